@@ -1,0 +1,85 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+struct TypeInfo;
+
+// What a physics callback receives about the other side of a contact or trigger overlap.
+struct ContactInfo {
+  GameObject* other = nullptr;      // the other collider's object
+  Behaviour* otherCollider = nullptr;
+  Behaviour* ownCollider = nullptr;
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+  glm::vec3 relativeVelocity{0.0f};
+};
+
+// Everything that sits on a scene object: game behaviours and the engine's own components alike.
+// Lifecycle: onCreated once, onEnabled/onDisabled each time it (de)activates, start once before the
+// first update, update and lateUpdate every frame, onDestroyed at the end.
+class Behaviour {
+ public:
+  Behaviour();
+  virtual ~Behaviour();
+  // Copies make a fresh, unattached behaviour; cloning copies registered fields explicitly.
+  Behaviour(const Behaviour&) = delete;
+  Behaviour& operator=(const Behaviour&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  World& world() const;
+  const std::string& typeName() const;
+  const TypeInfo* typeInfo() const { return type_; }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  template <class T = Behaviour>
+  Handle<T> handle() {
+    return Handle<T>(anchor_, static_cast<T*>(this));
+  }
+
+  // Starts a timed sequence; its first step runs inside this call.
+  RoutineRef startRoutine(Routine routine);
+  void stopRoutine(const RoutineRef& ref);
+  void stopAllRoutines();
+
+  virtual void onCreated() {}
+  virtual void onEnabled() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onDisabled() {}
+  virtual void onDestroyed() {}
+  virtual void onCollisionEnter(const ContactInfo&) {}
+  virtual void onTriggerEnter(const ContactInfo&) {}
+  virtual void onTriggerLeave(const ContactInfo&) {}
+  // The immediate-mode widget step of the frame.
+  virtual void onGui() {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+
+  GameObject* owner_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  std::shared_ptr<Anchor> anchor_;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool active_ = false;  // enabled and on an object active in the hierarchy: onEnabled has run
+  bool started_ = false;
+  bool destroyPending_ = false;
+  std::size_t slot_ = 0;  // index in the world's list of active behaviours
+};
+
+}  // namespace engine

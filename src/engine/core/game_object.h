@@ -1,0 +1,112 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class World;
+struct TypeInfo;
+
+// A named, tagged, activatable node of the scene tree with a transform and behaviours.
+class GameObject {
+ public:
+  GameObject(World& world, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string t) { tag_ = std::move(t); }
+  bool compareTag(const std::string& t) const { return tag_ == t; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Runs onEnabled / onDisabled of the subtree inside this call.
+  void setActive(bool on);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  GameObject* parent() const { return parent_; }
+  std::size_t childCount() const { return children_.size(); }
+  GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  GameObject* findChild(const std::string& name) const;
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  // Moves this object under `newParent` (nullptr: a scene root), keeping its world placement if asked.
+  void setParent(GameObject* newParent, bool keepWorldPlacement = true);
+  std::size_t siblingIndex() const;
+  std::string path() const;
+
+  World& world() const { return world_; }
+  bool inScene() const { return inScene_; }
+  bool destroyPending() const { return destroyPending_; }
+  Handle<GameObject> handle() { return Handle<GameObject>(anchor_, this); }
+
+  // Adding to an active object runs onCreated and onEnabled at once.
+  template <class T>
+  T& addBehaviour() {
+    auto b = std::make_unique<T>();
+    T& ref = *b;
+    attachBehaviour(std::move(b), typeid(T));
+    return ref;
+  }
+  Behaviour& addBehaviour(const TypeInfo& type);
+  const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+
+  template <class T>
+  T* getBehaviour() const {
+    for (auto& b : behaviours_)
+      if (!b->destroyPending_)
+        if (auto* t = dynamic_cast<T*>(b.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getBehaviours() const {
+    std::vector<T*> out;
+    for (auto& b : behaviours_)
+      if (!b->destroyPending_)
+        if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+    return out;
+  }
+  // This object first, then its subtree depth first; inactive objects included when asked.
+  template <class T>
+  T* getBehaviourInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = getBehaviour<T>()) return t;
+    for (auto& c : children_)
+      if (auto* t = c->getBehaviourInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  Behaviour* findBehaviour(const std::string& typeName) const;
+
+ private:
+  friend class World;
+  void attachBehaviour(std::unique_ptr<Behaviour> b, const std::type_info& type);
+  void attachBehaviour(std::unique_ptr<Behaviour> b, const TypeInfo* type);
+  void refreshActivity();
+  void addChildNode(std::unique_ptr<GameObject> child);
+  std::unique_ptr<GameObject> detachChildNode(GameObject* child);
+
+  World& world_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool inScene_ = false;  // attached to the world's scene tree
+  bool destroyPending_ = false;
+  bool surviveLoads_ = false;
+  Transform transform_;
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  std::shared_ptr<Anchor> anchor_;
+};
+
+}  // namespace engine

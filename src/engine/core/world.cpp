@@ -1,0 +1,387 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <sstream>
+#include <unordered_map>
+
+namespace engine {
+
+World::World(const TypeRegistry& registry)
+    : registry_(registry), routines_(time_, [this](Behaviour& b, const std::string& what) {
+        reportError(b, "routine", what);
+      }) {}
+
+World::~World() {
+  pendingScene_ = nullptr;
+  // Objects go first, with their lifecycle, while the systems they talk to still exist.
+  while (!roots_.empty()) destroyNow(*roots_.back());
+  systems_.clear();
+}
+
+void World::reportError(Behaviour& b, const char* callback, const std::string& what) {
+  std::ostringstream s;
+  s << "error in " << b.typeName() << " on \"" << (b.owner_ ? b.owner_->path() : std::string("?")) << "\" during "
+    << callback << ": " << what;
+  log_.write(s.str());
+}
+
+// --- objects ---
+
+GameObject& World::createObject(std::string name, GameObject* parent) {
+  return attach(createDetached(std::move(name)), parent);
+}
+
+std::unique_ptr<GameObject> World::createDetached(std::string name) {
+  return std::make_unique<GameObject>(*this, std::move(name));
+}
+
+namespace {
+void markInScene(GameObject& o, bool on, auto& self) {
+  self(o, on);
+  for (auto& c : o.children()) markInScene(*c, on, self);
+}
+}  // namespace
+
+GameObject& World::attach(std::unique_ptr<GameObject> obj, GameObject* parent) {
+  GameObject& ref = *obj;
+  if (parent) {
+    parent->addChildNode(std::move(obj));
+  } else {
+    roots_.push_back(std::move(obj));
+  }
+  auto set = [](GameObject& o, bool on) { o.inScene_ = on; };
+  markInScene(ref, true, set);
+  ref.refreshActivity();
+  return ref;
+}
+
+std::unique_ptr<GameObject> World::takeFromTree(GameObject& obj) {
+  if (obj.parent_) return obj.parent_->detachChildNode(&obj);
+  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &obj; });
+  if (it == roots_.end()) return nullptr;
+  auto out = std::move(*it);
+  roots_.erase(it);
+  return out;
+}
+
+namespace {
+struct CloneMap {
+  std::unordered_map<const Anchor*, GameObject*> objects;
+  std::unordered_map<const Anchor*, Behaviour*> behaviours;
+};
+
+ObjectRef remap(const ObjectRef& h, const CloneMap& m) {
+  auto it = m.objects.find(h.anchor().get());
+  return it == m.objects.end() ? h : it->second->handle();
+}
+BehaviourRef remap(const BehaviourRef& h, const CloneMap& m) {
+  auto it = m.behaviours.find(h.anchor().get());
+  return it == m.behaviours.end() ? h : it->second->handle();
+}
+
+void remapValue(FieldValue& v, const CloneMap& m) {
+  if (auto* o = std::get_if<ObjectRef>(&v)) *o = remap(*o, m);
+  if (auto* b = std::get_if<BehaviourRef>(&v)) *b = remap(*b, m);
+  if (auto* ol = std::get_if<std::vector<ObjectRef>>(&v))
+    for (auto& o : *ol) o = remap(o, m);
+  if (auto* bl = std::get_if<std::vector<BehaviourRef>>(&v))
+    for (auto& b : *bl) b = remap(b, m);
+  if (auto* ev = std::get_if<EventList>(&v))
+    for (auto& c : ev->calls) {
+      c.target = remap(c.target, m);
+      if (auto* a = std::get_if<ObjectRef>(&c.arg)) *a = remap(*a, m);
+    }
+}
+
+bool holdsReferences(FieldKind k) {
+  return k == FieldKind::Object || k == FieldKind::Component || k == FieldKind::ObjectList ||
+         k == FieldKind::ComponentList || k == FieldKind::Events;
+}
+}  // namespace
+
+std::unique_ptr<GameObject> World::cloneDetached(const GameObject& src) {
+  CloneMap map;
+  std::vector<std::pair<const Behaviour*, Behaviour*>> pairs;
+  std::function<std::unique_ptr<GameObject>(const GameObject&)> copy = [&](const GameObject& s) {
+    auto o = createDetached(s.name());
+    o->tag_ = s.tag_;
+    o->activeSelf_ = s.activeSelf_;
+    o->surviveLoads_ = false;
+    o->transform_.setLocalPosition(s.transform_.localPosition());
+    o->transform_.setLocalRotation(s.transform_.localRotation());
+    o->transform_.setLocalScale(s.transform_.localScale());
+    map.objects[s.anchor_.get()] = o.get();
+    for (auto& b : s.behaviours_) {
+      if (b->destroyPending_ || !b->type_) continue;  // only registered types can be copied
+      auto nb = b->type_->create();
+      Behaviour* raw = nb.get();
+      nb->owner_ = o.get();
+      nb->type_ = b->type_;
+      o->behaviours_.push_back(std::move(nb));
+      map.behaviours[b->anchor_.get()] = raw;
+      pairs.emplace_back(b.get(), raw);
+    }
+    for (auto& c : s.children_) o->addChildNode(copy(*c));
+    return o;
+  };
+  auto root = copy(src);
+  for (auto& [from, to] : pairs)
+    for (auto& f : from->type_->fields) {
+      FieldValue v = f.get(*from);
+      if (holdsReferences(f.kind)) remapValue(v, map);
+      f.set(*to, std::move(v));
+    }
+  return root;
+}
+
+GameObject& World::clone(const GameObject& src, GameObject* parent) { return attach(cloneDetached(src), parent); }
+
+void World::destroy(GameObject& obj) {
+  if (obj.destroyPending_) return;
+  obj.destroyPending_ = true;
+  destroyQueue_.push_back(obj.handle());
+}
+
+void World::destroy(GameObject& obj, double delaySeconds) {
+  if (delaySeconds <= 0.0) return destroy(obj);
+  const double due = time_.gameTime + delaySeconds;
+  for (auto& d : delayed_)
+    if (d.target.get() == &obj) {
+      d.due = std::min(d.due, due);  // the earliest request wins
+      return;
+    }
+  delayed_.push_back({obj.handle(), due});
+}
+
+void World::destroy(Behaviour& b) {
+  if (b.destroyPending_) return;
+  b.destroyPending_ = true;
+  behaviourDestroyQueue_.push_back(b.handle());
+}
+
+void World::keepAcrossLoads(GameObject& obj) {
+  GameObject* root = &obj;
+  while (root->parent_) root = root->parent_;
+  root->surviveLoads_ = true;
+}
+
+void World::callDestroyed(GameObject& obj) {
+  for (auto& c : obj.children_) callDestroyed(*c);
+  for (auto& b : obj.behaviours_) {
+    routines_.cancelAll(*b);
+    if (b->created_) guard(*b, "destroyed", [&] { b->onDestroyed(); });
+    b->anchor_->target = nullptr;
+  }
+  obj.anchor_->target = nullptr;
+}
+
+void World::destroyNow(GameObject& obj) {
+  obj.destroyPending_ = true;
+  if (obj.inScene_) {
+    auto set = [](GameObject& o, bool on) { o.inScene_ = on; };
+    markInScene(obj, false, set);
+    obj.refreshActivity();
+  }
+  callDestroyed(obj);
+  auto owned = takeFromTree(obj);
+  owned.reset();
+}
+
+void World::destroyBehaviourNow(Behaviour& b) {
+  GameObject& o = *b.owner_;
+  routines_.cancelAll(b);
+  if (b.active_) deactivateBehaviour(b);
+  if (b.created_) guard(b, "destroyed", [&] { b.onDestroyed(); });
+  b.anchor_->target = nullptr;
+  std::erase_if(o.behaviours_, [&](auto& p) { return p.get() == &b; });
+}
+
+void World::flushDestroys() {
+  // Destroy callbacks may ask for more destruction; keep going until the queues are empty.
+  while (!destroyQueue_.empty() || !behaviourDestroyQueue_.empty()) {
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& h : objects)
+      if (GameObject* o = h.get()) destroyNow(*o);
+    auto behaviours = std::move(behaviourDestroyQueue_);
+    behaviourDestroyQueue_.clear();
+    for (auto& h : behaviours)
+      if (Behaviour* b = h.get()) destroyBehaviourNow(*b);
+  }
+}
+
+void World::flushDelayedDestroys() {
+  std::vector<ObjectRef> due;
+  std::erase_if(delayed_, [&](const Delayed& d) {
+    if (!d.target) return true;
+    if (d.due > time_.gameTime) return false;
+    due.push_back(d.target);
+    return true;
+  });
+  for (auto& h : due)
+    if (GameObject* o = h.get()) destroy(*o);
+  flushDestroys();
+}
+
+// --- lookups ---
+
+void World::visit(const std::function<bool(GameObject&)>& fn, bool activeOnly) const {
+  std::function<bool(GameObject&)> walk = [&](GameObject& o) {
+    if (activeOnly && !o.activeInHierarchy()) return true;
+    if (!fn(o)) return false;
+    for (std::size_t i = 0; i < o.children_.size(); ++i)
+      if (!walk(*o.children_[i])) return false;
+    return true;
+  };
+  for (std::size_t i = 0; i < roots_.size(); ++i)
+    if (!walk(*roots_[i])) return;
+}
+
+GameObject* World::find(const std::string& name) const {
+  GameObject* found = nullptr;
+  visit([&](GameObject& o) {
+    if (o.name() == name) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+GameObject* World::findWithTag(const std::string& tag) const {
+  GameObject* found = nullptr;
+  visit([&](GameObject& o) {
+    if (o.tag() == tag) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+std::vector<GameObject*> World::findAllWithTag(const std::string& tag) const {
+  std::vector<GameObject*> out;
+  visit([&](GameObject& o) {
+    if (o.tag() == tag) out.push_back(&o);
+    return true;
+  });
+  return out;
+}
+
+GameObject* World::findPath(const std::string& path) const {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(path);
+  while (std::getline(in, part, '/')) parts.push_back(part);
+  if (parts.empty()) return nullptr;
+  GameObject* cur = nullptr;
+  for (auto& r : roots_)
+    if (r->name() == parts[0]) {
+      cur = r.get();
+      break;
+    }
+  for (std::size_t i = 1; cur && i < parts.size(); ++i) cur = cur->findChild(parts[i]);
+  return cur;
+}
+
+// --- scenes ---
+
+void World::unloadScene() {
+  for (auto& s : systems_) s->onSceneUnload(*this);
+  std::vector<GameObject*> doomed;
+  for (auto& r : roots_)
+    if (!r->surviveLoads_) doomed.push_back(r.get());
+  for (GameObject* o : doomed) destroyNow(*o);
+  delayed_.clear();
+  compactActive();
+}
+
+void World::requestSceneSwitch(std::function<void(World&)> activate) { pendingScene_ = std::move(activate); }
+
+// --- lifecycle ---
+
+void World::activateBehaviour(Behaviour& b) {
+  b.active_ = true;
+  b.slot_ = active_.size();
+  active_.push_back(&b);
+  if (!b.started_) ++pendingStarts_;
+  guard(b, "enabled", [&] { b.onEnabled(); });
+}
+
+void World::deactivateBehaviour(Behaviour& b) {
+  b.active_ = false;
+  if (b.slot_ < active_.size() && active_[b.slot_] == &b) {
+    active_[b.slot_] = nullptr;
+    activeHasHoles_ = true;
+  }
+  guard(b, "disabled", [&] { b.onDisabled(); });
+}
+
+void World::compactActive() {
+  if (!activeHasHoles_) return;
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < active_.size(); ++r)
+    if (Behaviour* b = active_[r]) {
+      b->slot_ = w;
+      active_[w++] = b;
+    }
+  active_.resize(w);
+  activeHasHoles_ = false;
+}
+
+void World::runStarts() {
+  if (pendingStarts_ == 0) return;
+  pendingStarts_ = 0;
+  for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
+    Behaviour* b = active_[i];
+    if (b && !b->started_) {
+      b->started_ = true;
+      guard(*b, "start", [&] { b->start(); });
+    }
+  }
+}
+
+void World::runUpdates() {
+  for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
+    Behaviour* b = active_[i];
+    if (b && b->started_) guard(*b, "update", [&] { b->update(); });
+  }
+}
+
+void World::runLateUpdates() {
+  for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
+    Behaviour* b = active_[i];
+    if (b && b->started_) guard(*b, "late update", [&] { b->lateUpdate(); });
+  }
+}
+
+void World::runGui() {
+  for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
+    Behaviour* b = active_[i];
+    if (b && b->started_) guard(*b, "gui", [&] { b->onGui(); });
+  }
+}
+
+void World::step(double realDelta) {
+  time_.beginFrame(realDelta);
+  for (auto& s : systems_) s->onInput(*this);
+  for (auto& s : systems_) s->onPhysics(*this);
+  flushDestroys();
+  runStarts();
+  runUpdates();
+  flushDestroys();
+  compactActive();
+  routines_.resumeDue();
+  flushDestroys();
+  runLateUpdates();
+  flushDestroys();
+  compactActive();
+  for (auto& s : systems_) s->onRender(*this);
+  flushDelayedDestroys();
+  compactActive();
+  if (pendingScene_) {
+    auto activate = std::move(pendingScene_);
+    pendingScene_ = nullptr;
+    activate(*this);
+  }
+  for (auto& s : systems_) s->onFrameEnd(*this);
+  ++time_.frame;
+}
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/core/game_time.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/system.h"
+#include "engine/core/type_registry.h"
+
+namespace engine {
+
+// One running game: the scene tree, time, routines, services, and the frame that drives them.
+class World {
+ public:
+  explicit World(const TypeRegistry& registry);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Log& log() { return log_; }
+  Random& random() { return random_; }
+  GameTime& time() { return time_; }
+  const TypeRegistry& registry() const { return registry_; }
+  RoutineScheduler& routines() { return routines_; }
+
+  // --- objects ---
+  // A new object in the scene (at the root, or under `parent`).
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  // A new object outside the scene, for building a tree before `attach` brings it in.
+  std::unique_ptr<GameObject> createDetached(std::string name);
+  GameObject& attach(std::unique_ptr<GameObject> obj, GameObject* parent = nullptr);
+  // Copies `src` with its subtree; references into the copy are remapped to the copy.
+  GameObject& clone(const GameObject& src, GameObject* parent = nullptr);
+  // Copies a tree that is not in the scene yet (used by prefab instancing), still detached.
+  std::unique_ptr<GameObject> cloneDetached(const GameObject& src);
+  // Takes effect when the current phase of the frame ends.
+  void destroy(GameObject& obj);
+  // Takes effect at the earliest requested game time.
+  void destroy(GameObject& obj, double delaySeconds);
+  void destroy(Behaviour& b);
+  void keepAcrossLoads(GameObject& obj);
+
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  // Active objects only, first in scene order (depth first, children in order).
+  GameObject* find(const std::string& name) const;
+  GameObject* findWithTag(const std::string& tag) const;
+  std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+  // "Root/Child/Grandchild" from the scene roots, active or not.
+  GameObject* findPath(const std::string& path) const;
+  // Visits every object in scene order; return false from `fn` to stop.
+  void visit(const std::function<bool(GameObject&)>& fn, bool activeOnly = true) const;
+  template <class T>
+  T* findBehaviour() const {
+    T* found = nullptr;
+    visit([&](GameObject& o) {
+      found = o.getBehaviour<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+
+  // --- scenes ---
+  const std::string& sceneName() const { return sceneName_; }
+  void setSceneName(std::string n) { sceneName_ = std::move(n); }
+  // Destroys every object not kept across loads, with the full lifecycle, now.
+  void unloadScene();
+  // Runs `activate` at the end of this frame (after destructions); the last request wins.
+  void requestSceneSwitch(std::function<void(World&)> activate);
+  bool sceneSwitchPending() const { return static_cast<bool>(pendingScene_); }
+
+  // --- services ---
+  template <class T, class... A>
+  T& addSystem(A&&... args) {
+    auto s = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *s;
+    systemsByType_[typeid(T)] = s.get();
+    systems_.push_back(std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* system() const {
+    auto it = systemsByType_.find(typeid(T));
+    return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  // Lets a system be found under an interface type as well (e.g. an audio back end).
+  template <class Interface>
+  void provide(Interface& impl) {
+    systemsByType_[typeid(Interface)] = &impl;
+  }
+
+  // --- the frame ---
+  void step(double realDelta);
+  // Behaviours that are enabled on active objects, in the order they were enabled (may hold nulls).
+  const std::vector<Behaviour*>& activeBehaviours() const { return active_; }
+  // Calls `fn`, catching and logging any error as the engine does at every callback boundary.
+  template <class F>
+  void guard(Behaviour& b, const char* callback, F&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      reportError(b, callback, e.what());
+    } catch (...) {
+      reportError(b, callback, "unknown error");
+    }
+  }
+  void reportError(Behaviour& b, const char* callback, const std::string& what);
+  void runGui();
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+
+  void activateBehaviour(Behaviour& b);
+  void deactivateBehaviour(Behaviour& b);
+  void runStarts();
+  void runUpdates();
+  void runLateUpdates();
+  void flushDestroys();
+  void flushDelayedDestroys();
+  void destroyNow(GameObject& obj);
+  void destroyBehaviourNow(Behaviour& b);
+  void callDestroyed(GameObject& obj);
+  void compactActive();
+  std::unique_ptr<GameObject> takeFromTree(GameObject& obj);
+
+  const TypeRegistry& registry_;
+  Log log_;
+  Random random_;
+  GameTime time_;
+  RoutineScheduler routines_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Behaviour*> active_;
+  std::size_t pendingStarts_ = 0;
+  bool activeHasHoles_ = false;
+  std::vector<ObjectRef> destroyQueue_;
+  std::vector<BehaviourRef> behaviourDestroyQueue_;
+  struct Delayed {
+    ObjectRef target;
+    double due;
+  };
+  std::vector<Delayed> delayed_;
+  std::function<void(World&)> pendingScene_;
+  std::string sceneName_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, void*> systemsByType_;
+};
+
+}  // namespace engine
