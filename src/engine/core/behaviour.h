@@ -15,7 +15,7 @@ struct TypeInfo;
 
 // What a physics callback receives about the other side of a contact or trigger overlap.
 struct ContactInfo {
-  GameObject* other = nullptr;      // the other collider's object
+  GameObject* other = nullptr;  // the other collider's object
   Behaviour* otherCollider = nullptr;
   Behaviour* ownCollider = nullptr;
   glm::vec3 point{0.0f};

@@ -7,9 +7,8 @@
 namespace engine {
 
 World::World(const TypeRegistry& registry)
-    : registry_(registry), routines_(time_, [this](Behaviour& b, const std::string& what) {
-        reportError(b, "routine", what);
-      }) {}
+    : registry_(registry),
+      routines_(time_, [this](Behaviour& b, const std::string& what) { reportError(b, "routine", what); }) {}
 
 World::~World() {
   pendingScene_ = nullptr;
