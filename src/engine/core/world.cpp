@@ -380,7 +380,6 @@ void World::step(double realDelta) {
     activate(*this);
   }
   for (auto& s : systems_) s->onFrameEnd(*this);
-  ++time_.frame;
 }
 
 }  // namespace engine
