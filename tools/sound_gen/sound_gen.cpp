@@ -76,7 +76,8 @@ bool writeWav(const std::string& path, int rate, const std::vector<double>& samp
   put16(f, 16);
   f.write("data", 4);
   put32(f, bytes);
-  for (double s : samples) put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(s, -1.0, 1.0) * 32767.0)));
+  for (double s : samples)
+    put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(s, -1.0, 1.0) * 32767.0)));
   return static_cast<bool>(f);
 }
 

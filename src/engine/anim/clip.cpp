@@ -135,7 +135,8 @@ std::vector<Clip> parseClips(const nlohmann::json& data, std::vector<std::string
     Clip clip;
     clip.name = c["name"].get<std::string>();
     bool ok = true;
-    if (c.contains("wrap")) clip.wrap = c["wrap"].is_string() ? parseWrap(c["wrap"].get<std::string>(), ok) : (ok = false, WrapMode::Once);
+    if (c.contains("wrap"))
+      clip.wrap = c["wrap"].is_string() ? parseWrap(c["wrap"].get<std::string>(), ok) : (ok = false, WrapMode::Once);
     if (!ok) errors.push_back(where + ".wrap: expected once, loop, pingpong or clamp");
     if (c.contains("speed") && c["speed"].is_number()) clip.speed = c["speed"].get<float>();
     double maxTime = 0.0;

@@ -27,8 +27,7 @@ bool feedSdlEvent(const SDL_Event& e, Input& input, Screen& screen) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
-      input.setPointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
-                       e.type == SDL_MOUSEBUTTONDOWN);
+      input.setPointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y), e.type == SDL_MOUSEBUTTONDOWN);
       return true;
     case SDL_FINGERDOWN:
       input.touchBegin(e.tfinger.fingerId, glm::vec2(e.tfinger.x, e.tfinger.y) * size);
@@ -55,11 +54,21 @@ Screen::Platform sdlScreenPlatform() {
   p.applyOrientation = [](Orientation o) {
     const char* hint = "LandscapeLeft";
     switch (o) {
-      case Orientation::LandscapeLeft: hint = "LandscapeLeft"; break;
-      case Orientation::LandscapeRight: hint = "LandscapeRight"; break;
-      case Orientation::Portrait: hint = "Portrait"; break;
-      case Orientation::PortraitUpsideDown: hint = "PortraitUpsideDown"; break;
-      case Orientation::AutoRotation: hint = "LandscapeLeft LandscapeRight Portrait PortraitUpsideDown"; break;
+      case Orientation::LandscapeLeft:
+        hint = "LandscapeLeft";
+        break;
+      case Orientation::LandscapeRight:
+        hint = "LandscapeRight";
+        break;
+      case Orientation::Portrait:
+        hint = "Portrait";
+        break;
+      case Orientation::PortraitUpsideDown:
+        hint = "PortraitUpsideDown";
+        break;
+      case Orientation::AutoRotation:
+        hint = "LandscapeLeft LandscapeRight Portrait PortraitUpsideDown";
+        break;
     }
     SDL_SetHint(SDL_HINT_ORIENTATIONS, hint);
   };

@@ -41,7 +41,8 @@ struct AnimFixture : ::testing::Test {
     recorder = &static_cast<Recorder&>(v->addBehaviour(*registry.find("Recorder")));
     recorder->watched = anim;
     anim->clips = nlohmann::json::parse(R"([
-      {"name": "Passenger Pick", "length": 2, "wrap": ")" + wrap + R"(",
+      {"name": "Passenger Pick", "length": 2, "wrap": ")" +
+                                        wrap + R"(",
        "tracks": [{"path": "", "position": [[0, 0, 0, 0], [2, 0, 4, 0]]},
                   {"path": "Door", "rotation": [[0, 0, 0, 0], [2, 0, 90, 0]], "active": [[0, true], [1, false]]}]},
       {"name": "Passenger Drop", "length": 1, "tracks": []}])");
