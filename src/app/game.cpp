@@ -1,11 +1,21 @@
 #include "app/game.h"
 
 #include "app/test_scene.h"
+#include "engine/anim/anim_types.h"
+#include "engine/audio/audio_types.h"
+#include "engine/audio/mixer_audio.h"
+#include "engine/audio/silent_audio.h"
+#include "engine/device/device.h"
+#include "engine/device/sdl_device.h"
 #include "engine/input/input.h"
+#include "engine/input/screen.h"
+#include "engine/input/sdl_input.h"
 
 namespace app {
 
 Game::Game(const Options& options, bool headless) : options_(options), headless_(headless) {
+  engine::registerAnimTypes(registry_);
+  engine::registerAudioTypes(registry_);
   registerAppTypes(registry_);
   world_ = std::make_unique<engine::World>(registry_);
   if (options_.seed) world_->random().seed(*options_.seed);
@@ -14,6 +24,15 @@ Game::Game(const Options& options, bool headless) : options_(options), headless_
     world_->log().addSink([this](std::string_view l) { logFile_ << l << '\n' << std::flush; });
   }
   world_->addSystem<engine::Input>();
+  auto& screen = world_->addSystem<engine::Screen>();
+  if (headless_) {
+    world_->provide<engine::AudioSystem>(world_->addSystem<engine::SilentAudio>(world_->log()));
+    world_->addSystem<engine::Device>(world_->log(), world_->random());
+  } else {
+    screen.setPlatform(engine::sdlScreenPlatform());
+    world_->provide<engine::AudioSystem>(world_->addSystem<engine::MixerAudio>(world_->log()));
+    world_->addSystem<engine::Device>(world_->log(), world_->random(), engine::sdlDevicePlatform());
+  }
 }
 
 Game::~Game() { world_.reset(); }

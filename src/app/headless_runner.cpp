@@ -3,7 +3,9 @@
 #include <iostream>
 
 #include "app/game.h"
+#include "app/input_commands.h"
 #include "app/script_runner.h"
+#include "engine/device/device.h"
 
 namespace app {
 
@@ -22,13 +24,19 @@ int runHeadless(const Options& options, std::ostream& out) {
   auto frame = [&] { game.frame(options.dt); };
   if (!options.script.empty()) {
     ScriptRunner runner(game.world(), frame);
+    addInputCommands(runner);
     const int code = runner.runFile(options.script, out);
     if (options.frames) runner.runFrames(*options.frames);
     return code;
   }
   const long frames = options.frames.value_or(kDefaultFrames);
-  for (long i = 0; i < frames; ++i) frame();
-  out << "curbside: ran " << frames << " frames of \"" << game.world().sceneName() << "\"\n";
+  auto* device = game.world().system<engine::Device>();
+  long ran = 0;
+  while (ran < frames && !(device && device->quitRequested())) {
+    frame();
+    ++ran;
+  }
+  out << "curbside: ran " << ran << " frames of \"" << game.world().sceneName() << "\"\n";
   return 0;
 }
 
