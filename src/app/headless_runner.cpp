@@ -4,6 +4,8 @@
 
 #include "app/game.h"
 #include "app/script_runner.h"
+#include "app/ui_commands.h"
+#include "engine/ui/ui_system.h"
 
 namespace app {
 
@@ -22,6 +24,7 @@ int runHeadless(const Options& options, std::ostream& out) {
   auto frame = [&] { game.frame(options.dt); };
   if (!options.script.empty()) {
     ScriptRunner runner(game.world(), frame);
+    addUiCommands(runner, *game.world().system<engine::ui::UiSystem>());
     const int code = runner.runFile(options.script, out);
     if (options.frames) runner.runFrames(*options.frames);
     return code;

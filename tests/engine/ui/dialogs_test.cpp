@@ -1,7 +1,8 @@
+#include "engine/ui/dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
-#include "engine/ui/dialogs.h"
 #include "engine/ui/ui_system.h"
 
 using namespace engine;
