@@ -22,9 +22,11 @@ ImU32 rgba(float r, float g, float b, float a) { return ImGui::ColorConvertFloat
 
 }  // namespace
 
-Dialogs::Dialogs(UiSystem& ui, bool headless) : ui_(ui), headless_(headless) { ui_.addOverlay(*this); }
+Dialogs::Dialogs(UiSystem& ui, bool headless) : ui_(&ui), headless_(headless) { ui_->addOverlay(*this); }
 
-Dialogs::~Dialogs() { ui_.removeOverlay(*this); }
+Dialogs::~Dialogs() {
+  if (ui_) ui_->removeOverlay(*this);
+}
 
 void Dialogs::shortToast(World& world, const std::string& message) { toast(world, message, kShortToastSeconds); }
 void Dialogs::longToast(World& world, const std::string& message) { toast(world, message, kLongToastSeconds); }

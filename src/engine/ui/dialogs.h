@@ -47,6 +47,7 @@ class Dialogs : public System, public UiOverlay {
   bool capturesPointer() const override { return dialogShowing(); }
   void pointer(World& world, const PointerEvent& e, glm::vec2 screen) override;
   void draw(World& world, const DrawContext& ctx) override;
+  void detachedFromUi() override { ui_ = nullptr; }
 
  private:
   struct Pending {
@@ -61,7 +62,7 @@ class Dialogs : public System, public UiOverlay {
   void answer(World& world, DialogButton button);
   ScreenRect panelRect(glm::vec2 screen) const;
 
-  UiSystem& ui_;
+  UiSystem* ui_;
   bool headless_;
   std::deque<Pending> queue_;
   std::vector<Toast> toasts_;

@@ -27,6 +27,8 @@ class UiOverlay {
   virtual bool capturesPointer() const = 0;
   virtual void pointer(World&, const PointerEvent&, glm::vec2 /*screen*/) {}
   virtual void draw(World&, const DrawContext&) {}
+  // The ui system is going away before the overlay: forget it.
+  virtual void detachedFromUi() {}
 };
 
 }  // namespace engine::ui

@@ -53,6 +53,7 @@ bool hasCanvasAncestor(const GameObject& o) {
 UiSystem::UiSystem() = default;
 
 UiSystem::~UiSystem() {
+  for (UiOverlay* o : overlays_) o->detachedFromUi();
   if (!imgui_) return;
   ImGui::SetCurrentContext(imgui_);
   if (textures_) ImGui_ImplOpenGL3_Shutdown();
