@@ -1,6 +1,9 @@
 #include "app/game.h"
 
+#include <cstdlib>
+
 #include "app/test_scene.h"
+#include "app/widget_test_scene.h"
 #include "engine/anim/anim_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/audio/mixer_audio.h"
@@ -10,10 +13,26 @@
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/input/sdl_input.h"
+#include "engine/render/render_types.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/ui/dialogs.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_types.h"
 
 namespace app {
 
-Game::Game(const Options& options, bool headless) : options_(options), headless_(headless) {
+namespace {
+std::string assetsDir() {
+  const char* env = std::getenv("CURBSIDE_ASSETS");
+  return env && *env ? env : "assets";
+}
+}  // namespace
+
+Game::Game(const Options& options, bool headless, engine::render::Window* window)
+    : options_(options), headless_(headless) {
+  engine::render::registerRenderTypes(registry_);
+  engine::ui::registerUiTypes(registry_);
   engine::registerAnimTypes(registry_);
   engine::registerAudioTypes(registry_);
   registerAppTypes(registry_);
@@ -33,6 +52,13 @@ Game::Game(const Options& options, bool headless) : options_(options), headless_
     world_->provide<engine::AudioSystem>(world_->addSystem<engine::MixerAudio>(world_->log()));
     world_->addSystem<engine::Device>(world_->log(), world_->random(), engine::sdlDevicePlatform());
   }
+  // Drawing order: the world, then the widgets over it, then dialogs and toasts over everything.
+  engine::render::Renderer* renderer = nullptr;
+  if (window) renderer = &world_->addSystem<engine::render::Renderer>(*window, assetsDir());
+  auto& ui = world_->addSystem<engine::ui::UiSystem>();
+  ui.setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
+  if (renderer) ui.attachGl(renderer->textures());
+  world_->addSystem<engine::ui::Dialogs>(ui, window == nullptr);
 }
 
 Game::~Game() { world_.reset(); }
@@ -40,6 +66,10 @@ Game::~Game() { world_.reset(); }
 bool Game::loadStartScene(std::string& error) {
   if (options_.scene.empty() || options_.scene == "TestScene") {
     buildTestScene(*world_);
+    return true;
+  }
+  if (options_.scene == "WidgetTest") {
+    buildWidgetTestScene(*world_);
     return true;
   }
   error = "no scene named \"" + options_.scene + "\"";

@@ -5,13 +5,18 @@
 #include "app/command_line.h"
 #include "engine/core/world.h"
 
+namespace engine::render {
+class Window;
+}
+
 namespace app {
 
 // The game assembled: every type registered, the world with its systems, the start scene.
 // The headless and the window runner share it; only the systems that need a window differ.
 class Game {
  public:
-  Game(const Options& options, bool headless);
+  // With a window the renderer draws each frame; without one, widgets and dialogs still work headless.
+  Game(const Options& options, bool headless, engine::render::Window* window = nullptr);
   ~Game();
 
   engine::World& world() { return *world_; }

@@ -5,7 +5,9 @@
 #include "app/game.h"
 #include "app/input_commands.h"
 #include "app/script_runner.h"
+#include "app/ui_commands.h"
 #include "engine/device/device.h"
+#include "engine/ui/ui_system.h"
 
 namespace app {
 
@@ -25,6 +27,7 @@ int runHeadless(const Options& options, std::ostream& out) {
   if (!options.script.empty()) {
     ScriptRunner runner(game.world(), frame);
     addInputCommands(runner);
+    addUiCommands(runner, *game.world().system<engine::ui::UiSystem>());
     const int code = runner.runFile(options.script, out);
     if (options.frames) runner.runFrames(*options.frames);
     return code;
