@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -563,6 +564,8 @@ std::optional<PhysicsWorld::RawHit> PhysicsWorld::rayCastFiltered(const glm::vec
     }
   };
   Nearest cb;
+  // Bullet's default sub-simplex cast loses precision on large boxes (a road slab); GJK holds up.
+  cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   cb.origin = bt::toBt(from);
   cb.filter = filter;
   world_->rayTest(bt::toBt(from), bt::toBt(to), cb);

@@ -106,7 +106,7 @@ void VehicleController::build(PhysicsWorld& physics, RigidBody& body) {
   vehicle_->setCoordinateSystem(0, 1, 2);
   const btVector3 down(0, -1, 0);
   // With this axle Bullet's wheel forward is +Z, and a positive steering value turns it toward +X.
-  const btVector3 axle(1, 0, 0);
+  const btVector3 axle(-1, 0, 0);
   const float x = tuning_.track * 0.5f, z = tuning_.wheelbase * 0.5f;
   const btVector3 mounts[kWheels] = {{-x, tuning_.mountHeight, z},
                                      {x, tuning_.mountHeight, z},
