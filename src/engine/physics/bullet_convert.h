@@ -2,6 +2,7 @@
 #include <LinearMath/btQuaternion.h>
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

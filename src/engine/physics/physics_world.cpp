@@ -280,7 +280,8 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   b.appliedKinematic_ = b.isKinematic;
   b.appliedMass_ = b.mass;
   b.appliedFreeze_ = b.freezeRotation;
-  int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  int flags =
+      body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (b.isKinematic) {
     body.setMassProps(0.0f, btVector3(0, 0, 0));
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -461,9 +462,15 @@ void notify(EventKind kind, Collider& own, Collider& other, const glm::vec3& poi
     Behaviour* b = h.get();
     if (!b || !b->isActiveAndEnabled()) continue;
     switch (kind) {
-      case EventKind::CollisionEnter: world.guard(*b, "collision enter", [&] { b->onCollisionEnter(info); }); break;
-      case EventKind::TriggerEnter: world.guard(*b, "trigger enter", [&] { b->onTriggerEnter(info); }); break;
-      case EventKind::TriggerLeave: world.guard(*b, "trigger leave", [&] { b->onTriggerLeave(info); }); break;
+      case EventKind::CollisionEnter:
+        world.guard(*b, "collision enter", [&] { b->onCollisionEnter(info); });
+        break;
+      case EventKind::TriggerEnter:
+        world.guard(*b, "trigger enter", [&] { b->onTriggerEnter(info); });
+        break;
+      case EventKind::TriggerLeave:
+        world.guard(*b, "trigger leave", [&] { b->onTriggerLeave(info); });
+        break;
     }
   }
 }

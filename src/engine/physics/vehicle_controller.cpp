@@ -90,7 +90,8 @@ void VehicleController::build(PhysicsWorld& physics, RigidBody& body) {
   }
   builtFor_ = tuning;
   if (body.mass != tuning_.mass) body.setMass(tuning_.mass);
-  if (auto* box = gameObject().getBehaviour<BoxCollider>(); box && box->size != tuning_.size) box->setSize(tuning_.size);
+  if (auto* box = gameObject().getBehaviour<BoxCollider>(); box && box->size != tuning_.size)
+    box->setSize(tuning_.size);
 
   btRaycastVehicle::btVehicleTuning vt;
   vt.m_suspensionStiffness = tuning_.suspensionStiffness;
@@ -147,11 +148,15 @@ void VehicleController::drive(float dt) {
   float accel = 0.0f;  // m/s² asked of the engine
   float decel = brakeInput * t.braking;
   if (throttle > 0.0f) {
-    if (v < -kDirectionChangeSpeed) decel = std::max(decel, throttle * t.braking);
-    else if (v < t.topSpeed) accel = throttle * t.acceleration;
+    if (v < -kDirectionChangeSpeed)
+      decel = std::max(decel, throttle * t.braking);
+    else if (v < t.topSpeed)
+      accel = throttle * t.acceleration;
   } else if (throttle < 0.0f) {
-    if (v > kDirectionChangeSpeed) decel = std::max(decel, -throttle * t.braking);
-    else if (v > -t.reverseSpeed) accel = throttle * t.acceleration;
+    if (v > kDirectionChangeSpeed)
+      decel = std::max(decel, -throttle * t.braking);
+    else if (v > -t.reverseSpeed)
+      accel = throttle * t.acceleration;
   }
   if (frozen) {
     accel = 0.0f;

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
 
 #include "engine/physics/capsule_collider.h"
 #include "physics_fixture.h"
@@ -110,8 +109,7 @@ TEST_F(PhysicsTest, KinematicBodyMovedByItsTransformEntersAndLeavesVolumes) {
     GameObject& car = world->createObject("Car");
     car.transform().setPosition({-6, 0, 0});
     kinematicBody(car);
-    GameObject& shape = c.colliderOnChild ? box("Body", {0, 0, 0}, {1, 1, 1}, c.moverTrigger, &car)
-                                          : car;
+    GameObject& shape = c.colliderOnChild ? box("Body", {0, 0, 0}, {1, 1, 1}, c.moverTrigger, &car) : car;
     if (!c.colliderOnChild) {
       auto& col = car.addBehaviour<BoxCollider>();
       col.setTrigger(c.moverTrigger);

@@ -1,6 +1,7 @@
+#include "engine/physics/vehicle_controller.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/physics/vehicle_controller.h"
 #include "physics_fixture.h"
 
 namespace physics_test {
