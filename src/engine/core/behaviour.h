@@ -15,7 +15,7 @@ struct TypeInfo;
 
 // What a physics callback receives about the other side of a contact or trigger overlap.
 struct ContactInfo {
-  GameObject* other = nullptr;      // the other collider's object
+  GameObject* other = nullptr;  // the other collider's object
   Behaviour* otherCollider = nullptr;
   Behaviour* ownCollider = nullptr;
   glm::vec3 point{0.0f};
@@ -57,15 +57,16 @@ class Behaviour {
   virtual void onCreated() {}
   virtual void onEnabled() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
+  // The base versions note that a type does not override them, so the frame skips it from then on.
+  virtual void update() { wantsUpdate_ = false; }
+  virtual void lateUpdate() { wantsLateUpdate_ = false; }
   virtual void onDisabled() {}
   virtual void onDestroyed() {}
   virtual void onCollisionEnter(const ContactInfo&) {}
   virtual void onTriggerEnter(const ContactInfo&) {}
   virtual void onTriggerLeave(const ContactInfo&) {}
   // The immediate-mode widget step of the frame.
-  virtual void onGui() {}
+  virtual void onGui() { wantsGui_ = false; }
 
  private:
   friend class GameObject;
@@ -79,6 +80,9 @@ class Behaviour {
   bool active_ = false;  // enabled and on an object active in the hierarchy: onEnabled has run
   bool started_ = false;
   bool destroyPending_ = false;
+  bool wantsUpdate_ = true;
+  bool wantsLateUpdate_ = true;
+  bool wantsGui_ = true;
   std::size_t slot_ = 0;  // index in the world's list of active behaviours
 };
 

@@ -9,7 +9,6 @@ namespace engine {
 
 class GameObject;
 class Behaviour;
-using ObjectRef = Handle<GameObject>;
 
 // The argument of a bound operation: none, int, float, string, bool or a scene object.
 using Arg = std::variant<std::monostate, int, float, std::string, bool, ObjectRef>;

@@ -61,6 +61,13 @@ void GameObject::addChildNode(std::unique_ptr<GameObject> child) {
   children_.push_back(std::move(child));
 }
 
+GameObject& GameObject::addChild(std::unique_ptr<GameObject> child) {
+  if (inScene_) return world_.attach(std::move(child), this);
+  GameObject& ref = *child;
+  addChildNode(std::move(child));
+  return ref;
+}
+
 std::unique_ptr<GameObject> GameObject::detachChildNode(GameObject* child) {
   auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
   if (it == children_.end()) return nullptr;

@@ -41,6 +41,8 @@ class GameObject {
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
   // Moves this object under `newParent` (nullptr: a scene root), keeping its world placement if asked.
   void setParent(GameObject* newParent, bool keepWorldPlacement = true);
+  // Takes ownership of a detached object as the last child (brought into the scene if this is in it).
+  GameObject& addChild(std::unique_ptr<GameObject> child);
   std::size_t siblingIndex() const;
   std::string path() const;
 
@@ -53,6 +55,13 @@ class GameObject {
   template <class T>
   T& addBehaviour() {
     auto b = std::make_unique<T>();
+    T& ref = *b;
+    attachBehaviour(std::move(b), typeid(T));
+    return ref;
+  }
+  // Adds a behaviour made and configured by the caller.
+  template <class T>
+  T& addBehaviour(std::unique_ptr<T> b) {
     T& ref = *b;
     attachBehaviour(std::move(b), typeid(T));
     return ref;

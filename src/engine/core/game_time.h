@@ -11,13 +11,14 @@ struct GameTime {
   double physicsStep = 0.02;      // fixed physics step length in game seconds
   double gameTime = 0.0;          // game seconds since the run began
   double realTime = 0.0;          // real seconds since the run began
-  std::uint64_t frame = 0;        // frames completed
+  std::uint64_t frame = 0;        // frames begun: the running frame's number, or the last one between frames
 
   void beginFrame(double realDt) {
     realDelta = realDt < 0.0 ? 0.0 : realDt;
     delta = realDelta * timeScale;
     realTime += realDelta;
     gameTime += delta;
+    ++frame;
   }
 };
 

@@ -50,4 +50,6 @@ class Handle {
   T* typed_ = nullptr;
 };
 
+using ObjectRef = Handle<GameObject>;
+
 }  // namespace engine

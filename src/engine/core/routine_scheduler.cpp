@@ -1,11 +1,22 @@
 #include "engine/core/routine_scheduler.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
 
 RoutineScheduler::~RoutineScheduler() {
-  for (auto& [id, e] : entries_) e.handle.destroy();
+  for (auto& e : entries_)
+    if (e.handle) e.handle.destroy();
+}
+
+RoutineScheduler::Entry* RoutineScheduler::entry(std::uint64_t id) {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, std::uint64_t v) { return e.id < v; });
+  return it != entries_.end() && it->id == id && it->handle ? &*it : nullptr;
+}
+
+const RoutineScheduler::Entry* RoutineScheduler::entry(std::uint64_t id) const {
+  return const_cast<RoutineScheduler*>(this)->entry(id);
 }
 
 RoutineRef RoutineScheduler::start(Behaviour& owner, Routine routine) {
@@ -14,15 +25,16 @@ RoutineRef RoutineScheduler::start(Behaviour& owner, Routine routine) {
   const std::uint64_t id = nextId_++;
   h.promise().scheduler = this;
   h.promise().id = id;
-  entries_.emplace(id, Entry{h, &owner});
+  entries_.push_back(Entry{id, h, &owner});
+  ++live_;
   byOwner_[&owner].push_back(id);
-  step(id);
+  step(entries_.size() - 1);
   return {this, id};
 }
 
 bool RoutineScheduler::running(std::uint64_t id) const {
-  auto it = entries_.find(id);
-  return it != entries_.end() && !it->second.handle.promise().finished && !it->second.handle.promise().cancelled;
+  const Entry* e = entry(id);
+  return e && !e->handle.promise().finished && !e->handle.promise().cancelled;
 }
 
 bool RoutineScheduler::due(const Routine::promise_type& p) const {
@@ -42,51 +54,50 @@ bool RoutineScheduler::due(const Routine::promise_type& p) const {
   return false;
 }
 
-void RoutineScheduler::step(std::uint64_t id) {
-  auto it = entries_.find(id);
-  if (it == entries_.end() || it->second.executing) return;
-  Entry& e = it->second;
-  auto& p = e.handle.promise();
+void RoutineScheduler::step(std::size_t index) {
+  // Indexes stay valid while routines run: the vector only grows until compact().
+  if (index >= entries_.size() || !entries_[index].handle || entries_[index].executing) return;
+  Routine::Handle h = entries_[index].handle;
+  auto& p = h.promise();
   p.wait = WaitKind::None;
-  e.executing = true;
-  e.handle.resume();
-  // The step may have ended other routines; look the entry up again.
-  it = entries_.find(id);
-  if (it == entries_.end()) return;
-  it->second.executing = false;
+  entries_[index].executing = true;
+  h.resume();
+  Entry* e = &entries_[index];
+  e->executing = false;
   if (p.error) {
     auto err = p.error;
     p.error = nullptr;
     try {
       std::rethrow_exception(err);
     } catch (const std::exception& ex) {
-      report_(*it->second.owner, ex.what());
+      report_(*e->owner, ex.what());
     } catch (...) {
-      report_(*it->second.owner, "unknown error");
+      report_(*e->owner, "unknown error");
     }
     p.cancelled = true;
   }
-  if (p.finished || p.cancelled) finish(id);
+  if (p.finished || p.cancelled) finish(*e);
 }
 
-void RoutineScheduler::finish(std::uint64_t id) {
-  auto it = entries_.find(id);
-  if (it == entries_.end() || it->second.executing) return;
-  it->second.handle.destroy();
-  auto owned = byOwner_.find(it->second.owner);
+void RoutineScheduler::finish(Entry& e) {
+  if (!e.handle || e.executing) return;
+  e.handle.destroy();
+  e.handle = {};
+  --live_;
+  hasHoles_ = true;
+  auto owned = byOwner_.find(e.owner);
   if (owned != byOwner_.end()) {
-    std::erase(owned->second, id);
+    std::erase(owned->second, e.id);
     if (owned->second.empty()) byOwner_.erase(owned);
   }
-  entries_.erase(it);
 }
 
 void RoutineScheduler::cancel(std::uint64_t id) {
-  auto it = entries_.find(id);
-  if (it == entries_.end()) return;
-  it->second.handle.promise().cancelled = true;
+  Entry* e = entry(id);
+  if (!e) return;
+  e->handle.promise().cancelled = true;
   // A routine that cancels itself runs on to its next wait; the scheduler frees it afterwards.
-  if (!it->second.executing) finish(id);
+  if (!e->executing) finish(*e);
 }
 
 void RoutineScheduler::cancelAll(Behaviour& owner) {
@@ -97,15 +108,21 @@ void RoutineScheduler::cancelAll(Behaviour& owner) {
 }
 
 void RoutineScheduler::resumeDue() {
-  std::vector<std::uint64_t> ids;
-  ids.reserve(entries_.size());
-  for (auto& [id, e] : entries_)
-    if (due(e.handle.promise())) ids.push_back(id);
-  for (auto id : ids) {
-    auto it = entries_.find(id);
-    // Re-check: an earlier routine in this pass may have cancelled or finished this one.
-    if (it != entries_.end() && due(it->second.handle.promise())) step(id);
+  // Routines started during this pass are appended past `n` and wait for the next one.
+  for (std::size_t i = 0, n = entries_.size(); i < n; ++i) {
+    Entry& e = entries_[i];
+    if (e.handle && !e.executing && due(e.handle.promise())) step(i);
   }
+  compact();
+}
+
+void RoutineScheduler::compact() {
+  if (!hasHoles_) return;
+  // Not while a routine runs: an outer step still holds its entry's id.
+  for (auto& e : entries_)
+    if (e.executing) return;
+  std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
+  hasHoles_ = false;
 }
 
 }  // namespace engine

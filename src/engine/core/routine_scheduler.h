@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_time.h"
@@ -28,22 +27,28 @@ class RoutineScheduler {
   // Resumes every routine whose wait is over; routines started during the pass wait for the next one.
   void resumeDue();
   bool running(std::uint64_t id) const;
-  std::size_t count() const { return entries_.size(); }
+  std::size_t count() const { return live_; }
   const GameTime& time() const { return time_; }
 
  private:
   struct Entry {
-    Routine::Handle handle;
+    std::uint64_t id;
+    Routine::Handle handle;  // null once the routine has ended; the slot is compacted away later
     Behaviour* owner;
     bool executing = false;
   };
   bool due(const Routine::promise_type& p) const;
-  void step(std::uint64_t id);
-  void finish(std::uint64_t id);
+  Entry* entry(std::uint64_t id);
+  const Entry* entry(std::uint64_t id) const;
+  void step(std::size_t index);
+  void finish(Entry& e);
+  void compact();
 
   const GameTime& time_;
   ErrorReporter report_;
-  std::map<std::uint64_t, Entry> entries_;  // ordered by start, so resumption order is deterministic
+  std::vector<Entry> entries_;  // ordered by id (start order), so resumption order is deterministic
+  std::size_t live_ = 0;
+  bool hasHoles_ = false;
   std::unordered_map<const Behaviour*, std::vector<std::uint64_t>> byOwner_;
   std::uint64_t nextId_ = 1;
 };

@@ -1,5 +1,6 @@
 #include "engine/core/transform.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
@@ -61,7 +62,13 @@ glm::vec3 Transform::up() const { return rotation() * math::kUp; }
 void Transform::lookAt(const glm::vec3& worldPoint, const glm::vec3& up) {
   const glm::vec3 dir = worldPoint - position();
   if (glm::dot(dir, dir) < 1e-12f) return;
-  setRotation(math::lookRotation(dir, up));
+  glm::vec3 u = up;
+  // Looking along `up` (a camera straight above its target): keep the current heading as the screen's up.
+  if (std::abs(glm::dot(glm::normalize(dir), glm::normalize(up))) > 0.9999f) {
+    u = this->up();
+    if (std::abs(glm::dot(glm::normalize(dir), u)) > 0.9999f) u = forward();
+  }
+  setRotation(math::lookRotation(dir, u));
 }
 
 void Transform::rotate(const glm::vec3& localDegrees) {

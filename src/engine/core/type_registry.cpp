@@ -4,34 +4,56 @@ namespace engine {
 
 const char* fieldKindName(FieldKind k) {
   switch (k) {
-    case FieldKind::Bool: return "a bool";
-    case FieldKind::Int: return "an integer";
-    case FieldKind::Float: return "a number";
-    case FieldKind::String: return "a string";
-    case FieldKind::Vec3: return "an array of 3 numbers";
-    case FieldKind::Color: return "a colour (array of 3 or 4 numbers, or \"#RRGGBB[AA]\")";
-    case FieldKind::Object: return "an object reference";
-    case FieldKind::Component: return "a component reference";
-    case FieldKind::ObjectList: return "an array of object references";
-    case FieldKind::ComponentList: return "an array of component references";
-    case FieldKind::Events: return "an event list";
-    case FieldKind::Json: return "a JSON value";
-    case FieldKind::StringList: return "an array of strings";
-    case FieldKind::FloatList: return "an array of numbers";
-    case FieldKind::IntList: return "an array of integers";
-    case FieldKind::Vec3List: return "an array of [x, y, z] points";
+    case FieldKind::Bool:
+      return "a bool";
+    case FieldKind::Int:
+      return "an integer";
+    case FieldKind::Float:
+      return "a number";
+    case FieldKind::String:
+      return "a string";
+    case FieldKind::Vec3:
+      return "an array of 3 numbers";
+    case FieldKind::Color:
+      return "a colour (array of 3 or 4 numbers, or \"#RRGGBB[AA]\")";
+    case FieldKind::Object:
+      return "an object reference";
+    case FieldKind::Component:
+      return "a component reference";
+    case FieldKind::ObjectList:
+      return "an array of object references";
+    case FieldKind::ComponentList:
+      return "an array of component references";
+    case FieldKind::Events:
+      return "an event list";
+    case FieldKind::Json:
+      return "a JSON value";
+    case FieldKind::StringList:
+      return "an array of strings";
+    case FieldKind::FloatList:
+      return "an array of numbers";
+    case FieldKind::IntList:
+      return "an array of integers";
+    case FieldKind::Vec3List:
+      return "an array of [x, y, z] points";
   }
   return "a value";
 }
 
 const char* argKindName(ArgKind k) {
   switch (k) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Int: return "an integer";
-    case ArgKind::Float: return "a number";
-    case ArgKind::String: return "a string";
-    case ArgKind::Bool: return "a bool";
-    case ArgKind::Object: return "an object reference";
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::Int:
+      return "an integer";
+    case ArgKind::Float:
+      return "a number";
+    case ArgKind::String:
+      return "a string";
+    case ArgKind::Bool:
+      return "a bool";
+    case ArgKind::Object:
+      return "an object reference";
   }
   return "an argument";
 }

@@ -21,8 +21,22 @@ using BehaviourRef = Handle<Behaviour>;
 
 // The kinds of settings scene data can fill. The order matches FieldValue's alternatives.
 enum class FieldKind {
-  Bool, Int, Float, String, Vec3, Color, Object, Component, ObjectList, ComponentList,
-  Events, Json, StringList, FloatList, IntList, Vec3List
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec3,
+  Color,
+  Object,
+  Component,
+  ObjectList,
+  ComponentList,
+  Events,
+  Json,
+  StringList,
+  FloatList,
+  IntList,
+  Vec3List
 };
 using FieldValue = std::variant<bool, int, float, std::string, glm::vec3, glm::vec4, ObjectRef, BehaviourRef,
                                 std::vector<ObjectRef>, std::vector<BehaviourRef>, EventList, nlohmann::json,
@@ -66,20 +80,62 @@ struct TypeInfo {
 namespace detail {
 template <class M>
 struct FieldTraits;
-template <> struct FieldTraits<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
-template <> struct FieldTraits<int> { static constexpr FieldKind kind = FieldKind::Int; };
-template <> struct FieldTraits<float> { static constexpr FieldKind kind = FieldKind::Float; };
-template <> struct FieldTraits<std::string> { static constexpr FieldKind kind = FieldKind::String; };
-template <> struct FieldTraits<glm::vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
-template <> struct FieldTraits<glm::vec4> { static constexpr FieldKind kind = FieldKind::Color; };
-template <> struct FieldTraits<ObjectRef> { static constexpr FieldKind kind = FieldKind::Object; };
-template <> struct FieldTraits<std::vector<ObjectRef>> { static constexpr FieldKind kind = FieldKind::ObjectList; };
-template <> struct FieldTraits<EventList> { static constexpr FieldKind kind = FieldKind::Events; };
-template <> struct FieldTraits<nlohmann::json> { static constexpr FieldKind kind = FieldKind::Json; };
-template <> struct FieldTraits<std::vector<std::string>> { static constexpr FieldKind kind = FieldKind::StringList; };
-template <> struct FieldTraits<std::vector<float>> { static constexpr FieldKind kind = FieldKind::FloatList; };
-template <> struct FieldTraits<std::vector<int>> { static constexpr FieldKind kind = FieldKind::IntList; };
-template <> struct FieldTraits<std::vector<glm::vec3>> { static constexpr FieldKind kind = FieldKind::Vec3List; };
+template <>
+struct FieldTraits<bool> {
+  static constexpr FieldKind kind = FieldKind::Bool;
+};
+template <>
+struct FieldTraits<int> {
+  static constexpr FieldKind kind = FieldKind::Int;
+};
+template <>
+struct FieldTraits<float> {
+  static constexpr FieldKind kind = FieldKind::Float;
+};
+template <>
+struct FieldTraits<std::string> {
+  static constexpr FieldKind kind = FieldKind::String;
+};
+template <>
+struct FieldTraits<glm::vec3> {
+  static constexpr FieldKind kind = FieldKind::Vec3;
+};
+template <>
+struct FieldTraits<glm::vec4> {
+  static constexpr FieldKind kind = FieldKind::Color;
+};
+template <>
+struct FieldTraits<ObjectRef> {
+  static constexpr FieldKind kind = FieldKind::Object;
+};
+template <>
+struct FieldTraits<std::vector<ObjectRef>> {
+  static constexpr FieldKind kind = FieldKind::ObjectList;
+};
+template <>
+struct FieldTraits<EventList> {
+  static constexpr FieldKind kind = FieldKind::Events;
+};
+template <>
+struct FieldTraits<nlohmann::json> {
+  static constexpr FieldKind kind = FieldKind::Json;
+};
+template <>
+struct FieldTraits<std::vector<std::string>> {
+  static constexpr FieldKind kind = FieldKind::StringList;
+};
+template <>
+struct FieldTraits<std::vector<float>> {
+  static constexpr FieldKind kind = FieldKind::FloatList;
+};
+template <>
+struct FieldTraits<std::vector<int>> {
+  static constexpr FieldKind kind = FieldKind::IntList;
+};
+template <>
+struct FieldTraits<std::vector<glm::vec3>> {
+  static constexpr FieldKind kind = FieldKind::Vec3List;
+};
 
 template <class T>
 struct IsBehaviourHandle : std::false_type {};
@@ -97,12 +153,18 @@ struct IsBehaviourHandleList<std::vector<Handle<U>>> : std::bool_constant<std::i
 template <class A>
 constexpr ArgKind argKindOf() {
   using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-  else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-  else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
-  else if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-  else if constexpr (std::is_same_v<D, ObjectRef>) return ArgKind::Object;
-  else static_assert(sizeof(D) == 0, "operation argument must be int, float, string, bool or ObjectRef");
+  if constexpr (std::is_same_v<D, int>)
+    return ArgKind::Int;
+  else if constexpr (std::is_same_v<D, float>)
+    return ArgKind::Float;
+  else if constexpr (std::is_same_v<D, std::string>)
+    return ArgKind::String;
+  else if constexpr (std::is_same_v<D, bool>)
+    return ArgKind::Bool;
+  else if constexpr (std::is_same_v<D, ObjectRef>)
+    return ArgKind::Object;
+  else
+    static_assert(sizeof(D) == 0, "operation argument must be int, float, string, bool or ObjectRef");
 }
 
 template <class A>
@@ -150,9 +212,7 @@ class TypeBuilder {
     } else {
       f.kind = detail::FieldTraits<M>::kind;
       f.get = [member](const Behaviour& b) -> FieldValue { return static_cast<const T&>(b).*member; };
-      f.set = [member](Behaviour& b, FieldValue v) {
-        static_cast<T&>(b).*member = std::get<M>(std::move(v));
-      };
+      f.set = [member](Behaviour& b, FieldValue v) { static_cast<T&>(b).*member = std::get<M>(std::move(v)); };
     }
     info_.fields.push_back(std::move(f));
     return *this;
@@ -168,9 +228,7 @@ class TypeBuilder {
       o.invoke = [fn](Behaviour& b, const Arg&) { call(b, [&](T& t) { return (t.*fn)(); }); };
     } else {
       o.arg = (detail::argKindOf<A>(), ...);
-      o.invoke = [fn](Behaviour& b, const Arg& a) {
-        call(b, [&](T& t) { return (t.*fn)(detail::argAs<A>(a)...); });
-      };
+      o.invoke = [fn](Behaviour& b, const Arg& a) { call(b, [&](T& t) { return (t.*fn)(detail::argAs<A>(a)...); }); };
     }
     info_.operations.push_back(std::move(o));
     return *this;

@@ -7,9 +7,8 @@
 namespace engine {
 
 World::World(const TypeRegistry& registry)
-    : registry_(registry), routines_(time_, [this](Behaviour& b, const std::string& what) {
-        reportError(b, "routine", what);
-      }) {}
+    : registry_(registry),
+      routines_(time_, [this](Behaviour& b, const std::string& what) { reportError(b, "routine", what); }) {}
 
 World::~World() {
   pendingScene_ = nullptr;
@@ -301,11 +300,15 @@ void World::activateBehaviour(Behaviour& b) {
   b.slot_ = active_.size();
   active_.push_back(&b);
   if (!b.started_) ++pendingStarts_;
+  if (b.wantsLateUpdate_) ++lateWanted_;
+  if (b.wantsGui_) ++guiWanted_;
   guard(b, "enabled", [&] { b.onEnabled(); });
 }
 
 void World::deactivateBehaviour(Behaviour& b) {
   b.active_ = false;
+  if (b.wantsLateUpdate_) --lateWanted_;
+  if (b.wantsGui_) --guiWanted_;
   if (b.slot_ < active_.size() && active_[b.slot_] == &b) {
     active_[b.slot_] = nullptr;
     activeHasHoles_ = true;
@@ -340,21 +343,29 @@ void World::runStarts() {
 void World::runUpdates() {
   for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
     Behaviour* b = active_[i];
-    if (b && b->started_) guard(*b, "update", [&] { b->update(); });
+    if (b && b->started_ && b->wantsUpdate_) guard(*b, "update", [&] { b->update(); });
   }
 }
 
 void World::runLateUpdates() {
+  if (lateWanted_ == 0) return;
   for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
     Behaviour* b = active_[i];
-    if (b && b->started_) guard(*b, "late update", [&] { b->lateUpdate(); });
+    if (b && b->started_ && b->wantsLateUpdate_) {
+      guard(*b, "late update", [&] { b->lateUpdate(); });
+      if (!b->wantsLateUpdate_) --lateWanted_;
+    }
   }
 }
 
 void World::runGui() {
+  if (guiWanted_ == 0) return;
   for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
     Behaviour* b = active_[i];
-    if (b && b->started_) guard(*b, "gui", [&] { b->onGui(); });
+    if (b && b->started_ && b->wantsGui_) {
+      guard(*b, "gui", [&] { b->onGui(); });
+      if (!b->wantsGui_) --guiWanted_;
+    }
   }
 }
 
@@ -381,7 +392,6 @@ void World::step(double realDelta) {
     activate(*this);
   }
   for (auto& s : systems_) s->onFrameEnd(*this);
-  ++time_.frame;
 }
 
 }  // namespace engine

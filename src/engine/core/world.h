@@ -139,6 +139,9 @@ class World {
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Behaviour*> active_;
   std::size_t pendingStarts_ = 0;
+  // Active behaviours that (may) override lateUpdate / onGui; the loops are skipped at zero.
+  std::size_t lateWanted_ = 0;
+  std::size_t guiWanted_ = 0;
   bool activeHasHoles_ = false;
   std::vector<ObjectRef> destroyQueue_;
   std::vector<BehaviourRef> behaviourDestroyQueue_;

@@ -1,0 +1,99 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace app {
+
+namespace {
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+  if constexpr (std::is_floating_point_v<T>) {
+    try {
+      std::size_t used = 0;
+      out = static_cast<T>(std::stod(s, &used));
+      return used == s.size();
+    } catch (...) {
+      return false;
+    }
+  } else {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+  }
+}
+}  // namespace
+
+std::string usage() {
+  return R"(usage:
+  curbside                          the game in a window, from the splash scene
+  curbside --headless               the same game without a window
+    --scene NAME                    start in that scene instead of the splash
+    --script FILE                   run a playthrough script, exit 0 if every expectation held
+    --frames N                      stop after N frames
+    --dt SECONDS                    real frame time of a headless run (default 1/60)
+    --prefs FILE                    the preference store to use
+    --seed N                        random seed
+    --log FILE                      also write the engine log to FILE
+  curbside --screenshot FILE.png    render (window, under Xvfb on servers) and save the last frame
+    --fullscreen, --size WxH        window options
+  curbside check-scenes [DIR]       validate every scene and prefab; exit 1 with the errors
+  curbside --help
+)";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  auto value = [&](std::size_t& i, const std::string& flag) -> const std::string* {
+    if (i + 1 >= args.size()) {
+      r.error = flag + " needs a value";
+      return nullptr;
+    }
+    return &args[++i];
+  };
+  for (std::size_t i = 0; i < args.size() && r.error.empty(); ++i) {
+    const std::string& a = args[i];
+    const std::string* v = nullptr;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "check-scenes") {
+      o.checkScenes = true;
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkDir = args[++i];
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--scene" && (v = value(i, a))) {
+      o.scene = *v;
+    } else if (a == "--script" && (v = value(i, a))) {
+      o.script = *v;
+    } else if (a == "--prefs" && (v = value(i, a))) {
+      o.prefs = *v;
+    } else if (a == "--log" && (v = value(i, a))) {
+      o.logFile = *v;
+    } else if (a == "--screenshot" && (v = value(i, a))) {
+      o.screenshot = *v;
+    } else if (a == "--frames" && (v = value(i, a))) {
+      long n = 0;
+      if (!parseNumber(*v, n) || n < 0) r.error = "--frames takes a whole number >= 0, not \"" + *v + "\"";
+      o.frames = n;
+    } else if (a == "--dt" && (v = value(i, a))) {
+      if (!parseNumber(*v, o.dt) || !(o.dt > 0.0) || o.dt > 1.0)
+        r.error = "--dt takes seconds in (0, 1], not \"" + *v + "\"";
+    } else if (a == "--seed" && (v = value(i, a))) {
+      std::uint32_t s = 0;
+      if (!parseNumber(*v, s)) r.error = "--seed takes a whole number, not \"" + *v + "\"";
+      o.seed = s;
+    } else if (a == "--size" && (v = value(i, a))) {
+      const auto x = v->find('x');
+      if (x == std::string::npos || !parseNumber(v->substr(0, x), o.width) ||
+          !parseNumber(v->substr(x + 1), o.height) || o.width < 160 || o.height < 120)
+        r.error = "--size takes WIDTHxHEIGHT, not \"" + *v + "\"";
+    } else if (r.error.empty()) {
+      r.error = "unknown argument \"" + a + "\"";
+    }
+  }
+  return r;
+}
+
+}  // namespace app

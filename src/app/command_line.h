@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The flags of `curbside`; their spelling is a contract with scripts and CI.
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool checkScenes = false;
+  std::string checkDir;
+  std::string scene;
+  std::string script;
+  std::optional<long> frames;
+  double dt = 1.0 / 60.0;
+  std::string prefs;
+  std::optional<std::uint32_t> seed;
+  std::string logFile;
+  std::string screenshot;
+  bool fullscreen = false;
+  int width = 1280;
+  int height = 720;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line was understood
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace app

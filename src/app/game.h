@@ -1,0 +1,32 @@
+#pragma once
+#include <fstream>
+#include <memory>
+
+#include "app/command_line.h"
+#include "engine/core/world.h"
+
+namespace app {
+
+// The game assembled: every type registered, the world with its systems, the start scene.
+// The headless and the window runner share it; only the systems that need a window differ.
+class Game {
+ public:
+  Game(const Options& options, bool headless);
+  ~Game();
+
+  engine::World& world() { return *world_; }
+  const engine::TypeRegistry& registry() const { return registry_; }
+  // Loads the scene named on the command line, or the first scene of the game.
+  bool loadStartScene(std::string& error);
+  void frame(double realDelta) { world_->step(realDelta); }
+  bool headless() const { return headless_; }
+
+ private:
+  Options options_;
+  bool headless_;
+  engine::TypeRegistry registry_;
+  std::unique_ptr<engine::World> world_;
+  std::ofstream logFile_;
+};
+
+}  // namespace app

@@ -1,0 +1,11 @@
+#pragma once
+#include <iosfwd>
+
+#include "app/command_line.h"
+
+namespace app {
+
+// Runs the game without a window at a fixed real frame time, for a frame count or a script.
+int runHeadless(const Options& options, std::ostream& out);
+
+}  // namespace app

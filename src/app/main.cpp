@@ -1,0 +1,22 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/headless_runner.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const app::ParseResult parsed = app::parseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "curbside: " << parsed.error << "\n" << app::usage();
+    return 2;
+  }
+  const app::Options& o = parsed.options;
+  if (o.help) {
+    std::cout << app::usage();
+    return 0;
+  }
+  // Until the window lands every run is headless.
+  return app::runHeadless(o, std::cout);
+}

@@ -1,0 +1,453 @@
+#include "app/script_runner.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/core/math.h"
+#include "engine/input/input.h"
+
+namespace app {
+
+using engine::GameObject;
+
+std::vector<Token> tokenize(const std::string& line) {
+  std::vector<Token> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (std::isspace(static_cast<unsigned char>(line[i]))) {
+      ++i;
+    } else if (line[i] == '"') {
+      Token t{"", true};
+      ++i;
+      while (i < line.size() && line[i] != '"') {
+        if (line[i] == '\\' && i + 1 < line.size()) ++i;
+        t.text += line[i++];
+      }
+      if (i >= line.size()) throw ScriptError("unterminated string");
+      ++i;
+      out.push_back(std::move(t));
+    } else {
+      Token t;
+      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) t.text += line[i++];
+      out.push_back(std::move(t));
+    }
+  }
+  return out;
+}
+
+ScriptPrefs ScriptPrefs::inMemory() {
+  auto ints = std::make_shared<std::map<std::string, int>>();
+  auto strings = std::make_shared<std::map<std::string, std::string>>();
+  ScriptPrefs p;
+  p.getInt = [ints](const std::string& k) { return ints->count(k) ? ints->at(k) : 0; };
+  p.setInt = [ints](const std::string& k, int v) { (*ints)[k] = v; };
+  p.getString = [strings](const std::string& k) { return strings->count(k) ? strings->at(k) : std::string(); };
+  p.setString = [strings](const std::string& k, const std::string& v) { (*strings)[k] = v; };
+  return p;
+}
+
+ScriptRunner::ScriptRunner(engine::World& world, std::function<void()> frame)
+    : world_(world), frame_(std::move(frame)), prefs_(ScriptPrefs::inMemory()) {
+  sceneMatches_ = [](const std::string& a, const std::string& b) { return a == b; };
+  sink_ = world_.log().addSink([this](std::string_view l) { logLines_.emplace_back(l); });
+  addBuiltins();
+}
+
+ScriptRunner::~ScriptRunner() { world_.log().removeSink(sink_); }
+
+void ScriptRunner::addCommand(const std::string& name, Command cmd) { commands_[name] = std::move(cmd); }
+
+void ScriptRunner::runFrames(long n) {
+  for (long i = 0; i < n; ++i) frame_();
+}
+
+bool ScriptRunner::sceneMatches(const std::string& asked) const { return sceneMatches_(world_.sceneName(), asked); }
+
+double ScriptRunner::number(const Token& t) {
+  try {
+    std::size_t used = 0;
+    double v = std::stod(t.text, &used);
+    if (used == t.text.size() && std::isfinite(v)) return v;
+  } catch (...) {
+  }
+  throw ScriptError("\"" + t.text + "\" is not a number");
+}
+
+void ScriptRunner::need(const ScriptLine& line, std::size_t tokens, const char* form) {
+  if (line.tokens.size() < tokens) throw ScriptError(std::string("expected the form: ") + form);
+}
+
+void ScriptRunner::checkOp(const std::string& op) {
+  if (op != "==" && op != "!=" && op != "<" && op != "<=" && op != ">" && op != ">=")
+    throw ScriptError("\"" + op + "\" is not one of == != < <= > >=");
+}
+
+bool ScriptRunner::compare(double found, const std::string& op, double wanted) {
+  constexpr double eps = 1e-4;  // settings are single-precision floats
+  if (op == "==") return std::abs(found - wanted) <= eps;
+  if (op == "!=") return std::abs(found - wanted) > eps;
+  if (op == "<") return found < wanted;
+  if (op == "<=") return found <= wanted + eps;
+  if (op == ">") return found > wanted;
+  if (op == ">=") return found >= wanted - eps;
+  throw ScriptError("\"" + op + "\" is not one of == != < <= > >=");
+}
+
+GameObject& ScriptRunner::resolve(const Token& path) {
+  const std::string& p = path.text;
+  GameObject* found = nullptr;
+  if (!p.empty() && p[0] == '@') {
+    const std::string type = p.substr(1);
+    if (!world_.registry().find(type)) throw ScriptError("no behaviour type named \"" + type + "\"");
+    world_.visit([&](GameObject& o) {
+      if (o.findBehaviour(type)) found = &o;
+      return found == nullptr;
+    });
+    if (!found) throw ScriptError("no active object carries " + type);
+  } else if (!p.empty() && p[0] == '#') {
+    found = world_.findWithTag(p.substr(1));
+    if (!found) throw ScriptError("no active object is tagged \"" + p.substr(1) + "\"");
+  } else {
+    found = world_.findPath(p);
+    if (!found) throw ScriptError("no object at \"" + p + "\"");
+  }
+  return *found;
+}
+
+engine::Behaviour& ScriptRunner::behaviourOf(GameObject& obj, const std::string& type) {
+  if (!world_.registry().find(type)) throw ScriptError("no behaviour type named \"" + type + "\"");
+  engine::Behaviour* b = obj.findBehaviour(type);
+  if (!b) throw ScriptError("\"" + obj.path() + "\" carries no " + type);
+  return *b;
+}
+
+const engine::FieldInfo& ScriptRunner::fieldOf(engine::Behaviour& b, const std::string& field) {
+  const engine::FieldInfo* f = b.typeInfo()->field(field);
+  if (!f) throw ScriptError(b.typeName() + " has no field \"" + field + "\"");
+  return *f;
+}
+
+void ScriptRunner::rememberAll() {
+  remembered_.clear();
+  world_.visit(
+      [&](GameObject& o) {
+        remembered_.emplace(o.path(), o.transform().position());
+        return true;
+      },
+      false);
+}
+
+int ScriptRunner::runFile(const std::string& path, std::ostream& out) {
+  std::ifstream in(path);
+  if (!in) {
+    out << "script " << path << ": cannot be read\n";
+    return 1;
+  }
+  std::stringstream s;
+  s << in.rdbuf();
+  return runText(s.str(), path, out);
+}
+
+int ScriptRunner::runText(const std::string& text, const std::string& name, std::ostream& out) {
+  logLines_.clear();
+  expectations_ = 0;
+  rememberAll();
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    ScriptLine line{name, number, raw, {}};
+    try {
+      line.tokens = tokenize(raw);
+      if (line.tokens.empty() || (!line.tokens[0].quoted && line.tokens[0].text[0] == '#')) continue;
+      std::string key = line.tokens[0].text;
+      if ((key == "expect") && line.tokens.size() > 1) key += " " + line.tokens[1].text;
+      auto it = commands_.find(key);
+      if (it == commands_.end()) throw ScriptError("unknown command \"" + key + "\"");
+      it->second(*this, line);
+    } catch (const std::exception& e) {
+      out << "script " << name << ":" << number << ": " << raw << "\n  " << e.what() << "\n";
+      out << "script failed\n";
+      return 1;
+    }
+  }
+  out << "script passed: " << expectations_ << " expectations\n";
+  return 0;
+}
+
+namespace {
+
+std::string describe(const engine::FieldValue& v) {
+  std::ostringstream s;
+  std::visit(
+      [&](auto&& x) {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, bool>)
+          s << (x ? "true" : "false");
+        else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>)
+          s << x;
+        else if constexpr (std::is_same_v<T, std::string>)
+          s << '"' << x << '"';
+        else if constexpr (std::is_same_v<T, glm::vec3>)
+          s << x.x << " " << x.y << " " << x.z;
+        else if constexpr (std::is_same_v<T, engine::ObjectRef>)
+          s << (x ? x->path() : std::string("(none)"));
+        else
+          s << "(value)";
+      },
+      v);
+  return s.str();
+}
+
+bool parseBool(const Token& t) {
+  if (t.text == "true") return true;
+  if (t.text == "false") return false;
+  throw ScriptError("\"" + t.text + "\" is not true or false");
+}
+
+engine::FieldValue parseFieldValue(const engine::FieldInfo& f, const Token& t) {
+  using K = engine::FieldKind;
+  switch (f.kind) {
+    case K::Bool:
+      return parseBool(t);
+    case K::Int: {
+      const double v = ScriptRunner::number(t);
+      if (v != std::floor(v)) throw ScriptError(f.name + " takes a whole number");
+      return static_cast<int>(v);
+    }
+    case K::Float:
+      return static_cast<float>(ScriptRunner::number(t));
+    case K::String:
+      return t.text;
+    default:
+      throw ScriptError(f.name + " holds " + engine::fieldKindName(f.kind) +
+                        "; scripts set numbers, bools and strings");
+  }
+}
+
+engine::Arg parseArg(engine::ArgKind kind, const ScriptLine& line, std::size_t index, ScriptRunner& r) {
+  using K = engine::ArgKind;
+  if (kind == K::None) return {};
+  if (line.tokens.size() <= index) throw ScriptError(std::string("the operation takes ") + engine::argKindName(kind));
+  const Token& t = line.tokens[index];
+  switch (kind) {
+    case K::Int:
+      return static_cast<int>(ScriptRunner::number(t));
+    case K::Float:
+      return static_cast<float>(ScriptRunner::number(t));
+    case K::String:
+      return t.text;
+    case K::Bool:
+      return parseBool(t);
+    case K::Object:
+      return r.resolve(t).handle();
+    case K::None:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+void ScriptRunner::addBuiltins() {
+  addCommand("frames", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 2, "frames N");
+    r.runFrames(static_cast<long>(number(l.tokens[1])));
+  });
+  addCommand("seconds", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 2, "seconds S");
+    const double until = r.world().time().realTime + number(l.tokens[1]);
+    while (r.world().time().realTime < until - 1e-9) r.frame();
+  });
+  addCommand("call", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 4, "call \"PATH\" TYPE OPERATION [ARG]");
+    GameObject& o = r.resolve(l.tokens[1]);
+    const std::string& type = l.tokens[2].text;
+    const std::string& op = l.tokens[3].text;
+    if (type == "GameObject") {
+      if (op != "SetActive") throw ScriptError("GameObject has no operation \"" + op + "\"");
+      o.setActive(parseArg(engine::ArgKind::Bool, l, 4, r) == engine::Arg(true));
+      return;
+    }
+    engine::Behaviour& b = r.behaviourOf(o, type);
+    const engine::OperationInfo* info = b.typeInfo()->operation(op);
+    if (!info) throw ScriptError(type + " has no operation \"" + op + "\"");
+    const engine::Arg arg = parseArg(info->arg, l, 4, r);
+    r.world().guard(b, op.c_str(), [&] { info->invoke(b, arg); });
+  });
+  addCommand("key", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 3, "key NAME down|up");
+    auto* input = r.world().system<engine::Input>();
+    if (!input) throw ScriptError("this run has no input");
+    const std::string& state = l.tokens[2].text;
+    if (state != "down" && state != "up") throw ScriptError("key state is down or up");
+    input->setKey(l.tokens[1].text, state == "down");
+  });
+  addCommand("place", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 3, "place \"PATH\" X Y Z [YAW] | place \"PATH\" at \"PATH2\" [HEIGHT]");
+    GameObject& o = r.resolve(l.tokens[1]);
+    if (l.tokens[2].text == "at" && !l.tokens[2].quoted) {
+      need(l, 4, "place \"PATH\" at \"PATH2\" [HEIGHT]");
+      GameObject& target = r.resolve(l.tokens[3]);
+      const float height = l.tokens.size() > 4 ? static_cast<float>(number(l.tokens[4])) : 0.5f;
+      o.transform().setPosition(target.transform().position() + glm::vec3(0, height, 0));
+      return;
+    }
+    need(l, 5, "place \"PATH\" X Y Z [YAW]");
+    o.transform().setPosition({number(l.tokens[2]), number(l.tokens[3]), number(l.tokens[4])});
+    if (l.tokens.size() > 5) o.transform().setEulerAngles({0.0f, static_cast<float>(number(l.tokens[5])), 0.0f});
+  });
+  addCommand("set", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 5, "set \"PATH\" TYPE FIELD VALUE");
+    engine::Behaviour& b = r.behaviourOf(r.resolve(l.tokens[1]), l.tokens[2].text);
+    const engine::FieldInfo& f = r.fieldOf(b, l.tokens[3].text);
+    f.set(b, parseFieldValue(f, l.tokens[4]));
+  });
+  addCommand("remember", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 2, "remember \"PATH\"");
+    GameObject& o = r.resolve(l.tokens[1]);
+    r.remembered_[l.tokens[1].text] = o.transform().position();
+  });
+  addCommand("pref", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 4, "pref int KEY VALUE | pref string KEY \"VALUE\"");
+    if (l.tokens[1].text == "int") {
+      r.prefs().setInt(l.tokens[2].text, static_cast<int>(number(l.tokens[3])));
+    } else if (l.tokens[1].text == "string") {
+      r.prefs().setString(l.tokens[2].text, l.tokens[3].text);
+    } else {
+      throw ScriptError("pref takes int or string");
+    }
+  });
+
+  addCommand("expect pref", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 5, "expect pref int KEY OP VALUE | expect pref string KEY \"VALUE\"");
+    const std::string& kind = l.tokens[2].text;
+    const std::string& key = l.tokens[3].text;
+    if (kind == "int") {
+      need(l, 6, "expect pref int KEY OP VALUE");
+      checkOp(l.tokens[4].text);
+      const int found = r.prefs().getInt(key);
+      if (!compare(found, l.tokens[4].text, number(l.tokens[5])))
+        throw ScriptError("expected " + key + " " + l.tokens[4].text + " " + l.tokens[5].text + ", found " +
+                          std::to_string(found));
+    } else if (kind == "string") {
+      const std::string found = r.prefs().getString(key);
+      if (found != l.tokens[4].text)
+        throw ScriptError("expected " + key + " = \"" + l.tokens[4].text + "\", found \"" + found + "\"");
+    } else {
+      throw ScriptError("expect pref takes int or string");
+    }
+    r.passed();
+  });
+  addCommand("expect scene", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 3, "expect scene \"NAME\"");
+    if (!r.sceneMatches(l.tokens[2].text))
+      throw ScriptError("expected scene \"" + l.tokens[2].text + "\", found \"" + r.world().sceneName() + "\"");
+    r.passed();
+  });
+  addCommand("expect active", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 4, "expect active \"PATH\" true|false");
+    GameObject& o = r.resolve(l.tokens[2]);
+    const bool want = parseBool(l.tokens[3]);
+    if (o.activeInHierarchy() != want)
+      throw ScriptError(std::string("expected \"") + o.path() + "\" to be " + (want ? "active" : "inactive") +
+                        ", found " + (o.activeInHierarchy() ? "active" : "inactive"));
+    r.passed();
+  });
+  addCommand("expect log", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 3, "expect log \"TEXT\"");
+    for (auto& line : r.logLines())
+      if (line.find(l.tokens[2].text) != std::string::npos) return r.passed();
+    throw ScriptError("expected a log line containing \"" + l.tokens[2].text + "\", found none in " +
+                      std::to_string(r.logLines().size()) + " lines");
+  });
+  addCommand("expect timescale", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 4, "expect timescale OP VALUE");
+    checkOp(l.tokens[2].text);
+    const double found = r.world().time().timeScale;
+    if (!compare(found, l.tokens[2].text, number(l.tokens[3])))
+      throw ScriptError("expected time scale " + l.tokens[2].text + " " + l.tokens[3].text + ", found " +
+                        std::to_string(found));
+    r.passed();
+  });
+  addCommand("expect position", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 6, "expect position \"PATH\" X Y Z [TOLERANCE]");
+    GameObject& o = r.resolve(l.tokens[2]);
+    const glm::vec3 want(number(l.tokens[3]), number(l.tokens[4]), number(l.tokens[5]));
+    const double tol = l.tokens.size() > 6 ? number(l.tokens[6]) : 1e-4;
+    const glm::vec3 p = o.transform().position();
+    if (glm::distance(p, want) > tol) {
+      std::ostringstream s;
+      s << "expected \"" << o.path() << "\" at " << want.x << " " << want.y << " " << want.z << " (within " << tol
+        << "), found " << p.x << " " << p.y << " " << p.z;
+      throw ScriptError(s.str());
+    }
+    r.passed();
+  });
+  addCommand("expect moved", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 5, "expect moved \"PATH\" OP DISTANCE");
+    GameObject& o = r.resolve(l.tokens[2]);
+    checkOp(l.tokens[3].text);
+    auto it = r.remembered_.find(l.tokens[2].text);
+    if (it == r.remembered_.end()) it = r.remembered_.find(o.path());
+    if (it == r.remembered_.end()) throw ScriptError("no remembered position for \"" + l.tokens[2].text + "\"");
+    const double d = glm::distance(o.transform().position(), it->second);
+    if (!compare(d, l.tokens[3].text, number(l.tokens[4])))
+      throw ScriptError("expected \"" + o.path() + "\" to have moved " + l.tokens[3].text + " " + l.tokens[4].text +
+                        ", found " + std::to_string(d));
+    r.passed();
+  });
+  addCommand("expect field", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 7, "expect field \"PATH\" TYPE FIELD OP VALUE");
+    engine::Behaviour& b = r.behaviourOf(r.resolve(l.tokens[2]), l.tokens[3].text);
+    const engine::FieldInfo& f = r.fieldOf(b, l.tokens[4].text);
+    const std::string& op = l.tokens[5].text;
+    checkOp(op);
+    const engine::FieldValue v = f.get(b);
+    bool ok = false;
+    if (auto* i = std::get_if<int>(&v))
+      ok = compare(*i, op, number(l.tokens[6]));
+    else if (auto* x = std::get_if<float>(&v))
+      ok = compare(*x, op, number(l.tokens[6]));
+    else if (auto* bo = std::get_if<bool>(&v))
+      ok = compare(*bo ? 1 : 0, op, parseBool(l.tokens[6]) ? 1 : 0);
+    else if (auto* s = std::get_if<std::string>(&v)) {
+      if (op != "==" && op != "!=") throw ScriptError("strings compare with == or !=");
+      ok = (*s == l.tokens[6].text) == (op == "==");
+    } else {
+      throw ScriptError(f.name + " holds " + engine::fieldKindName(f.kind) +
+                        "; expect field reads numbers, bools, strings");
+    }
+    if (!ok)
+      throw ScriptError("expected " + b.typeName() + "." + f.name + " " + op + " " + l.tokens[6].text + ", found " +
+                        describe(v));
+    r.passed();
+  });
+  addCommand("expect count", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 5, "expect count \"@TYPE\"|\"#TAG\" OP N");
+    const std::string& what = l.tokens[2].text;
+    const std::string& op = l.tokens[3].text;
+    checkOp(op);
+    int n = 0;
+    if (!what.empty() && what[0] == '@') {
+      if (!r.world().registry().find(what.substr(1)))
+        throw ScriptError("no behaviour type named \"" + what.substr(1) + "\"");
+      r.world().visit([&](GameObject& o) {
+        if (o.findBehaviour(what.substr(1))) ++n;
+        return true;
+      });
+    } else if (!what.empty() && what[0] == '#') {
+      n = static_cast<int>(r.world().findAllWithTag(what.substr(1)).size());
+    } else {
+      throw ScriptError("expect count takes \"@TYPE\" or \"#TAG\"");
+    }
+    if (!compare(n, op, number(l.tokens[4])))
+      throw ScriptError("expected " + op + " " + l.tokens[4].text + " of " + what + ", found " + std::to_string(n));
+    r.passed();
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,96 @@
+#pragma once
+#include <functional>
+#include <glm/glm.hpp>
+#include <iosfwd>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace app {
+
+struct Token {
+  std::string text;
+  bool quoted = false;
+};
+
+struct ScriptLine {
+  std::string file;
+  int number = 0;
+  std::string text;
+  std::vector<Token> tokens;
+};
+
+// A failed command or expectation: the runner prints it with its line and exits 1.
+class ScriptError : public std::runtime_error {
+ public:
+  explicit ScriptError(const std::string& what) : std::runtime_error(what) {}
+};
+
+std::vector<Token> tokenize(const std::string& line);
+
+// Where `pref` and `expect pref` read and write; an in-memory map unless the game's store is wired in.
+struct ScriptPrefs {
+  std::function<int(const std::string&)> getInt;
+  std::function<void(const std::string&, int)> setInt;
+  std::function<std::string(const std::string&)> getString;
+  std::function<void(const std::string&, const std::string&)> setString;
+  static ScriptPrefs inMemory();
+};
+
+// Runs a playthrough script against a running World: each command either drives the game as a player
+// would or checks what happened. Subsystems add their own commands with addCommand.
+class ScriptRunner {
+ public:
+  using Command = std::function<void(ScriptRunner&, const ScriptLine&)>;
+
+  ScriptRunner(engine::World& world, std::function<void()> frame);
+  ~ScriptRunner();
+
+  // `name` is the first word, or "expect WORD" for expectations.
+  void addCommand(const std::string& name, Command cmd);
+  void setPrefs(ScriptPrefs prefs) { prefs_ = std::move(prefs); }
+  // Scene names compare through this (the catalogue's lookup once scenes exist).
+  void setSceneMatcher(std::function<bool(const std::string& active, const std::string& asked)> m) {
+    sceneMatches_ = std::move(m);
+  }
+
+  // Returns the process exit code: 0 when every line ran and every expectation held.
+  int runFile(const std::string& path, std::ostream& out);
+  int runText(const std::string& text, const std::string& name, std::ostream& out);
+
+  // --- for commands ---
+  engine::World& world() { return world_; }
+  void runFrames(long n);
+  void frame() { frame_(); }
+  // PATH in one of its three forms: "Root/Child", "@TYPE", "#TAG".
+  engine::GameObject& resolve(const Token& path);
+  engine::Behaviour& behaviourOf(engine::GameObject& obj, const std::string& type);
+  const engine::FieldInfo& fieldOf(engine::Behaviour& b, const std::string& field);
+  void passed() { ++expectations_; }
+  bool sceneMatches(const std::string& asked) const;
+  ScriptPrefs& prefs() { return prefs_; }
+  const std::vector<std::string>& logLines() const { return logLines_; }
+  static double number(const Token& t);
+  static void need(const ScriptLine& line, std::size_t tokens, const char* form);
+  static bool compare(double found, const std::string& op, double wanted);
+  static void checkOp(const std::string& op);
+
+ private:
+  void addBuiltins();
+  void rememberAll();
+
+  engine::World& world_;
+  std::function<void()> frame_;
+  std::map<std::string, Command> commands_;
+  ScriptPrefs prefs_;
+  std::function<bool(const std::string&, const std::string&)> sceneMatches_;
+  std::vector<std::string> logLines_;
+  engine::Log::SinkId sink_ = 0;
+  std::map<std::string, glm::vec3> remembered_;
+  int expectations_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,97 @@
+#include "app/script_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/test_scene.h"
+#include "engine/input/input.h"
+
+namespace {
+
+struct Scripts : ::testing::Test {
+  engine::TypeRegistry registry;
+  std::unique_ptr<engine::World> world;
+  void SetUp() override {
+    app::registerAppTypes(registry);
+    world = std::make_unique<engine::World>(registry);
+    world->log().setEcho(false);
+    world->addSystem<engine::Input>();
+    app::buildTestScene(*world);
+  }
+  std::pair<int, std::string> run(const std::string& text) {
+    app::ScriptRunner runner(*world, [this] { world->step(1.0 / 60); });
+    std::ostringstream out;
+    const int code = runner.runText(text, "t.play", out);
+    return {code, out.str()};
+  }
+};
+
+TEST_F(Scripts, PassingScriptCountsItsExpectations) {
+  auto [code, out] =
+      run("# a comment\n"
+          "expect active \"World/Lamp\" true\n"
+          "seconds 3.1\n"
+          "expect active \"World/Lamp\" false\n"
+          "expect log \"countdown done\"\n"
+          "expect count \"#cube\" == 1\n"
+          "expect field \"@Countdown\" Countdown message == \"countdown done\"\n");
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("script passed: 5 expectations"), std::string::npos) << out;
+}
+
+TEST_F(Scripts, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"frames 1\nexpect active \"World/Lamp\" false\n", "t.play:2: expect active"},
+      {"expect field \"World/Box\" Spinner speed > 100\n", "found 90"},
+      {"expect timescale == 0.5\n", "found 1"},
+      {"jump 3\n", "unknown command \"jump\""},
+      {"expect active \"World/Nowhere\" true\n", "no object at \"World/Nowhere\""},
+      {"call \"World/Box\" Spinner fly\n", "Spinner has no operation \"fly\""},
+      {"set \"World/Box\" Spinner wings 2\n", "Spinner has no field \"wings\""},
+      {"expect count \"@Rocket\" == 0\n", "no behaviour type named \"Rocket\""},
+      {"call \"World/Lamp\" Spinner reverse\n", "\"World/Lamp\" carries no Spinner"},
+      {"place \"World/Box\" 1 two 3\n", "\"two\" is not a number"},
+      {"expect pref int Level == 3\n", "found 0"},
+      {"expect moved \"World/Box\" ~ 1\n", "is not one of"},
+      {"expect log \"never written\"\n", "found none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    auto [code, out] = run(c.script);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_EQ(out.find("script passed"), std::string::npos);
+  }
+}
+
+TEST_F(Scripts, PathFormsAndSetUpCommands) {
+  auto [code, out] =
+      run("place \"@Spinner\" 0 0 0\n"
+          "expect position \"World\" 0 0 0\n"
+          "place \"World/Lamp\" at \"World/Box\" 2\n"
+          "expect position \"#cube\" 0 0.5 5\n"
+          "expect position \"World/Lamp\" 0 2.5 5\n"
+          "pref string GameOver \"Crash\"\n"
+          "expect pref string GameOver \"Crash\"\n"
+          "set \"World/Box\" Spinner enabled false\n"
+          "expect field \"World/Box\" Spinner enabled == false\n"
+          "call \"World/Lamp\" GameObject SetActive false\n"
+          "expect active \"World/Lamp\" false\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+TEST(Tokenizer, QuotedStringsKeepSpacesAndEscapes) {
+  auto t = app::tokenize(R"(tap "Canvas/Main Menu/Play" 3 "say \"hi\"")");
+  ASSERT_EQ(t.size(), 4u);
+  EXPECT_EQ(t[1].text, "Canvas/Main Menu/Play");
+  EXPECT_TRUE(t[1].quoted);
+  EXPECT_EQ(t[3].text, "say \"hi\"");
+  EXPECT_THROW(app::tokenize("tap \"open"), app::ScriptError);
+}
+
+}  // namespace

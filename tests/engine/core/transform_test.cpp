@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+
+namespace {
+
+using glm::vec3;
+
+void expectNear(vec3 a, vec3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Math, EulerConventions) {
+  struct Case {
+    vec3 euler;
+    vec3 forwardTo;
+  };
+  // A positive yaw turns +Z toward +X; a positive pitch tilts +Z down.
+  for (auto c : {Case{{0, 90, 0}, {1, 0, 0}}, Case{{0, -90, 0}, {-1, 0, 0}}, Case{{90, 0, 0}, {0, -1, 0}},
+                 Case{{0, 180, 0}, {0, 0, -1}}}) {
+    expectNear(engine::math::fromEuler(c.euler) * engine::math::kForward, c.forwardTo);
+  }
+  // Roll, then pitch, then yaw; read back in 0..360.
+  for (vec3 e : {vec3{10, 20, 30}, vec3{0, 110, 0}, vec3{350, 270, 5}}) {
+    expectNear(engine::math::toEuler(engine::math::fromEuler(e)), e, 1e-3f);
+  }
+  expectNear(engine::math::toEuler(engine::math::fromEuler({0, -90, 0})), {0, 270, 0}, 1e-3f);
+}
+
+TEST(Math, LookAtTurnsForwardTowardThePoint) {
+  engine::TypeRegistry reg;
+  engine::World w(reg);
+  auto& o = w.createObject("Eye");
+  o.transform().setPosition({1, 0, 1});
+  o.transform().lookAt({4, 0, 1});
+  expectNear(o.transform().forward(), {1, 0, 0});
+  expectNear(o.transform().up(), {0, 1, 0});
+  EXPECT_NEAR(o.transform().eulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST(Math, PositionsCompareBySquaredDistance) {
+  EXPECT_TRUE(engine::math::samePosition({1, 2, 3}, {1, 2, 3.000001f}));
+  EXPECT_FALSE(engine::math::samePosition({1, 2, 3}, {1, 2, 3.001f}));
+  EXPECT_NEAR(engine::math::deltaAngle(350, 10), 20, 1e-5);
+}
+
+TEST(TransformTree, WorldPlacementThroughParents) {
+  engine::TypeRegistry reg;
+  engine::World w(reg);
+  auto& parent = w.createObject("P");
+  parent.transform().setPosition({10, 0, 0});
+  parent.transform().setEulerAngles({0, 90, 0});
+  parent.transform().setLocalScale({2, 2, 2});
+  auto& child = w.createObject("C", &parent);
+  child.transform().setLocalPosition({0, 0, 1});
+  expectNear(child.transform().position(), {12, 0, 0});
+  child.transform().setPosition({10, 0, -4});
+  expectNear(child.transform().localPosition(), {2, 0, 0});
+  // Re-parenting keeps the world placement.
+  child.setParent(nullptr);
+  expectNear(child.transform().position(), {10, 0, -4});
+  EXPECT_EQ(parent.childCount(), 0u);
+}
+
+}  // namespace

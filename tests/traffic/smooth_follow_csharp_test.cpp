@@ -1,0 +1,82 @@
+#include "traffic/smooth_follow_csharp.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+#include "traffic/traffic_types.h"
+
+namespace {
+
+struct FollowCamera : ::testing::Test {
+  engine::TypeRegistry registry;
+  std::unique_ptr<engine::World> world;
+  engine::GameObject* target = nullptr;
+  engine::GameObject* camera = nullptr;
+  traffic::SmoothFollowCSharp* follow = nullptr;
+
+  void SetUp() override {
+    traffic::registerTrafficTypes(registry);
+    world = std::make_unique<engine::World>(registry);
+    target = &world->createObject("CameraTarget");
+    target->setTag("CameraTarget");
+    target->transform().setPosition({0, 1, 0});
+    camera = &world->createObject("Main Camera");
+    camera->transform().setPosition({0, 2.5f, -6});
+    follow = &camera->addBehaviour<traffic::SmoothFollowCSharp>();
+  }
+  float cameraYaw() const { return camera->transform().eulerAngles().y; }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) world->step(1.0 / 60);
+  }
+};
+
+TEST_F(FollowCamera, SwingsRoundToATargetTurnedTo110DegreesInAboutASecond) {
+  frames(2);
+  target->transform().setEulerAngles({0, 110, 0});
+  frames(1);
+  EXPECT_NEAR(cameraYaw(), 110.0f * 0.05f, 0.05f) << "5 percent of the difference per frame at 60 fps";
+  frames(89);
+  EXPECT_NEAR(cameraYaw(), 110.0f, 1.5f);
+  // Still behind the target along the eased yaw, at distance 6, looking at it.
+  const glm::vec3 fwd = engine::math::fromEuler({0, 110, 0}) * engine::math::kForward;
+  const glm::vec3 flatOffset = target->transform().position() - camera->transform().position();
+  EXPECT_NEAR(glm::length(glm::vec2(flatOffset.x, flatOffset.z)), 6.0f, 1e-3f);
+  EXPECT_GT(glm::dot(glm::normalize(glm::vec3(flatOffset.x, 0, flatOffset.z)), fwd), 0.99f);
+}
+
+TEST_F(FollowCamera, HeightEasesUpRatherThanJumping) {
+  frames(120);
+  follow->height = 20;
+  follow->distance = 0;
+  frames(1);
+  EXPECT_LT(camera->transform().position().y, 3.5f);
+  frames(150);
+  EXPECT_NEAR(camera->transform().position().y, 21.0f, 0.2f);
+  // Top view: straight above the target, looking down.
+  EXPECT_NEAR(camera->transform().position().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(camera->transform().position().z, 0.0f, 1e-4f);
+  EXPECT_NEAR(camera->transform().forward().y, -1.0f, 1e-4f);
+}
+
+TEST_F(FollowCamera, AtTimeScaleZeroOnlyThePositionFollows) {
+  frames(120);
+  world->time().timeScale = 0;
+  const float yaw = cameraYaw();
+  const float y = camera->transform().position().y;
+  target->transform().setEulerAngles({0, 90, 0});
+  target->transform().setPosition({10, 1, 0});
+  frames(30);
+  EXPECT_NEAR(cameraYaw(), yaw, 1e-3f);
+  EXPECT_NEAR(camera->transform().position().y, y, 1e-4f);
+  EXPECT_NEAR(camera->transform().position().x, 10.0f, 1e-3f);
+}
+
+TEST_F(FollowCamera, WithoutATargetTheCameraStaysPut) {
+  target->setActive(false);
+  frames(10);
+  EXPECT_EQ(camera->transform().position(), glm::vec3(0, 2.5f, -6));
+  EXPECT_FALSE(follow->tempObj);
+}
+
+}  // namespace
