@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/drive_test_scene.h"
 #include "app/test_scene.h"
 #include "app/widget_test_scene.h"
 #include "engine/anim/anim_types.h"
@@ -19,6 +20,9 @@
 #include "engine/ui/dialogs.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_types.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/player_controls.h"
 
 namespace app {
 
@@ -36,6 +40,7 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   engine::registerAnimTypes(registry_);
   engine::registerAudioTypes(registry_);
   registerAppTypes(registry_);
+  engine::registerPhysicsTypes(registry_);
   world_ = std::make_unique<engine::World>(registry_);
   if (options_.seed) world_->random().seed(*options_.seed);
   if (!options_.logFile.empty()) {
@@ -43,6 +48,8 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
     world_->log().addSink([this](std::string_view l) { logFile_ << l << '\n' << std::flush; });
   }
   world_->addSystem<engine::Input>();
+  world_->addSystem<engine::PlayerControls>();
+  world_->addSystem<engine::PhysicsWorld>();
   auto& screen = world_->addSystem<engine::Screen>();
   if (headless_) {
     world_->provide<engine::AudioSystem>(world_->addSystem<engine::SilentAudio>(world_->log()));
@@ -66,6 +73,10 @@ Game::~Game() { world_.reset(); }
 bool Game::loadStartScene(std::string& error) {
   if (options_.scene.empty() || options_.scene == "TestScene") {
     buildTestScene(*world_);
+    return true;
+  }
+  if (options_.scene == "DriveTest") {
+    buildDriveTestScene(*world_);
     return true;
   }
   if (options_.scene == "WidgetTest") {

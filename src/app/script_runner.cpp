@@ -1,5 +1,6 @@
 #include "app/script_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -7,6 +8,7 @@
 
 #include "engine/core/math.h"
 #include "engine/input/input.h"
+#include "engine/physics/player_controls.h"
 
 namespace app {
 
@@ -285,6 +287,14 @@ void ScriptRunner::addBuiltins() {
     const std::string& state = l.tokens[2].text;
     if (state != "down" && state != "up") throw ScriptError("key state is down or up");
     input->setKey(l.tokens[1].text, state == "down");
+  });
+  addCommand("drive", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 3, "drive THROTTLE STEER");
+    auto* controls = r.world().system<engine::PlayerControls>();
+    if (!controls) throw ScriptError("this run has no player controls");
+    auto clamp = [](double v) { return static_cast<float>(std::clamp(v, -1.0, 1.0)); };
+    // Held until the next drive command, as a player holding the buttons would.
+    controls->set({clamp(number(l.tokens[1])), 0.0f, clamp(number(l.tokens[2]))});
   });
   addCommand("place", [](ScriptRunner& r, const ScriptLine& l) {
     need(l, 3, "place \"PATH\" X Y Z [YAW] | place \"PATH\" at \"PATH2\" [HEIGHT]");
