@@ -14,15 +14,17 @@
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/input/sdl_input.h"
-#include "engine/render/render_types.h"
-#include "engine/render/renderer.h"
-#include "engine/render/window.h"
-#include "engine/ui/dialogs.h"
-#include "engine/ui/ui_system.h"
-#include "engine/ui/ui_types.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/player_controls.h"
+#include "engine/prefs/preferences.h"
+#include "engine/render/render_types.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/scene/scene_switcher.h"
+#include "engine/ui/dialogs.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_types.h"
 
 namespace app {
 
@@ -48,6 +50,12 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
     world_->log().addSink([this](std::string_view l) { logFile_ << l << '\n' << std::flush; });
   }
   world_->addSystem<engine::Input>();
+  world_->provide<engine::Preferences>(world_->addSystem<engine::MemoryPreferences>());
+  auto& scenes = world_->addSystem<engine::CodeSceneSwitcher>(*world_);
+  world_->provide<engine::SceneSwitcher>(scenes);
+  scenes.add("TestScene", buildTestScene);
+  scenes.add("DriveTest", buildDriveTestScene);
+  scenes.add("WidgetTest", buildWidgetTestScene);
   world_->addSystem<engine::PlayerControls>();
   world_->addSystem<engine::PhysicsWorld>();
   auto& screen = world_->addSystem<engine::Screen>();
@@ -71,20 +79,14 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
 Game::~Game() { world_.reset(); }
 
 bool Game::loadStartScene(std::string& error) {
-  if (options_.scene.empty() || options_.scene == "TestScene") {
-    buildTestScene(*world_);
-    return true;
+  const std::string name = options_.scene.empty() ? "TestScene" : options_.scene;
+  auto* scenes = world_->system<engine::SceneSwitcher>();
+  if (!scenes->loadNow(name)) {
+    error = "no scene named \"" + name + "\"";
+    return false;
   }
-  if (options_.scene == "DriveTest") {
-    buildDriveTestScene(*world_);
-    return true;
-  }
-  if (options_.scene == "WidgetTest") {
-    buildWidgetTestScene(*world_);
-    return true;
-  }
-  error = "no scene named \"" + options_.scene + "\"";
-  return false;
+  world_->applySceneSwitch();
+  return true;
 }
 
 }  // namespace app

@@ -9,6 +9,8 @@
 #include "engine/core/math.h"
 #include "engine/input/input.h"
 #include "engine/physics/player_controls.h"
+#include "engine/prefs/preferences.h"
+#include "engine/scene/scene_switcher.h"
 
 namespace app {
 
@@ -53,6 +55,15 @@ ScriptPrefs ScriptPrefs::inMemory() {
 ScriptRunner::ScriptRunner(engine::World& world, std::function<void()> frame)
     : world_(world), frame_(std::move(frame)), prefs_(ScriptPrefs::inMemory()) {
   sceneMatches_ = [](const std::string& a, const std::string& b) { return a == b; };
+  // The game's own store and catalogue, where the run has them.
+  if (auto* p = world_.system<engine::Preferences>()) {
+    prefs_.getInt = [p](const std::string& k) { return p->getInt(k); };
+    prefs_.setInt = [p](const std::string& k, int v) { p->setInt(k, v); };
+    prefs_.getString = [p](const std::string& k) { return p->getString(k); };
+    prefs_.setString = [p](const std::string& k, const std::string& v) { p->setString(k, v); };
+  }
+  if (auto* s = world_.system<engine::SceneSwitcher>())
+    sceneMatches_ = [s](const std::string& a, const std::string& b) { return s->sameScene(a, b); };
   sink_ = world_.log().addSink([this](std::string_view l) { logLines_.emplace_back(l); });
   addBuiltins();
 }
@@ -263,6 +274,19 @@ void ScriptRunner::addBuiltins() {
     need(l, 2, "seconds S");
     const double until = r.world().time().realTime + number(l.tokens[1]);
     while (r.world().time().realTime < until - 1e-9) r.frame();
+  });
+  addCommand("until", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 3, "until scene \"NAME\" [within S]");
+    if (l.tokens[1].text != "scene") throw ScriptError("until takes: scene \"NAME\" [within S]");
+    double limit = 60.0;
+    if (l.tokens.size() >= 5 && l.tokens[3].text == "within") limit = number(l.tokens[4]);
+    const double until = r.world().time().realTime + limit;
+    while (!r.sceneMatches(l.tokens[2].text)) {
+      if (r.world().time().realTime >= until - 1e-9)
+        throw ScriptError("scene \"" + l.tokens[2].text + "\" not active within " + l.tokens.back().text +
+                          " s; found \"" + r.world().sceneName() + "\"");
+      r.frame();
+    }
   });
   addCommand("call", [](ScriptRunner& r, const ScriptLine& l) {
     need(l, 4, "call \"PATH\" TYPE OPERATION [ARG]");

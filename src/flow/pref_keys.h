@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+
+// Every key of the preference store that the game uses, spelled exactly as stored. Keys are
+// case-sensitive; "RateUs" and "Rateus" are two different keys.
+namespace flow::keys {
+
+// Progress, kept between runs.
+inline constexpr const char* kTotalEarning = "TotalEarning";
+inline constexpr const char* kUnlockedLevel = "UnlockedLevel";
+inline constexpr const char* kShowRateDialog = "ShowRateDialog";
+inline constexpr int kShowRateDialogDefault = 1;
+inline constexpr const char* kAlreadyRated = "AlreadyRated";
+inline constexpr const char* kRateUs = "RateUs";
+// "Vehicle1" ... "Vehicle8": 1 when that vehicle is owned.
+inline constexpr int kVehicleCount = 8;
+inline std::string ownedVehicle(int number) { return "Vehicle" + std::to_string(number); }
+
+// Hand-over between scenes.
+inline constexpr const char* kLevel = "Level";
+inline constexpr const char* kVehicle = "Vehicle";
+inline constexpr const char* kEarning = "Earning";
+inline constexpr const char* kTime = "Time";
+inline constexpr const char* kGameOver = "GameOver";
+
+// Outcomes stored under "GameOver".
+inline constexpr const char* kLevelComplete = "LevelComplete";
+inline constexpr const char* kCrash = "Crash";
+inline constexpr const char* kTimeUp = "TimeUp";
+inline constexpr const char* kGameOverOutcome = "GameOver";
+
+// Written and read by nobody, stored all the same.
+inline constexpr const char* kPassenger = "Passenger";
+inline constexpr const char* kTexture = "texture";
+inline constexpr const char* kRateusShown = "Rateus";
+inline constexpr const char* kUnlockLevelAdd = "unlockleveladd";
+inline constexpr const char* kFirstRun = "1";
+inline constexpr const char* kFirstRunValue = "2 0";
+
+}  // namespace flow::keys
