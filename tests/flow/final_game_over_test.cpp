@@ -86,7 +86,6 @@ TEST_F(Result, OutcomesTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.outcome) + " at level " + std::to_string(c.level));
     TearDown();
-    lines.clear();
     SetUp();
     store->setInt("TotalEarning", 1000);
     store->setInt("UnlockedLevel", c.unlocked);

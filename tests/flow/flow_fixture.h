@@ -35,11 +35,15 @@ struct FlowWorld : ::testing::Test {
   engine::Screen* screen = nullptr;
   std::vector<std::string> lines;
 
-  void SetUp() override {
+  FlowWorld() {
     engine::ui::registerUiTypes(registry);
     engine::registerAudioTypes(registry);
     ads::registerAdsTypes(registry);
     flow::registerFlowTypes(registry);
+  }
+  // A fresh world with an empty store; a table of cases calls it again per case.
+  void SetUp() override {
+    lines.clear();
     world = std::make_unique<engine::World>(registry);
     world->log().setEcho(false);
     world->log().addSink([this](std::string_view l) { lines.emplace_back(l); });
