@@ -27,6 +27,8 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_types.h"
 #include "flow/flow_types.h"
+#include "levelmanager/levelmanager_types.h"
+#include "traffic/traffic_types.h"
 
 namespace app {
 
@@ -43,6 +45,8 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   engine::ui::registerUiTypes(registry_);
   engine::registerAnimTypes(registry_);
   engine::registerAudioTypes(registry_);
+  traffic::registerTrafficTypes(registry_);
+  levelmanager::registerLevelManagerTypes(registry_);
   registerAppTypes(registry_);
   engine::registerPhysicsTypes(registry_);
   ads::registerAdsTypes(registry_);
