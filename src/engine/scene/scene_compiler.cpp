@@ -165,6 +165,7 @@ class Compiler {
       : assetsDir_(assetsDir), registry_(registry), limits_(limits), errors_(errors) {}
 
   void expandScene(const json& root, const Origin& at) {
+    topFile_ = at.file;
     if (!root.is_object()) return fail(at, "expected a scene: an object with \"objects\", found " + describe(root));
     checkKeys(root, {"objects"}, at);
     auto it = root.find("objects");
@@ -177,6 +178,7 @@ class Compiler {
   }
 
   void expandPrefab(const std::string& name, const Origin& at) {
+    topFile_ = at.file;
     const json* prefab = loadPrefab(name, at);
     if (!prefab) return;
     prefabStack_.push_back(name);
@@ -225,11 +227,12 @@ class Compiler {
     return "missing prefab \"" + name + "\" (expected the file " + prefabFile(assetsDir_, name).string() + ")";
   }
 
-  bool roomForOne(const Origin& at) {
+  bool roomForOne() {
     if (tooMany_) return false;
     if (nodes_.size() < limits_.maxObjects) return true;
     tooMany_ = true;
-    fail(at, "more than " + std::to_string(limits_.maxObjects) + " objects (counting every prefab instance)");
+    fail({topFile_, ""}, "the scene has more than " + std::to_string(limits_.maxObjects) +
+                             " objects (counting every object of every prefab instance)");
     return false;
   }
 
@@ -339,7 +342,7 @@ class Compiler {
       return -1;
     }
     if (j.contains("prefab")) return expandInstance(j, parent, scope, at);
-    if (!roomForOne(at)) return -1;
+    if (!roomForOne()) return -1;
     checkKeys(j, {"name", "tag", "active", "transform", "components", "children"}, at);
     const int n = newNode(parent);
     if (scope == kOwnScope) scope = n;
@@ -753,6 +756,7 @@ class Compiler {
   std::set<std::string> missing_;
   std::vector<std::string> prefabStack_;
   bool tooMany_ = false;
+  std::string topFile_;
 };
 
 ScenePlan Compiler::finish() {

@@ -109,6 +109,7 @@ void SceneLoader::supersedeLoads() {
 void SceneLoader::advance(SceneLoad& load) {
   using Stage = SceneLoad::Stage;
   if (load.stage_ == Stage::Reading) {
+    if (waitForReads_) load.work_.wait();
     if (load.work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     CompileResult r = load.work_.get();
     if (r.ok()) runComponentChecks(r.plan, r.errors);

@@ -51,6 +51,9 @@ class SceneLoader : public System {
   std::shared_ptr<SceneLoad> loadInBackground(const std::string& name);
 
   const std::string& activeSceneName() const { return world_.sceneName(); }
+  // Headless runs wait for the reading thread at the end of the frame, so that a script takes the same
+  // frames on every run; in a window the frames go on while the file is read.
+  void setWaitForReads(bool wait) { waitForReads_ = wait; }
   const SceneCatalogue& catalogue() const { return catalogue_; }
 
   void onFrameEnd(World&) override;
@@ -68,6 +71,7 @@ class SceneLoader : public System {
   SceneCatalogue catalogue_;
   SceneLimits limits_;
   std::size_t objectsPerFrame_;
+  bool waitForReads_ = false;
   std::vector<std::shared_ptr<SceneLoad>> loads_;
 };
 
