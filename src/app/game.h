@@ -4,8 +4,13 @@
 
 #include "app/command_line.h"
 #include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/scene/scene_loader.h"
 
 namespace app {
+
+// Every behaviour type of the game, as scene files and scripts name them.
+void registerGameTypes(engine::TypeRegistry& registry);
 
 // The game assembled: every type registered, the world with its systems, the start scene.
 // The headless and the window runner share it; only the systems that need a window differ.
@@ -19,6 +24,8 @@ class Game {
   // Loads the scene named on the command line, or the first scene of the game.
   bool loadStartScene(std::string& error);
   void frame(double realDelta) { world_->step(realDelta); }
+  engine::SceneLoader& scenes() { return *scenes_; }
+  engine::PrefStore& prefs() { return *prefs_; }
   bool headless() const { return headless_; }
 
  private:
@@ -27,6 +34,8 @@ class Game {
   engine::TypeRegistry registry_;
   std::unique_ptr<engine::World> world_;
   std::ofstream logFile_;
+  engine::PrefStore* prefs_ = nullptr;
+  engine::SceneLoader* scenes_ = nullptr;
 };
 
 }  // namespace app

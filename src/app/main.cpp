@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     std::cout << app::usage();
     return 0;
   }
+  if (o.checkScenes) return app::runCheckScenes(o, std::cout);
   // Until the window lands every run is headless.
   return app::runHeadless(o, std::cout);
 }

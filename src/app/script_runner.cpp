@@ -262,6 +262,26 @@ void ScriptRunner::addBuiltins() {
     const double until = r.world().time().realTime + number(l.tokens[1]);
     while (r.world().time().realTime < until - 1e-9) r.frame();
   });
+  addCommand("until", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 3, "until scene \"NAME\" [within S]");
+    if (l.tokens[1].text != "scene") throw ScriptError("expected the form: until scene \"NAME\" [within S]");
+    double within = 60.0;
+    if (l.tokens.size() >= 5 && l.tokens[3].text == "within") {
+      within = number(l.tokens[4]);
+    } else if (l.tokens.size() > 3) {
+      throw ScriptError("expected the form: until scene \"NAME\" [within S]");
+    }
+    const double until = r.world().time().realTime + within;
+    while (!r.sceneMatches(l.tokens[2].text)) {
+      if (r.world().time().realTime >= until - 1e-9) {
+        std::ostringstream msg;
+        msg << "scene \"" << l.tokens[2].text << "\" not active within " << within << " s; found \""
+            << r.world().sceneName() << "\"";
+        throw ScriptError(msg.str());
+      }
+      r.frame();
+    }
+  });
   addCommand("call", [](ScriptRunner& r, const ScriptLine& l) {
     need(l, 4, "call \"PATH\" TYPE OPERATION [ARG]");
     GameObject& o = r.resolve(l.tokens[1]);
