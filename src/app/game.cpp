@@ -1,14 +1,53 @@
 #include "app/game.h"
 
+#include <cstdlib>
+
+#include "app/drive_test_scene.h"
 #include "app/test_scene.h"
+#include "app/widget_test_scene.h"
+#include "engine/anim/anim_types.h"
+#include "engine/audio/audio_types.h"
+#include "engine/audio/mixer_audio.h"
+#include "engine/audio/silent_audio.h"
+#include "engine/device/device.h"
+#include "engine/device/sdl_device.h"
 #include "engine/input/input.h"
+#include "engine/input/screen.h"
+#include "engine/input/sdl_input.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/player_controls.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/render/render_types.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/ui/dialogs.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_types.h"
 #include "flow/scene_names.h"
+#include "levelmanager/levelmanager_types.h"
+#include "traffic/traffic_types.h"
 
 namespace app {
 
-void registerGameTypes(engine::TypeRegistry& registry) { registerAppTypes(registry); }
+namespace {
+std::string assetsDir() { return engine::findAssetsDir().string(); }
+}  // namespace
 
-Game::Game(const Options& options, bool headless) : options_(options), headless_(headless) {
+void registerGameTypes(engine::TypeRegistry& registry) {
+  engine::render::registerRenderTypes(registry);
+  engine::ui::registerUiTypes(registry);
+  engine::registerAnimTypes(registry);
+  engine::registerAudioTypes(registry);
+  traffic::registerTrafficTypes(registry);
+  levelmanager::registerLevelManagerTypes(registry);
+  registerAppTypes(registry);
+  engine::registerPhysicsTypes(registry);
+}
+
+Game::Game(const Options& options, bool headless, engine::render::Window* window)
+    : options_(options), headless_(headless) {
   registerGameTypes(registry_);
   world_ = std::make_unique<engine::World>(registry_);
   if (options_.seed) world_->random().seed(*options_.seed);
@@ -17,25 +56,49 @@ Game::Game(const Options& options, bool headless) : options_(options), headless_
     world_->log().addSink([this](std::string_view l) { logFile_ << l << '\n' << std::flush; });
   }
   world_->addSystem<engine::Input>();
-  prefs_ = &world_->addSystem<engine::PrefStore>(engine::resolvePrefsPath(options_.prefs), world_->log());
-  scenes_ = &world_->addSystem<engine::SceneLoader>(*world_, engine::SceneCatalogue(engine::findAssetsDir()));
-  scenes_->setWaitForReads(headless_);
+  world_->provide<engine::Preferences>(
+      world_->addSystem<engine::PrefStore>(engine::resolvePrefsPath(options_.prefs), world_->log()));
+  auto& scenes = world_->addSystem<engine::SceneLoader>(*world_, engine::SceneCatalogue(engine::findAssetsDir()));
+  world_->provide<engine::SceneSwitcher>(scenes);
+  scenes.setWaitForReads(headless_);
+  scenes.add("DriveTest", buildDriveTestScene);
+  scenes.add("WidgetTest", buildWidgetTestScene);
+  world_->addSystem<engine::PlayerControls>();
+  world_->addSystem<engine::PhysicsWorld>();
+  auto& screen = world_->addSystem<engine::Screen>();
+  if (headless_) {
+    world_->provide<engine::AudioSystem>(world_->addSystem<engine::SilentAudio>(world_->log()));
+    world_->addSystem<engine::Device>(world_->log(), world_->random());
+  } else {
+    screen.setPlatform(engine::sdlScreenPlatform());
+    world_->provide<engine::AudioSystem>(world_->addSystem<engine::MixerAudio>(world_->log()));
+    world_->addSystem<engine::Device>(world_->log(), world_->random(), engine::sdlDevicePlatform());
+  }
+  // Drawing order: the world, then the widgets over it, then dialogs and toasts over everything.
+  engine::render::Renderer* renderer = nullptr;
+  if (window) renderer = &world_->addSystem<engine::render::Renderer>(*window, assetsDir());
+  auto& ui = world_->addSystem<engine::ui::UiSystem>();
+  ui.setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
+  if (renderer) ui.attachGl(renderer->textures());
+  world_->addSystem<engine::ui::Dialogs>(ui, window == nullptr);
 }
 
 Game::~Game() { world_.reset(); }
 
 bool Game::loadStartScene(std::string& error) {
-  std::string name = options_.scene;
+  auto* scenes = world_->system<engine::SceneSwitcher>();
   // The splash scene starts the game; until its file is in assets/, the test scene does.
-  if (name.empty()) name = scenes_->catalogue().find(flow::scenes::kSplash) ? flow::scenes::kSplash : "TestScene";
-  if (!scenes_->catalogue().find(name)) {
-    error = "no scene named \"" + name + "\" in " + scenes_->catalogue().assetsDir().string() + "/scenes";
+  std::string name = options_.scene;
+  if (name.empty()) name = scenes->exists(flow::scenes::kSplash) ? flow::scenes::kSplash : "TestScene";
+  if (!scenes->exists(name)) {
+    error = "no scene named \"" + name + "\" in " + assetsDir() + "/scenes";
     return false;
   }
-  if (!scenes_->activateNow(name)) {
+  if (!scenes->loadNow(name)) {
     error = "scene \"" + name + "\" has errors (see the log)";
     return false;
   }
+  world_->applySceneSwitch();
   return true;
 }
 

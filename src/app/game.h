@@ -4,8 +4,10 @@
 
 #include "app/command_line.h"
 #include "engine/core/world.h"
-#include "engine/prefs/pref_store.h"
-#include "engine/scene/scene_loader.h"
+
+namespace engine::render {
+class Window;
+}
 
 namespace app {
 
@@ -16,7 +18,8 @@ void registerGameTypes(engine::TypeRegistry& registry);
 // The headless and the window runner share it; only the systems that need a window differ.
 class Game {
  public:
-  Game(const Options& options, bool headless);
+  // With a window the renderer draws each frame; without one, widgets and dialogs still work headless.
+  Game(const Options& options, bool headless, engine::render::Window* window = nullptr);
   ~Game();
 
   engine::World& world() { return *world_; }
@@ -24,8 +27,6 @@ class Game {
   // Loads the scene named on the command line, or the first scene of the game.
   bool loadStartScene(std::string& error);
   void frame(double realDelta) { world_->step(realDelta); }
-  engine::SceneLoader& scenes() { return *scenes_; }
-  engine::PrefStore& prefs() { return *prefs_; }
   bool headless() const { return headless_; }
 
  private:
@@ -34,8 +35,6 @@ class Game {
   engine::TypeRegistry registry_;
   std::unique_ptr<engine::World> world_;
   std::ofstream logFile_;
-  engine::PrefStore* prefs_ = nullptr;
-  engine::SceneLoader* scenes_ = nullptr;
 };
 
 }  // namespace app

@@ -3,24 +3,17 @@
 #include <iostream>
 
 #include "app/game.h"
+#include "app/input_commands.h"
 #include "app/script_runner.h"
+#include "app/ui_commands.h"
+#include "engine/device/device.h"
 #include "engine/scene/check_scenes.h"
+#include "engine/scene/scene_catalogue.h"
+#include "engine/ui/ui_system.h"
 
 namespace app {
 
 namespace {
-// The script's scene names go through the catalogue; `pref` and `expect pref` use the real store.
-void wireScenesAndPrefs(ScriptRunner& runner, Game& game) {
-  engine::PrefStore& store = game.prefs();
-  runner.setPrefs({[&store](const std::string& k) { return store.getInt(k); },
-                   [&store](const std::string& k, int v) { store.setInt(k, v); },
-                   [&store](const std::string& k) { return store.getString(k); },
-                   [&store](const std::string& k, const std::string& v) { store.setString(k, v); }});
-  const engine::SceneCatalogue& catalogue = game.scenes().catalogue();
-  runner.setSceneMatcher(
-      [&catalogue](const std::string& active, const std::string& asked) { return catalogue.sameScene(active, asked); });
-}
-
 // A headless run with neither a script nor a frame count plays ten seconds, then stops.
 constexpr long kDefaultFrames = 600;
 }  // namespace
@@ -35,14 +28,20 @@ int runHeadless(const Options& options, std::ostream& out) {
   auto frame = [&] { game.frame(options.dt); };
   if (!options.script.empty()) {
     ScriptRunner runner(game.world(), frame);
-    wireScenesAndPrefs(runner, game);
+    addInputCommands(runner);
+    addUiCommands(runner, *game.world().system<engine::ui::UiSystem>());
     const int code = runner.runFile(options.script, out);
     if (options.frames) runner.runFrames(*options.frames);
     return code;
   }
   const long frames = options.frames.value_or(kDefaultFrames);
-  for (long i = 0; i < frames; ++i) frame();
-  out << "curbside: ran " << frames << " frames of \"" << game.world().sceneName() << "\"\n";
+  auto* device = game.world().system<engine::Device>();
+  long ran = 0;
+  while (ran < frames && !(device && device->quitRequested())) {
+    frame();
+    ++ran;
+  }
+  out << "curbside: ran " << ran << " frames of \"" << game.world().sceneName() << "\"\n";
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_runner.h"
+#include "app/window_runner.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,6 +19,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.checkScenes) return app::runCheckScenes(o, std::cout);
-  // Until the window lands every run is headless.
-  return app::runHeadless(o, std::cout);
+  if (o.headless) return app::runHeadless(o, std::cout);
+  return app::runWindow(o, std::cout);
 }

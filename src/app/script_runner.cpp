@@ -1,5 +1,6 @@
 #include "app/script_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -7,6 +8,9 @@
 
 #include "engine/core/math.h"
 #include "engine/input/input.h"
+#include "engine/physics/player_controls.h"
+#include "engine/prefs/preferences.h"
+#include "engine/scene/scene_switcher.h"
 
 namespace app {
 
@@ -51,6 +55,15 @@ ScriptPrefs ScriptPrefs::inMemory() {
 ScriptRunner::ScriptRunner(engine::World& world, std::function<void()> frame)
     : world_(world), frame_(std::move(frame)), prefs_(ScriptPrefs::inMemory()) {
   sceneMatches_ = [](const std::string& a, const std::string& b) { return a == b; };
+  // The game's own store and catalogue, where the run has them.
+  if (auto* p = world_.system<engine::Preferences>()) {
+    prefs_.getInt = [p](const std::string& k) { return p->getInt(k); };
+    prefs_.setInt = [p](const std::string& k, int v) { p->setInt(k, v); };
+    prefs_.getString = [p](const std::string& k) { return p->getString(k); };
+    prefs_.setString = [p](const std::string& k, const std::string& v) { p->setString(k, v); };
+  }
+  if (auto* s = world_.system<engine::SceneSwitcher>())
+    sceneMatches_ = [s](const std::string& a, const std::string& b) { return s->sameScene(a, b); };
   sink_ = world_.log().addSink([this](std::string_view l) { logLines_.emplace_back(l); });
   addBuiltins();
 }
@@ -264,21 +277,14 @@ void ScriptRunner::addBuiltins() {
   });
   addCommand("until", [](ScriptRunner& r, const ScriptLine& l) {
     need(l, 3, "until scene \"NAME\" [within S]");
-    if (l.tokens[1].text != "scene") throw ScriptError("expected the form: until scene \"NAME\" [within S]");
-    double within = 60.0;
-    if (l.tokens.size() >= 5 && l.tokens[3].text == "within") {
-      within = number(l.tokens[4]);
-    } else if (l.tokens.size() > 3) {
-      throw ScriptError("expected the form: until scene \"NAME\" [within S]");
-    }
-    const double until = r.world().time().realTime + within;
+    if (l.tokens[1].text != "scene") throw ScriptError("until takes: scene \"NAME\" [within S]");
+    double limit = 60.0;
+    if (l.tokens.size() >= 5 && l.tokens[3].text == "within") limit = number(l.tokens[4]);
+    const double until = r.world().time().realTime + limit;
     while (!r.sceneMatches(l.tokens[2].text)) {
-      if (r.world().time().realTime >= until - 1e-9) {
-        std::ostringstream msg;
-        msg << "scene \"" << l.tokens[2].text << "\" not active within " << within << " s; found \""
-            << r.world().sceneName() << "\"";
-        throw ScriptError(msg.str());
-      }
+      if (r.world().time().realTime >= until - 1e-9)
+        throw ScriptError("scene \"" + l.tokens[2].text + "\" not active within " + l.tokens.back().text +
+                          " s; found \"" + r.world().sceneName() + "\"");
       r.frame();
     }
   });
@@ -305,6 +311,14 @@ void ScriptRunner::addBuiltins() {
     const std::string& state = l.tokens[2].text;
     if (state != "down" && state != "up") throw ScriptError("key state is down or up");
     input->setKey(l.tokens[1].text, state == "down");
+  });
+  addCommand("drive", [](ScriptRunner& r, const ScriptLine& l) {
+    need(l, 3, "drive THROTTLE STEER");
+    auto* controls = r.world().system<engine::PlayerControls>();
+    if (!controls) throw ScriptError("this run has no player controls");
+    auto clamp = [](double v) { return static_cast<float>(std::clamp(v, -1.0, 1.0)); };
+    // Held until the next drive command, as a player holding the buttons would.
+    controls->set({clamp(number(l.tokens[1])), 0.0f, clamp(number(l.tokens[2]))});
   });
   addCommand("place", [](ScriptRunner& r, const ScriptLine& l) {
     need(l, 3, "place \"PATH\" X Y Z [YAW] | place \"PATH\" at \"PATH2\" [HEIGHT]");

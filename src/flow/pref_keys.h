@@ -1,39 +1,40 @@
 #pragma once
 #include <string>
 
-// Every key of the preference store the game uses, in one place. Keys are case-sensitive.
+// Every key of the preference store that the game uses, spelled exactly as stored. Keys are
+// case-sensitive; "RateUs" and "Rateus" are two different keys.
 namespace flow::keys {
 
 // Progress, kept between runs.
 inline constexpr const char* kTotalEarning = "TotalEarning";
 inline constexpr const char* kUnlockedLevel = "UnlockedLevel";
-inline constexpr const char* kShowRateDialog = "ShowRateDialog";  // read with the default 1
+inline constexpr const char* kShowRateDialog = "ShowRateDialog";
 inline constexpr int kShowRateDialogDefault = 1;
 inline constexpr const char* kAlreadyRated = "AlreadyRated";
 inline constexpr const char* kRateUs = "RateUs";
+// "Vehicle1" ... "Vehicle8": 1 when that vehicle is owned.
 inline constexpr int kVehicleCount = 8;
-// "Vehicle1" ... "Vehicle8": 1 when that vehicle (1-based) is owned.
-std::string vehicleOwnedKey(int vehicle);
+inline std::string ownedVehicle(int number) { return "Vehicle" + std::to_string(number); }
 
-// Hand-over between scenes (they persist like every key).
+// Hand-over between scenes.
 inline constexpr const char* kLevel = "Level";
 inline constexpr const char* kVehicle = "Vehicle";
 inline constexpr const char* kEarning = "Earning";
 inline constexpr const char* kTime = "Time";
-inline constexpr const char* kGameOver = "GameOver";  // string
+inline constexpr const char* kGameOver = "GameOver";
 
-// The values of "GameOver".
-inline constexpr const char* kOutcomeLevelComplete = "LevelComplete";
-inline constexpr const char* kOutcomeCrash = "Crash";
-inline constexpr const char* kOutcomeTimeUp = "TimeUp";
-inline constexpr const char* kOutcomeGameOver = "GameOver";
+// Outcomes stored under "GameOver".
+inline constexpr const char* kLevelComplete = "LevelComplete";
+inline constexpr const char* kCrash = "Crash";
+inline constexpr const char* kTimeUp = "TimeUp";
+inline constexpr const char* kGameOverOutcome = "GameOver";
 
 // Written and read by nobody, stored all the same.
 inline constexpr const char* kPassenger = "Passenger";
 inline constexpr const char* kTexture = "texture";
-inline constexpr const char* kRateusPrompted = "Rateus";  // distinct from "RateUs"
+inline constexpr const char* kRateusShown = "Rateus";
 inline constexpr const char* kUnlockLevelAdd = "unlockleveladd";
-inline constexpr const char* kOne = "1";  // string, written "2 0"
-inline constexpr const char* kOneValue = "2 0";
+inline constexpr const char* kFirstRun = "1";
+inline constexpr const char* kFirstRunValue = "2 0";
 
 }  // namespace flow::keys

@@ -1,22 +1,18 @@
 #pragma once
 #include <string>
 
-// Every scene name the game loads, spelled as each caller requests it. The catalogue's lookup ignores
-// spaces and case, so the three spellings of the menu scene reach the same file.
+// Every scene name the game asks the loader for, as its callers spell it.
 namespace flow::scenes {
 
-// The first scene the engine starts.
 inline constexpr const char* kSplash = "Splash";
-// The menu scene: from the splash and the result screen's menu action...
+// The menu scene is asked for under three spellings; the catalogue's lookup ignores case and spaces.
 inline constexpr const char* kMainmenu = "Mainmenu";
-// ...from the level manager's menu action...
 inline constexpr const char* kMainMenu = "MainMenu";
-// ...and from the game-completed screen's menu button.
 inline constexpr const char* kMainMenuSpaced = "Main Menu";
 inline constexpr const char* kGameOver = "Game Over";
 inline constexpr int kMaxLevel = 20;
 
-// "Level" followed by N in decimal without leading zeros: Level1, Level12.
-std::string levelSceneName(int level);
+// "Level" + N in decimal without leading zeros: Level1, Level12.
+inline std::string levelSceneName(int level) { return "Level" + std::to_string(level); }
 
 }  // namespace flow::scenes

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/scene/scene_catalogue.h"
+#include "engine/scene/scene_switcher.h"
 #include "flow/pref_keys.h"
 
 namespace {
@@ -11,14 +11,14 @@ TEST(SceneNames, LevelNamesHaveNoLeadingZeros) {
   EXPECT_EQ(flow::scenes::levelSceneName(1), "Level1");
   EXPECT_EQ(flow::scenes::levelSceneName(12), "Level12");
   EXPECT_EQ(flow::scenes::levelSceneName(flow::scenes::kMaxLevel), "Level20");
-  EXPECT_EQ(flow::keys::vehicleOwnedKey(8), "Vehicle8");
+  EXPECT_EQ(flow::keys::ownedVehicle(8), "Vehicle8");
 }
 
 TEST(SceneNames, TheThreeMenuSpellingsAreOneScene) {
   using namespace flow::scenes;
-  EXPECT_EQ(engine::normaliseSceneName(kMainmenu), engine::normaliseSceneName(kMainMenu));
-  EXPECT_EQ(engine::normaliseSceneName(kMainmenu), engine::normaliseSceneName(kMainMenuSpaced));
-  EXPECT_NE(engine::normaliseSceneName(kMainmenu), engine::normaliseSceneName(kGameOver));
+  EXPECT_EQ(engine::normalSceneName(kMainmenu), engine::normalSceneName(kMainMenu));
+  EXPECT_EQ(engine::normalSceneName(kMainmenu), engine::normalSceneName(kMainMenuSpaced));
+  EXPECT_NE(engine::normalSceneName(kMainmenu), engine::normalSceneName(kGameOver));
 }
 
 }  // namespace

@@ -291,6 +291,13 @@ void World::unloadScene() {
   compactActive();
 }
 
+void World::applySceneSwitch() {
+  if (!pendingScene_) return;
+  auto activate = std::move(pendingScene_);
+  pendingScene_ = nullptr;
+  activate(*this);
+}
+
 void World::requestSceneSwitch(std::function<void(World&)> activate) { pendingScene_ = std::move(activate); }
 
 // --- lifecycle ---
@@ -386,11 +393,7 @@ void World::step(double realDelta) {
   for (auto& s : systems_) s->onRender(*this);
   flushDelayedDestroys();
   compactActive();
-  if (pendingScene_) {
-    auto activate = std::move(pendingScene_);
-    pendingScene_ = nullptr;
-    activate(*this);
-  }
+  applySceneSwitch();
   for (auto& s : systems_) s->onFrameEnd(*this);
 }
 

@@ -75,6 +75,8 @@ class World {
   // Runs `activate` at the end of this frame (after destructions); the last request wins.
   void requestSceneSwitch(std::function<void(World&)> activate);
   bool sceneSwitchPending() const { return static_cast<bool>(pendingScene_); }
+  // Runs a pending switch now; only between frames (the start scene of a run).
+  void applySceneSwitch();
 
   // --- services ---
   template <class T, class... A>

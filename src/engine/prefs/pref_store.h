@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/system.h"
+#include "engine/prefs/preferences.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -12,9 +12,9 @@ namespace engine {
 
 // Int and string values by key in one SQLite file. Every set is committed before it returns (WAL,
 // synchronous NORMAL: a crash of the game loses nothing). A file that is not a store we can open is
-// moved aside, never deleted, and a fresh store starts. A System, so behaviours reach it with
-// world.system<PrefStore>().
-class PrefStore : public System {
+// moved aside, never deleted, and a fresh store starts. The game provides it as Preferences, so
+// behaviours reach it with world.system<engine::Preferences>() (or world.system<engine::PrefStore>()).
+class PrefStore : public Preferences {
  public:
   // The schema this build writes (PRAGMA user_version).
   static constexpr int kSchemaVersion = 1;
@@ -24,11 +24,11 @@ class PrefStore : public System {
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
 
-  int getInt(const std::string& key, int fallback = 0);
-  std::string getString(const std::string& key, const std::string& fallback = "");
-  void setInt(const std::string& key, int value);
-  void setString(const std::string& key, const std::string& value);
-  bool hasKey(const std::string& key);
+  int getInt(const std::string& key, int fallback = 0) override;
+  std::string getString(const std::string& key, const std::string& fallback = "") override;
+  void setInt(const std::string& key, int value) override;
+  void setString(const std::string& key, const std::string& value) override;
+  bool hasKey(const std::string& key) override;
 
   const std::filesystem::path& path() const { return path_; }
   // False when even a fresh file could not be made; the store then lives in memory for this run.

@@ -8,13 +8,6 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-std::string normaliseSceneName(std::string_view name) {
-  std::string out;
-  for (char c : name)
-    if (c != ' ') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 SceneCatalogue::SceneCatalogue(fs::path assetsDir) : assetsDir_(std::move(assetsDir)) {
   std::error_code ec;
   for (fs::directory_iterator it(assetsDir_ / "scenes", ec), end; !ec && it != end; it.increment(ec)) {
@@ -27,11 +20,11 @@ SceneCatalogue::SceneCatalogue(fs::path assetsDir) : assetsDir_(std::move(assets
       if (sameScene(entries_[i].name, entries_[j].name)) clashes_.emplace_back(entries_[i], entries_[j]);
 }
 
-std::optional<SceneEntry> SceneCatalogue::find(std::string_view name) const {
-  const std::string key = normaliseSceneName(name);
+std::optional<SceneEntry> SceneCatalogue::find(const std::string& name) const {
+  const std::string key = normalSceneName(name);
   if (key.empty()) return std::nullopt;
   for (auto& e : entries_)
-    if (normaliseSceneName(e.name) == key) return e;
+    if (normalSceneName(e.name) == key) return e;
   return std::nullopt;
 }
 

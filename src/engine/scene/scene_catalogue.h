@@ -5,10 +5,9 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+#include "engine/scene/scene_switcher.h"
 
-// Scene names compare without spaces and case, so "Mainmenu", "MainMenu" and "Main Menu" are one scene.
-std::string normaliseSceneName(std::string_view name);
+namespace engine {
 
 struct SceneEntry {
   std::string name;  // the file name without ".json": the name the World reports
@@ -20,10 +19,9 @@ class SceneCatalogue {
  public:
   explicit SceneCatalogue(std::filesystem::path assetsDir);
 
-  std::optional<SceneEntry> find(std::string_view name) const;
-  bool sameScene(std::string_view a, std::string_view b) const {
-    return normaliseSceneName(a) == normaliseSceneName(b);
-  }
+  std::optional<SceneEntry> find(const std::string& name) const;
+  // Scene names compare without spaces and case: "Mainmenu", "MainMenu" and "Main Menu" are one scene.
+  bool sameScene(const std::string& a, const std::string& b) const { return normalSceneName(a) == normalSceneName(b); }
   const std::vector<SceneEntry>& entries() const { return entries_; }
   const std::filesystem::path& assetsDir() const { return assetsDir_; }
   // Files whose names normalise alike ("Level1.json" and "level 1.json"): lookups would be ambiguous.

@@ -3,7 +3,7 @@
 namespace engine {
 
 namespace {
-// Share of the progress bar that reading and checking the file takes; building takes the rest.
+// Share of the progress that reading and checking the file takes; building takes the rest.
 constexpr float kReadShare = 0.1f;
 
 void activate(World& world, const std::string& name, std::vector<std::unique_ptr<GameObject>>& roots) {
@@ -17,8 +17,25 @@ SceneLoader::SceneLoader(World& world, SceneCatalogue catalogue, SceneLimits lim
     : world_(world), catalogue_(std::move(catalogue)), limits_(limits), objectsPerFrame_(objectsPerFrame) {}
 
 SceneLoader::~SceneLoader() {
-  for (auto& l : loads_)
-    if (l->work_.valid()) l->work_.wait();
+  for (auto& j : jobs_)
+    if (j.work.valid()) j.work.wait();
+}
+
+void SceneLoader::add(const std::string& name, Builder build) {
+  code_[normalSceneName(name)] = {name, std::move(build)};
+}
+
+const SceneLoader::Builder* SceneLoader::codeScene(const std::string& name) const {
+  auto it = code_.find(normalSceneName(name));
+  return it == code_.end() ? nullptr : &it->second.second;
+}
+
+bool SceneLoader::exists(const std::string& name) const {
+  return catalogue_.find(name).has_value() || codeScene(name) != nullptr;
+}
+
+void SceneLoader::unknown(const std::string& name) {
+  world_.log().write("scene loader: no scene named \"" + name + "\"; the current scene stays");
 }
 
 void SceneLoader::logErrors(const std::string& name, const SceneErrors& errors) {
@@ -27,114 +44,126 @@ void SceneLoader::logErrors(const std::string& name, const SceneErrors& errors) 
   for (auto& e : errors) world_.log().write(e.text());
 }
 
-std::unique_ptr<SceneBuilder> SceneLoader::buildAll(const SceneEntry& entry) {
-  CompileResult r = compileSceneFile(entry.file, catalogue_.assetsDir(), world_.registry(), limits_);
-  if (r.ok()) runComponentChecks(r.plan, r.errors);
-  if (!r.ok()) {
-    logErrors(entry.name, r.errors);
-    return nullptr;
-  }
-  auto builder = std::make_unique<SceneBuilder>(world_, std::make_shared<const ScenePlan>(std::move(r.plan)));
-  builder->step(static_cast<std::size_t>(-1));
-  return builder;
-}
-
 void SceneLoader::requestSwitch(const std::string& name, SceneBuilder& builder) {
   auto roots = std::make_shared<std::vector<std::unique_ptr<GameObject>>>(builder.takeRoots());
   world_.requestSceneSwitch([roots, name](World& w) { activate(w, name, *roots); });
 }
 
+void SceneLoader::requestSwitch(const std::string& name, const Builder& build) {
+  world_.requestSceneSwitch([name, &build](World& w) {
+    w.unloadScene();
+    w.setSceneName(name);
+    build(w);
+  });
+}
+
 bool SceneLoader::loadNow(const std::string& name) {
-  auto entry = catalogue_.find(name);
-  if (!entry) {
-    world_.log().write("no scene named \"" + name + "\"; the current scene stays");
-    return false;
+  if (auto entry = catalogue_.find(name)) {
+    CompileResult r = compileSceneFile(entry->file, catalogue_.assetsDir(), world_.registry(), limits_);
+    if (r.ok()) runComponentChecks(r.plan, r.errors);
+    if (!r.ok()) {
+      logErrors(entry->name, r.errors);
+      return false;
+    }
+    SceneBuilder builder(world_, std::make_shared<const ScenePlan>(std::move(r.plan)));
+    builder.step(static_cast<std::size_t>(-1));
+    supersede();
+    requestSwitch(entry->name, builder);
+    return true;
   }
-  auto builder = buildAll(*entry);
-  if (!builder) return false;
-  supersedeLoads();
-  requestSwitch(entry->name, *builder);
-  return true;
+  if (auto it = code_.find(normalSceneName(name)); it != code_.end()) {
+    supersede();
+    requestSwitch(it->second.first, it->second.second);
+    return true;
+  }
+  unknown(name);
+  return false;
 }
 
 bool SceneLoader::activateNow(const std::string& name) {
-  auto entry = catalogue_.find(name);
-  if (!entry) {
-    world_.log().write("no scene named \"" + name + "\"; the current scene stays");
-    return false;
-  }
-  auto builder = buildAll(*entry);
-  if (!builder) return false;
-  supersedeLoads();
-  auto roots = builder->takeRoots();
-  activate(world_, entry->name, roots);
+  if (!loadNow(name)) return false;
+  world_.applySceneSwitch();
   return true;
 }
 
 std::shared_ptr<SceneLoad> SceneLoader::loadInBackground(const std::string& name) {
-  auto load = std::make_shared<SceneLoad>();
-  load->name_ = name;
   auto entry = catalogue_.find(name);
-  if (!entry) {
-    world_.log().write("no scene named \"" + name + "\"; the current scene stays");
-    load->stage_ = SceneLoad::Stage::Failed;
-    return load;
+  const Builder* code = entry ? nullptr : codeScene(name);
+  if (!entry && !code) {
+    unknown(name);
+    return nullptr;
   }
-  supersedeLoads();
-  load->name_ = entry->name;
-  load->work_ = std::async(std::launch::async,
-                           [file = entry->file, assets = catalogue_.assetsDir(), &registry = world_.registry(),
-                            limits = limits_] { return compileSceneFile(file, assets, registry, limits); });
-  loads_.push_back(load);
-  return load;
+  supersede();
+  Job job;
+  job.handle = std::make_shared<SceneLoad>();
+  if (entry) {
+    job.handle->name = entry->name;
+    job.work = std::async(std::launch::async,
+                          [file = entry->file, assets = catalogue_.assetsDir(), &registry = world_.registry(),
+                           limits = limits_] { return compileSceneFile(file, assets, registry, limits); });
+  } else {
+    job.handle->name = code_.at(normalSceneName(name)).first;
+    job.code = code;
+    job.stage = Stage::Ready;
+  }
+  auto handle = job.handle;
+  jobs_.push_back(std::move(job));
+  return handle;
 }
 
-void SceneLoader::fail(SceneLoad& load, SceneErrors errors) {
-  load.stage_ = SceneLoad::Stage::Failed;
-  load.builder_.reset();
-  logErrors(load.name_, errors);
-  load.errors_ = std::move(errors);
+void SceneLoader::fail(Job& job, const SceneErrors& errors) {
+  job.stage = Stage::Over;
+  job.builder.reset();
+  job.handle->failed = true;
+  job.handle->done = true;
+  logErrors(job.handle->name, errors);
 }
 
 // The newest request wins: earlier loads stop so that they cannot switch back to an older scene.
-void SceneLoader::supersedeLoads() {
-  for (auto& l : loads_)
-    if (!l->done()) {
-      l->stage_ = SceneLoad::Stage::Failed;
-      l->builder_.reset();
-      l->errors_.push_back({l->name_, "", "replaced by a later scene load"});
+void SceneLoader::supersede() {
+  for (auto& j : jobs_)
+    if (j.stage != Stage::Over) {
+      j.stage = Stage::Over;
+      j.builder.reset();
+      j.handle->failed = true;
+      j.handle->done = true;
     }
 }
 
-void SceneLoader::advance(SceneLoad& load) {
-  using Stage = SceneLoad::Stage;
-  if (load.stage_ == Stage::Reading) {
-    if (waitForReads_) load.work_.wait();
-    if (load.work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    CompileResult r = load.work_.get();
+void SceneLoader::advance(Job& job) {
+  if (job.stage == Stage::Reading) {
+    if (waitForReads_) job.work.wait();
+    if (job.work.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    CompileResult r = job.work.get();
     if (r.ok()) runComponentChecks(r.plan, r.errors);
-    if (!r.ok()) return fail(load, std::move(r.errors));
-    load.builder_ = std::make_unique<SceneBuilder>(world_, std::make_shared<const ScenePlan>(std::move(r.plan)));
-    load.stage_ = Stage::Building;
-    load.progress_ = kReadShare;
+    if (!r.ok()) return fail(job, r.errors);
+    job.builder = std::make_unique<SceneBuilder>(world_, std::make_shared<const ScenePlan>(std::move(r.plan)));
+    job.stage = Stage::Building;
+    job.handle->progress = kReadShare;
     return;  // building starts next frame, so the progress is seen at every stage
   }
-  if (load.stage_ == Stage::Building) {
-    if (load.builder_->step(objectsPerFrame_)) load.stage_ = Stage::Ready;
-    load.progress_ = kReadShare + (1.0f - kReadShare) * load.builder_->progress();
+  if (job.stage == Stage::Building) {
+    if (job.builder->step(objectsPerFrame_)) job.stage = Stage::Ready;
+    job.handle->progress = kReadShare + (1.0f - kReadShare) * job.builder->progress();
   }
-  if (load.stage_ == Stage::Ready && load.allowSceneActivation) {
-    requestSwitch(load.name_, *load.builder_);
-    load.builder_.reset();
-    load.stage_ = Stage::Activated;
-    load.progress_ = 1.0f;
+  if (job.stage == Stage::Ready && job.handle->allowActivation) {
+    if (job.code) {
+      requestSwitch(job.handle->name, *job.code);
+    } else {
+      requestSwitch(job.handle->name, *job.builder);
+    }
+    job.builder.reset();
+    job.stage = Stage::Over;
+    job.handle->progress = 1.0f;
+    job.handle->done = true;
   }
 }
 
 void SceneLoader::onFrameEnd(World&) {
-  for (auto& l : loads_) advance(*l);
-  std::erase_if(loads_, [](auto& l) {
-    return l->done() && (!l->work_.valid() || l->work_.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+  for (auto& j : jobs_) advance(j);
+  std::erase_if(jobs_, [](Job& j) {
+    return j.stage == Stage::Over &&
+           (!j.work.valid() || j.work.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
   });
 }
 

@@ -125,7 +125,7 @@ TEST(SceneLoaderFaults, ABrokenSceneLeavesTheCurrentSceneRunning) {
   EXPECT_FALSE(loader.loadNow("wrong_type"));
   auto bg = loader.loadInBackground("dangling_ref");
   world.step(1.0 / 60);
-  EXPECT_TRUE(bg->failed());
+  EXPECT_TRUE(bg->failed);
   world.step(1.0 / 60);
 
   EXPECT_EQ(world.sceneName(), "Current");

@@ -109,8 +109,7 @@ TEST_F(SceneFileTest, LoadNowSwitchesAtTheEndOfTheFrameAndKeepsSurvivors) {
 TEST_F(SceneFileTest, UnknownSceneNameLogsAndChangesNothing) {
   ASSERT_TRUE(loader->activateNow("Town"));
   EXPECT_FALSE(loader->loadNow("Level99"));
-  auto handle = loader->loadInBackground("Level99");
-  EXPECT_TRUE(handle->failed());
+  EXPECT_EQ(loader->loadInBackground("Level99"), nullptr);
   world->step(1.0 / 60);
   EXPECT_EQ(world->sceneName(), "Town");
   EXPECT_NE(world->findPath("Town/Stop1"), nullptr);

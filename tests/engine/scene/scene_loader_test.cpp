@@ -47,21 +47,21 @@ TEST(SceneLoaderBackground, ProgressRisesOverFramesThenTheSceneActivates) {
   world.createObject("OldStuff");
 
   auto load = loader.loadInBackground("big");
-  EXPECT_FALSE(load->done());
-  EXPECT_EQ(load->progress(), 0.0f);
+  EXPECT_FALSE(load->done);
+  EXPECT_EQ(load->progress, 0.0f);
   std::vector<float> seen;
   // Real time, not frames: the file is read on another thread while frames go on.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!load->done() && std::chrono::steady_clock::now() < deadline) {
+  while (!load->done && std::chrono::steady_clock::now() < deadline) {
     world.step(1.0 / 60);
     std::this_thread::sleep_for(std::chrono::microseconds(200));
-    if (seen.empty() || load->progress() != seen.back()) seen.push_back(load->progress());
-    if (!load->done()) {
+    if (seen.empty() || load->progress != seen.back()) seen.push_back(load->progress);
+    if (!load->done) {
       EXPECT_EQ(world.sceneName(), "Before");
     }
   }
-  ASSERT_TRUE(load->done());
-  EXPECT_FALSE(load->failed());
+  ASSERT_TRUE(load->done);
+  EXPECT_FALSE(load->failed);
   EXPECT_GE(seen.size(), 5u) << "progress should move over several frames";
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
   EXPECT_EQ(seen.back(), 1.0f);
@@ -87,14 +87,14 @@ TEST(SceneLoaderBackground, HeldActivationWaitsForTheSwitch) {
   loader.setWaitForReads(true);
   world.setSceneName("Before");
   auto load = loader.loadInBackground("Mainmenu");
-  load->allowSceneActivation = false;
-  for (int i = 0; i < 10 && load->progress() < 1.0f; ++i) world.step(1.0 / 60);
+  load->allowActivation = false;
+  for (int i = 0; i < 10 && load->progress < 1.0f; ++i) world.step(1.0 / 60);
   for (int i = 0; i < 5; ++i) world.step(1.0 / 60);
-  EXPECT_FALSE(load->done());
+  EXPECT_FALSE(load->done);
   EXPECT_EQ(world.sceneName(), "Before");
-  load->allowSceneActivation = true;
+  load->allowActivation = true;
   world.step(1.0 / 60);
-  EXPECT_TRUE(load->done());
+  EXPECT_TRUE(load->done);
   world.step(1.0 / 60);
   EXPECT_EQ(world.sceneName(), "MainMenu");
 }

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+// Animation, Animator and PathMover with their settings and bindable operations.
+void registerAnimTypes(TypeRegistry& registry);
+}  // namespace engine

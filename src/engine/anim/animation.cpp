@@ -1,0 +1,61 @@
+#include "engine/anim/animation.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+void Animation::reload() {
+  for (auto& e : player_.load(clips)) world().log().write("Animation on \"" + gameObject().path() + "\": " + e);
+}
+
+void Animation::onCreated() { reload(); }
+
+void Animation::onEnabled() {
+  reload();
+  if (!playOnAwake.empty() && !player_.isPlaying(playOnAwake)) play(playOnAwake);
+}
+
+bool Animation::play(const std::string& clip) {
+  reload();
+  if (player_.play(clip)) return true;
+  world().log().write("Animation on \"" + gameObject().path() + "\" has no clip \"" + clip + "\"");
+  return false;
+}
+
+void Animation::stop() { player_.stop(); }
+
+void Animation::setSpeed(const std::string& clip, float speed) {
+  reload();
+  player_.setSpeed(clip, speed);
+}
+
+void Animation::lateUpdate() {
+  struct Due {
+    double at;
+    std::size_t call;
+  };
+  std::vector<Due> due;
+  player_.advance(world().time().delta, gameObject(), [&](const Clip& clip, double from, double to, bool inclusive) {
+    const std::size_t n = std::min(clipEvents.calls.size(), clipEventTimes.is_array() ? clipEventTimes.size() : 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto& when = clipEventTimes[i];
+      if (!when.is_object() || when.value("clip", std::string()) != clip.name) continue;
+      const auto t = when.find("time");
+      if (t == when.end() || !t->is_number()) continue;
+      for (double at : clip.crossings(t->get<double>(), from, to, inclusive)) due.push_back({at, i});
+    }
+  });
+  // Events run after the pose is set, in clip-time order; a call may play another clip or disable this one.
+  std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+  const auto calls = clipEvents.calls;
+  for (auto& d : due) {
+    if (!isActiveAndEnabled()) break;
+    const EventCall& c = calls[d.call];
+    if (GameObject* target = c.target.get()) invokeOperation(*target, c.type, c.operation, c.arg);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/anim/clip_player.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/event_list.h"
+
+namespace engine {
+
+// Clip animation of an object and its subtree: named clips from scene data, played by name at a speed
+// per clip, with clip events. Disabled, it holds its pose and fires nothing.
+class Animation : public Behaviour {
+ public:
+  // The clip list (format: parseClips in clip.h).
+  nlohmann::json clips = nlohmann::json::array();
+  // The clip started whenever the component is enabled and that clip is not already playing ("" for none).
+  std::string playOnAwake;
+  // Clip events: call i of `clipEvents` runs when clip `clipEventTimes[i].clip` passes `clipEventTimes[i].time`
+  // (seconds of clip time), e.g. [{"clip": "Passenger Pick", "time": 2.5}].
+  EventList clipEvents;
+  nlohmann::json clipEventTimes = nlohmann::json::array();
+
+  // Starts the clip from its beginning; a clip already playing goes on without rewinding. False if unknown.
+  bool play(const std::string& clip);
+  void stop();
+  bool isPlaying(const std::string& clip) const { return player_.isPlaying(clip); }
+  bool isPlaying() const { return player_.isPlaying(); }
+  void setSpeed(const std::string& clip, float speed);
+  float speed(const std::string& clip) const { return player_.speed(clip); }
+  // Seconds the playing clip has been played (times its speed), 0 when none plays.
+  double clipTime() const { return player_.isPlaying() ? player_.elapsed() : 0.0; }
+
+  void onCreated() override;
+  void onEnabled() override;
+  void lateUpdate() override;
+
+ private:
+  void reload();
+
+  ClipPlayer player_;
+};
+
+}  // namespace engine

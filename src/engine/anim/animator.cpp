@@ -1,0 +1,54 @@
+#include "engine/anim/animator.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+void Animator::onEnabled() {
+  for (auto& e : player_.load(clips)) world().log().write("Animator on \"" + gameObject().path() + "\": " + e);
+  if (!state_.empty()) return;
+  std::string first = defaultState;
+  if (first.empty() && states.is_array() && !states.empty() && states[0].is_object())
+    first = states[0].value("name", std::string());
+  if (!first.empty()) enter(first);
+}
+
+void Animator::setTrigger(const std::string& name) {
+  if (!isActiveAndEnabled()) return;
+  triggers_.insert(name);
+}
+
+std::string Animator::clipOf(const std::string& state) const {
+  if (!states.is_array()) return {};
+  for (auto& s : states)
+    if (s.is_object() && s.value("name", std::string()) == state) return s.value("clip", std::string());
+  return {};
+}
+
+void Animator::enter(const std::string& state) {
+  state_ = state;
+  player_.stop();
+  const std::string clip = clipOf(state);
+  if (!clip.empty() && !player_.play(clip))
+    world().log().write("Animator on \"" + gameObject().path() + "\" has no clip \"" + clip + "\"");
+}
+
+void Animator::lateUpdate() {
+  // One transition per frame at most, the first in the list that a set trigger allows.
+  if (!triggers_.empty() && transitions.is_array()) {
+    for (auto& t : transitions) {
+      if (!t.is_object()) continue;
+      const std::string from = t.value("from", std::string("*"));
+      const std::string trigger = t.value("trigger", std::string());
+      if ((from == "*" || from == state_) && triggers_.count(trigger)) {
+        triggers_.erase(trigger);
+        enter(t.value("to", std::string()));
+        break;
+      }
+    }
+  }
+  player_.advance(world().time().delta * speed, gameObject(), nullptr);
+}
+
+}  // namespace engine

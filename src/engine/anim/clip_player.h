@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/anim/clip.h"
+
+namespace engine {
+
+// Plays one clip at a time from a clip list, at a speed per clip. Shared by Animation and Animator.
+class ClipPlayer {
+ public:
+  // Called for every clip time that the playing clip passed during an advance, in order.
+  using Crossed = std::function<void(const Clip& clip, double from, double to, bool inclusive)>;
+
+  // Replaces the clips when `data` differs from what was loaded; returns the parse errors.
+  std::vector<std::string> load(const nlohmann::json& data);
+  const Clip* find(const std::string& name) const;
+  const std::vector<Clip>& clips() const { return clips_; }
+
+  // Starts `name` from its beginning, stopping any other; a clip already playing goes on. False if unknown.
+  bool play(const std::string& name);
+  void stop() { current_ = -1; }
+  bool isPlaying(const std::string& name) const;
+  bool isPlaying() const { return current_ >= 0; }
+  const Clip* current() const { return current_ >= 0 ? &clips_[current_] : nullptr; }
+  double elapsed() const { return elapsed_; }
+
+  void setSpeed(const std::string& name, float speed);
+  float speed(const std::string& name) const;
+
+  // Moves the playing clip on by `dt` seconds × its speed, poses `root`, and reports the span passed.
+  // A once clip stops when it reaches its end (keeping its last pose); a clamp clip holds there playing.
+  void advance(double dt, GameObject& root, const Crossed& crossed);
+
+ private:
+  nlohmann::json loaded_;
+  std::vector<Clip> clips_;
+  std::map<std::string, float> speeds_;
+  int current_ = -1;
+  double elapsed_ = 0.0;
+  bool fresh_ = false;  // nothing of the clip has been passed yet: an event at 0 still fires
+};
+
+}  // namespace engine

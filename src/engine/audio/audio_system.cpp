@@ -1,0 +1,37 @@
+#include "engine/audio/audio_system.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "engine/core/world.h"
+
+namespace engine {
+
+void AudioSystem::setListenerVolume(float v) {
+  listenerVolume_ = std::clamp(v, 0.0f, 1.0f);
+  applyListenerVolume();
+}
+
+std::string defaultSoundsDir() {
+  const char* assets = std::getenv("CURBSIDE_ASSETS");
+  return std::string(assets && *assets ? assets : "assets") + "/sounds";
+}
+
+std::optional<std::string> clipPath(const std::string& soundsDir, const std::string& clip) {
+  if (clip.empty() || clip.find("..") != std::string::npos) return std::nullopt;
+  for (unsigned char c : clip)
+    if (!(std::isalnum(c) || c == '_' || c == '-' || c == ' ')) return std::nullopt;
+  return soundsDir + "/" + clip + ".wav";
+}
+
+void setListenerVolume(World& world, float volume) {
+  if (auto* a = world.system<AudioSystem>()) a->setListenerVolume(volume);
+}
+
+float listenerVolume(World& world) {
+  auto* a = world.system<AudioSystem>();
+  return a ? a->listenerVolume() : 1.0f;
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/system.h"
+
+namespace engine {
+
+class World;
+
+using VoiceId = std::uint64_t;  // 0: nothing plays
+
+struct PlayRequest {
+  std::string clip;  // a clip name: the file <sounds dir>/<clip>.wav
+  bool loop = false;
+  bool oneShot = false;
+  float volume = 1.0f;  // the source's volume × any one-shot scale, before the listener volume
+  double time = 0.0;    // real seconds of the run when asked
+  std::string source;   // path of the object whose audio source asked
+};
+
+// Where sound goes: the SDL_mixer back end in the window, a silent recording one headless.
+// Audio sources find it as world.system<AudioSystem>().
+class AudioSystem : public System {
+ public:
+  virtual VoiceId play(const PlayRequest& request) = 0;
+  virtual void stop(VoiceId voice) = 0;
+  virtual bool playing(VoiceId voice) const = 0;
+  virtual void setVolume(VoiceId voice, float volume) = 0;
+
+  // The global listener volume, 0..1, over every voice.
+  void setListenerVolume(float v);
+  float listenerVolume() const { return listenerVolume_; }
+
+ protected:
+  virtual void applyListenerVolume() {}
+
+ private:
+  float listenerVolume_ = 1.0f;
+};
+
+// The folder of the game's sounds: $CURBSIDE_ASSETS/sounds, or assets/sounds.
+std::string defaultSoundsDir();
+// The file of a clip, or nothing when the name could reach outside the sounds folder.
+std::optional<std::string> clipPath(const std::string& soundsDir, const std::string& clip);
+
+// The listener volume of the world's audio system; without one, setting does nothing and reading gives 1.
+void setListenerVolume(World& world, float volume);
+float listenerVolume(World& world);
+
+}  // namespace engine

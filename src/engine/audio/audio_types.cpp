@@ -1,0 +1,20 @@
+#include "engine/audio/audio_types.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/type_registry.h"
+
+namespace engine {
+
+void registerAudioTypes(TypeRegistry& registry) {
+  void (AudioSource::*oneShot)(const std::string&) = &AudioSource::playOneShot;
+  registry.add<AudioSource>("AudioSource")
+      .field("clip", &AudioSource::clip)
+      .field("loop", &AudioSource::loop)
+      .field("volume", &AudioSource::volume)
+      .field("playOnAwake", &AudioSource::playOnAwake)
+      .op("play", &AudioSource::play)
+      .op("stop", &AudioSource::stop)
+      .op("playOneShot", oneShot);
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#include "engine/audio/silent_audio.h"
+
+#include <SDL.h>
+
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+SilentAudio::SilentAudio(Log& log, std::string soundsDir) : log_(log), dir_(std::move(soundsDir)) {}
+
+double SilentAudio::lengthOf(const std::string& clip) {
+  auto it = lengths_.find(clip);
+  if (it != lengths_.end()) return it->second;
+  double seconds = -1.0;
+  if (auto path = clipPath(dir_, clip)) {
+    // Only the header matters here; SDL reads WAV files without an audio device.
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (SDL_LoadWAV(path->c_str(), &spec, &buf, &len)) {
+      const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+      seconds = frameBytes > 0 && spec.freq > 0 ? static_cast<double>(len) / frameBytes / spec.freq : 0.0;
+      SDL_FreeWAV(buf);
+    }
+  }
+  lengths_[clip] = seconds;
+  return seconds;
+}
+
+VoiceId SilentAudio::play(const PlayRequest& r) {
+  const double length = lengthOf(r.clip);
+  if (length < 0.0) {
+    log_.write("no sound clip \"" + r.clip + "\"");
+    return 0;
+  }
+  played_.push_back({r.clip, r.oneShot, r.loop, r.volume, listenerVolume(), r.time, r.source});
+  const VoiceId id = next_++;
+  voices_[id] = {r.loop ? std::numeric_limits<double>::infinity() : r.time + length};
+  return id;
+}
+
+void SilentAudio::stop(VoiceId voice) { voices_.erase(voice); }
+
+bool SilentAudio::playing(VoiceId voice) const {
+  auto it = voices_.find(voice);
+  return it != voices_.end() && now_ < it->second.endsAt;
+}
+
+void SilentAudio::setVolume(VoiceId, float) {}
+
+void SilentAudio::onInput(World& world) {
+  now_ = world.time().realTime;
+  std::erase_if(voices_, [&](const auto& v) { return now_ >= v.second.endsAt; });
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+
+#include "engine/core/behaviour.h"
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace engine {
+
+class Collider;
+class PhysicsWorld;
+class RigidBody;
+
+// What a Bullet object's user pointer holds: the way back to our components and their scene object.
+struct BulletLink {
+  Collider* collider = nullptr;  // set on a collider's own collision object
+  RigidBody* body = nullptr;     // the rigid body the object is, or belongs to
+  GameObject& object() const;
+};
+
+// Base of the collider components. A collider on an object inside a rigid body's hierarchy belongs to
+// that body (a solid one becomes part of its compound shape); otherwise it is a static collider.
+class Collider : public Behaviour {
+ public:
+  Collider();
+  ~Collider() override;
+
+  // Settings (registered fields). Changes made straight to the fields are picked up before the next step;
+  // the setters apply at once.
+  bool isTrigger = false;
+  glm::vec3 center{0.0f};  // offset of the shape in the object's local space
+
+  void setTrigger(bool on);
+  // The rigid body this collider belongs to, if any.
+  RigidBody* attachedBody() const;
+  bool inPhysicsWorld() const { return registered_; }
+
+  void onEnabled() override;
+  void onDisabled() override;
+
+  // Shape settings compared each step to find changes made straight to the fields.
+  using ShapeParams = std::array<float, 4>;
+  virtual ShapeParams shapeParams() const = 0;
+  // A Bullet shape centred at the origin, sized for the object's world scale.
+  virtual std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) const = 0;
+  // Triangle meshes cannot move with a dynamic body in Bullet.
+  virtual bool staticOnly() const { return false; }
+
+ protected:
+  // Subclasses call this from their setters.
+  void settingsChanged();
+
+ private:
+  friend class PhysicsWorld;
+  PhysicsWorld* physics() const;
+
+  bool registered_ = false;
+  std::uint64_t serial_ = 0;  // order of first registration: fixes the order of events
+  RigidBody* body_ = nullptr;
+  bool inCompound_ = false;
+  int childIndex_ = -1;
+  std::unique_ptr<btCollisionShape> shape_;
+  std::unique_ptr<btCollisionObject> object_;  // own collision object when not part of a compound
+  BulletLink link_;
+  // What was applied to Bullet, to spot field changes.
+  bool appliedTrigger_ = false;
+  glm::vec3 appliedCenter_{0.0f};
+  ShapeParams appliedParams_{};
+  glm::vec3 lastPosition_{0.0f};
+  glm::quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+
+class TypeRegistry;
+
+// RigidBody, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, VehicleController.
+void registerPhysicsTypes(TypeRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,592 @@
+#include "engine/physics/physics_world.h"
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/vehicle_controller.h"
+
+namespace engine {
+
+namespace {
+
+// Kept in each Bullet object's user index, for the pair filter.
+constexpr int kHasBody = 1;
+constexpr int kDynamic = 2;
+constexpr int kTrigger = 4;
+
+// A ray "without length" still needs an end point; levels are far smaller than this.
+constexpr float kFarRay = 10000.0f;
+// Catch-up after a long hitch is capped; the rest of the backlog is dropped.
+constexpr int kMaxStepsPerFrame = 16;
+// Bullet needs a positive mass for a dynamic body.
+constexpr float kMinMass = 0.001f;
+
+const BulletLink& linkOf(const btCollisionObject& o) { return *static_cast<const BulletLink*>(o.getUserPointer()); }
+
+// Which pairs Bullet may consider. Its defaults drop static-kinematic pairs, which triggers need.
+class PairFilter : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    const BulletLink& la = linkOf(*a);
+    const BulletLink& lb = linkOf(*b);
+    if (la.body && la.body == lb.body) return false;  // parts of one body never meet
+    const int flags = a->getUserIndex() | b->getUserIndex();
+    // Triggers: at least one side has a rigid body. Solid contacts: at least one side is dynamic.
+    if (flags & kTrigger) return (flags & kHasBody) != 0;
+    return (flags & kDynamic) != 0;
+  }
+};
+
+class PairDispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  // The pair filter has already decided; skip the stock static/kinematic test.
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (!a->isActive() && !b->isActive()) return false;
+    return a->checkCollideWith(b) && b->checkCollideWith(a);
+  }
+};
+
+bool containsPoint(const btCollisionShape& shape, const btTransform& pose, const btVector3& worldPoint) {
+  const btVector3 p = pose.invXform(worldPoint);
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      return std::abs(p.x()) <= h.x() && std::abs(p.y()) <= h.y() && std::abs(p.z()) <= h.z();
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+      return p.length() <= static_cast<const btSphereShape&>(shape).getRadius();
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& c = static_cast<const btCapsuleShape&>(shape);
+      btVector3 q = p;
+      const int axis = c.getUpAxis();
+      q[axis] -= btClamped(p[axis], -c.getHalfHeight(), c.getHalfHeight());
+      return q.length() <= c.getRadius();
+    }
+    default:
+      return false;  // meshes are surfaces: nothing is inside them
+  }
+}
+
+struct ObjectPose {
+  glm::vec3 position;
+  glm::quat rotation;
+};
+
+ObjectPose poseOf(const GameObject& o) { return {o.transform().position(), o.transform().rotation()}; }
+
+// The collider's shape frame: its object's pose moved by the centre offset.
+btTransform shapePose(const Collider& c, const ObjectPose& p) {
+  const glm::vec3 offset = p.rotation * (c.center * c.gameObject().transform().lossyScale());
+  return bt::pose(p.position + offset, p.rotation);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<PairDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      filter_(std::make_unique<PairFilter>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get())) {
+  world_->setGravity(btVector3(0, -9.81f, 0));
+  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  // Static colliders only move when code moves them; their boxes are refreshed then.
+  world_->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components normally leave before the system goes; anything left is taken out of Bullet here.
+  for (VehicleController* v : std::vector<VehicleController*>(vehicles_)) removeVehicle(*v);
+  for (Collider* c : std::vector<Collider*>(colliders_)) removeCollider(*c);
+  for (RigidBody* b : std::vector<RigidBody*>(bodies_)) removeBody(*b);
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return bt::toGlm(world_->getGravity()); }
+void PhysicsWorld::setGravity(const glm::vec3& g) { world_->setGravity(bt::toBt(g)); }
+
+bool PhysicsWorld::Pair::operator<(const Pair& o) const {
+  if (sa != o.sa) return sa < o.sa;
+  if (sb != o.sb) return sb < o.sb;
+  return trigger < o.trigger;
+}
+
+// --- membership ---
+
+RigidBody* PhysicsWorld::ownerBodyOf(const Collider& c) const {
+  for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+    if (RigidBody* b = o->getBehaviour<RigidBody>(); b && b->registered_) return b;
+  return nullptr;
+}
+
+void PhysicsWorld::addCollider(Collider& c) {
+  if (c.registered_) return;
+  if (c.serial_ == 0) c.serial_ = nextSerial_++;
+  c.registered_ = true;
+  colliders_.push_back(&c);
+  placeCollider(c);
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+  if (!c.registered_) return;
+  detachCollider(c);
+  c.registered_ = false;
+  std::erase(colliders_, &c);
+  forgetPairs(c.serial_);
+}
+
+void PhysicsWorld::refreshCollider(Collider& c) {
+  if (!c.registered_) return;
+  detachCollider(c);
+  placeCollider(c);
+}
+
+void PhysicsWorld::placeCollider(Collider& c) {
+  const GameObject& obj = c.gameObject();
+  c.appliedTrigger_ = c.isTrigger;
+  c.appliedCenter_ = c.center;
+  c.appliedParams_ = c.shapeParams();
+  c.shape_ = c.makeShape(obj.transform().lossyScale());
+  RigidBody* body = ownerBodyOf(c);
+  c.body_ = body;
+  c.link_.body = body;
+  const ObjectPose pose = poseOf(obj);
+  c.lastPosition_ = pose.position;
+  c.lastRotation_ = pose.rotation;
+
+  if (body && !c.isTrigger) {
+    if (c.staticOnly() && !body->isKinematic) {
+      c.world().log().write("physics: " + c.typeName() + " on \"" + obj.path() +
+                            "\" cannot move with a dynamic rigid body; it is left out");
+      return;
+    }
+    c.inCompound_ = true;
+    auto at = std::upper_bound(body->solids_.begin(), body->solids_.end(), &c,
+                               [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
+    body->solids_.insert(at, &c);
+    rebuildBody(*body);
+    return;
+  }
+
+  c.object_ = std::make_unique<btCollisionObject>();
+  btCollisionObject& o = *c.object_;
+  o.setCollisionShape(c.shape_.get());
+  o.setUserPointer(&c.link_);
+  int flags = 0;
+  int kinds = 0;
+  if (c.isTrigger) {
+    flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    kinds |= kTrigger;
+  }
+  if (body) {
+    // Follows its body: moved every step, so keep it awake.
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    kinds |= kHasBody;
+  } else {
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
+  }
+  o.setCollisionFlags(flags);
+  o.setUserIndex(kinds);
+  o.setWorldTransform(shapePose(c, pose));
+  o.setInterpolationWorldTransform(o.getWorldTransform());
+  world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  o.forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::detachCollider(Collider& c) {
+  if (c.inCompound_ && c.body_) {
+    std::erase(c.body_->solids_, &c);
+    c.inCompound_ = false;
+    if (c.body_->registered_) rebuildBody(*c.body_);
+  }
+  c.inCompound_ = false;
+  if (c.object_) {
+    world_->removeCollisionObject(c.object_.get());
+    c.object_.reset();
+  }
+  c.shape_.reset();
+  c.body_ = nullptr;
+  c.link_.body = nullptr;
+}
+
+void PhysicsWorld::addBody(RigidBody& b) {
+  if (b.registered_) return;
+  b.registered_ = true;
+  bodies_.push_back(&b);
+  b.appliedKinematic_ = !b.isKinematic;  // force the "state changed" path: start at rest
+  rebuildBody(b);
+  reassignColliders();
+}
+
+void PhysicsWorld::removeBody(RigidBody& b) {
+  if (!b.registered_) return;
+  for (VehicleController* v : vehicles_) v->bodyLeaving(*this, b);
+  if (b.body_->isInWorld()) world_->removeRigidBody(b.body_.get());
+  b.registered_ = false;
+  std::erase(bodies_, &b);
+  reassignColliders();
+}
+
+void PhysicsWorld::refreshBody(RigidBody& b) {
+  if (!b.registered_) return;
+  rebuildBody(b);
+}
+
+void PhysicsWorld::reassignColliders() {
+  for (Collider* c : colliders_) {
+    if (!c->gameObject().activeInHierarchy()) {
+      detachCollider(*c);  // about to leave with its object
+      continue;
+    }
+    const bool placed = c->object_ || c->inCompound_;
+    if (!placed || ownerBodyOf(*c) != c->body_) {
+      detachCollider(*c);
+      placeCollider(*c);
+    }
+  }
+}
+
+void PhysicsWorld::rebuildBody(RigidBody& b) {
+  btRigidBody& body = *b.body_;
+  if (body.isInWorld()) world_->removeRigidBody(&body);
+
+  const ObjectPose pose = poseOf(b.gameObject());
+  const btTransform bodyPose = bt::pose(pose.position, pose.rotation);
+  const btTransform toBody = bodyPose.inverse();
+  auto compound = std::make_unique<btCompoundShape>();
+  for (std::size_t i = 0; i < b.solids_.size(); ++i) {
+    Collider& c = *b.solids_[i];
+    c.childIndex_ = static_cast<int>(i);
+    compound->addChildShape(toBody * shapePose(c, poseOf(c.gameObject())), c.shape_.get());
+  }
+  body.setCollisionShape(compound.get());
+  b.compound_ = std::move(compound);
+
+  const bool kinematicChanged = b.isKinematic != b.appliedKinematic_;
+  b.appliedKinematic_ = b.isKinematic;
+  b.appliedMass_ = b.mass;
+  b.appliedFreeze_ = b.freezeRotation;
+  int flags =
+      body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (b.isKinematic) {
+    body.setMassProps(0.0f, btVector3(0, 0, 0));
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  } else {
+    const float m = std::max(b.mass, kMinMass);
+    btVector3 inertia(0, 0, 0);
+    if (b.compound_->getNumChildShapes() > 0) b.compound_->calculateLocalInertia(m, inertia);
+    body.setMassProps(m, inertia);
+  }
+  body.setCollisionFlags(flags);
+  body.setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
+  if (kinematicChanged || b.isKinematic) {
+    // Freezing stops the body at once; releasing starts it from rest.
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+  }
+  body.clearForces();
+  body.setWorldTransform(bodyPose);
+  body.setInterpolationWorldTransform(bodyPose);
+  body.updateInertiaTensor();
+  body.setUserIndex(kHasBody | (b.isKinematic ? 0 : kDynamic));
+  world_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  if (!b.isKinematic) body.setGravity(world_->getGravity());
+  body.forceActivationState(DISABLE_DEACTIVATION);  // sleeping bodies would drop out of trigger volumes
+  b.lastPosition_ = pose.position;
+  b.lastRotation_ = pose.rotation;
+}
+
+void PhysicsWorld::addVehicle(VehicleController& v) {
+  if (std::find(vehicles_.begin(), vehicles_.end(), &v) == vehicles_.end()) vehicles_.push_back(&v);
+}
+
+void PhysicsWorld::removeVehicle(VehicleController& v) {
+  v.detachFromBullet(*this);
+  std::erase(vehicles_, &v);
+}
+
+// --- stepping ---
+
+void PhysicsWorld::onPhysics(World& world) {
+  const GameTime& t = world.time();
+  if (t.physicsStep <= 0.0) return;
+  accumulator_ += t.delta;
+  // A hair of tolerance so that 1/60 s frames and 0.02 s steps do not drift a step late.
+  const double due = t.physicsStep * (1.0 - 1e-9);
+  for (int n = 0; accumulator_ >= due; ++n) {
+    if (n == kMaxStepsPerFrame) {
+      accumulator_ = 0.0;
+      break;
+    }
+    step(static_cast<float>(t.physicsStep));
+    accumulator_ -= t.physicsStep;
+  }
+}
+
+void PhysicsWorld::step(float dt) {
+  syncIn();
+  for (std::size_t i = 0; i < vehicles_.size(); ++i) vehicles_[i]->prePhysicsStep(*this, dt);
+  world_->stepSimulation(dt, 0, dt);
+  ++steps_;
+  writeBack();
+  scratch_.clear();
+  collectPairs(scratch_);
+  deliver(scratch_);
+}
+
+void PhysicsWorld::syncIn() {
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    Collider& c = *colliders_[i];
+    if (c.isTrigger != c.appliedTrigger_ || c.center != c.appliedCenter_ || c.shapeParams() != c.appliedParams_)
+      refreshCollider(c);
+  }
+  for (RigidBody* b : bodies_) {
+    if (b->isKinematic != b->appliedKinematic_ || b->mass != b->appliedMass_ || b->freezeRotation != b->appliedFreeze_)
+      rebuildBody(*b);
+    const ObjectPose p = poseOf(b->gameObject());
+    if (p.position == b->lastPosition_ && p.rotation == b->lastRotation_) continue;
+    btRigidBody& body = *b->body_;
+    body.setWorldTransform(bt::pose(p.position, p.rotation));
+    // Kinematic bodies keep the previous pose so Bullet derives their velocity; others are teleported.
+    if (!b->isKinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
+    b->lastPosition_ = p.position;
+    b->lastRotation_ = p.rotation;
+  }
+  for (Collider* c : colliders_) {
+    if (!c->object_) continue;
+    const ObjectPose p = poseOf(c->gameObject());
+    if (p.position == c->lastPosition_ && p.rotation == c->lastRotation_) continue;
+    c->object_->setWorldTransform(shapePose(*c, p));
+    world_->updateSingleAabb(c->object_.get());
+    c->lastPosition_ = p.position;
+    c->lastRotation_ = p.rotation;
+  }
+}
+
+void PhysicsWorld::writeBack() {
+  for (RigidBody* b : bodies_) {
+    if (b->isKinematic) continue;
+    const btTransform& t = b->body_->getWorldTransform();
+    Transform& tr = b->gameObject().transform();
+    tr.setPosition(bt::toGlm(t.getOrigin()));
+    tr.setRotation(bt::toGlm(t.getRotation()));
+    b->lastPosition_ = tr.position();
+    b->lastRotation_ = tr.rotation();
+  }
+}
+
+// --- events ---
+
+Collider* PhysicsWorld::resolve(const btCollisionObject& o, int childIndex) {
+  const BulletLink& link = linkOf(o);
+  if (link.collider) return link.collider;
+  if (!link.body) return nullptr;
+  const auto& solids = link.body->solids_;
+  if (childIndex >= 0 && childIndex < static_cast<int>(solids.size())) return solids[childIndex];
+  return solids.size() == 1 ? solids[0] : nullptr;
+}
+
+void PhysicsWorld::collectPairs(std::vector<Pair>& out) const {
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      Collider* c0 = resolve(*m->getBody0(), pt.m_index0);
+      Collider* c1 = resolve(*m->getBody1(), pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      Pair p;
+      const bool swap = c1->serial_ < c0->serial_;
+      Collider* a = swap ? c1 : c0;
+      Collider* b = swap ? c0 : c1;
+      p.a = a->handle();
+      p.b = b->handle();
+      p.sa = a->serial_;
+      p.sb = b->serial_;
+      p.trigger = a->appliedTrigger_ || b->appliedTrigger_;
+      // Bullet's normal points from body 1 toward body 0.
+      p.point = bt::toGlm(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+      p.normalOnB = bt::toGlm(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
+      out.push_back(std::move(p));
+    }
+  }
+  std::stable_sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.sameAs(y); }), out.end());
+}
+
+void PhysicsWorld::forgetPairs(std::uint64_t serial) {
+  std::erase_if(pairs_, [&](const Pair& p) { return p.sa == serial || p.sb == serial; });
+}
+
+namespace {
+
+enum class EventKind { CollisionEnter, TriggerEnter, TriggerLeave };
+
+glm::vec3 bodyVelocity(const Collider& c) {
+  const RigidBody* b = c.attachedBody();
+  return b ? b->velocity() : glm::vec3(0.0f);
+}
+
+// Calls the event on the behaviours of the collider's object and, if different, of its body's object.
+void notify(EventKind kind, Collider& own, Collider& other, const glm::vec3& point, const glm::vec3& normal) {
+  ContactInfo info;
+  info.other = &other.gameObject();
+  info.otherCollider = &other;
+  info.ownCollider = &own;
+  info.point = point;
+  info.normal = normal;
+  info.relativeVelocity = bodyVelocity(other) - bodyVelocity(own);
+  std::vector<Handle<Behaviour>> targets;
+  auto gather = [&](const GameObject& o) {
+    for (auto& b : o.behaviours()) targets.push_back(b->handle());
+  };
+  gather(own.gameObject());
+  if (const RigidBody* body = own.attachedBody(); body && &body->gameObject() != &own.gameObject())
+    gather(body->gameObject());
+  World& world = own.world();
+  for (auto& h : targets) {
+    Behaviour* b = h.get();
+    if (!b || !b->isActiveAndEnabled()) continue;
+    switch (kind) {
+      case EventKind::CollisionEnter:
+        world.guard(*b, "collision enter", [&] { b->onCollisionEnter(info); });
+        break;
+      case EventKind::TriggerEnter:
+        world.guard(*b, "trigger enter", [&] { b->onTriggerEnter(info); });
+        break;
+      case EventKind::TriggerLeave:
+        world.guard(*b, "trigger leave", [&] { b->onTriggerLeave(info); });
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void PhysicsWorld::deliver(const std::vector<Pair>& current) {
+  struct Event {
+    EventKind kind;
+    const Pair* pair;
+  };
+  std::vector<Pair> previous = std::move(pairs_);
+  pairs_ = current;
+  std::vector<Pair> ended;
+  std::vector<Event> events;
+  // Both lists are sorted: one merge finds what began and what ended.
+  std::size_t i = 0, j = 0;
+  while (i < previous.size() || j < current.size()) {
+    if (j == current.size() || (i < previous.size() && previous[i] < current[j])) {
+      if (previous[i].trigger) ended.push_back(previous[i]);
+      ++i;
+    } else if (i == previous.size() || current[j] < previous[i]) {
+      events.push_back({current[j].trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, &current[j]});
+      ++j;
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  if (events.empty() && ended.empty()) return;
+  std::vector<Event> all;
+  all.reserve(ended.size() + events.size());
+  for (const Pair& p : ended) all.push_back({EventKind::TriggerLeave, &p});
+  all.insert(all.end(), events.begin(), events.end());
+  for (const Event& e : all) {
+    // Each side in turn; a callback may have taken either collider out of the world.
+    auto live = [&](const Handle<Behaviour>& h) -> Collider* {
+      auto* c = static_cast<Collider*>(h.get());
+      return c && c->registered_ ? c : nullptr;
+    };
+    Collider* a = live(e.pair->a);
+    Collider* b = live(e.pair->b);
+    if (!a || !b) continue;
+    notify(e.kind, *a, *b, e.pair->point, -e.pair->normalOnB);
+    a = live(e.pair->a);
+    b = live(e.pair->b);
+    if (!a || !b) continue;
+    notify(e.kind, *b, *a, e.pair->point, e.pair->normalOnB);
+  }
+}
+
+// --- ray casts ---
+
+std::optional<RayHit> PhysicsWorld::rayCast(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance) const {
+  const float len = glm::length(direction);
+  if (!(len > 0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
+  const float reach = std::isinf(maxDistance) ? kFarRay : maxDistance;
+  auto raw = rayCastFiltered(origin, origin + direction / len * reach, RayFilter{});
+  if (!raw) return std::nullopt;
+  return raw->hit;
+}
+
+std::optional<PhysicsWorld::RawHit> PhysicsWorld::rayCastFiltered(const glm::vec3& from, const glm::vec3& to,
+                                                                  const RayFilter& filter) const {
+  struct Nearest : btCollisionWorld::RayResultCallback {
+    btVector3 origin;
+    RayFilter filter;
+    Collider* collider = nullptr;
+    btVector3 normal{0, 0, 0};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (o == filter.ignore) return false;
+      return !(filter.solidOnly && !o->hasContactResponse());
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+      if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+      const btCollisionObject& o = *r.m_collisionObject;
+      const btCollisionShape* shape = o.getCollisionShape();
+      btTransform pose = o.getWorldTransform();
+      int child = -1;
+      if (shape->isCompound() && r.m_localShapeInfo) {
+        child = r.m_localShapeInfo->m_triangleIndex;
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (child < 0 || child >= compound->getNumChildShapes()) return m_closestHitFraction;
+        pose = pose * compound->getChildTransform(child);
+        shape = compound->getChildShape(child);
+      }
+      Collider* c = PhysicsWorld::resolve(o, child);
+      if (!c) return m_closestHitFraction;
+      if (filter.skipContainingOrigin && containsPoint(*shape, pose, origin)) return m_closestHitFraction;
+      m_closestHitFraction = r.m_hitFraction;
+      m_collisionObject = &o;
+      collider = c;
+      normal = normalInWorldSpace ? r.m_hitNormalLocal : o.getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      return r.m_hitFraction;
+    }
+  };
+  Nearest cb;
+  // Bullet's default sub-simplex cast loses precision on large boxes (a road slab); GJK holds up.
+  cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  cb.origin = bt::toBt(from);
+  cb.filter = filter;
+  world_->rayTest(bt::toBt(from), bt::toBt(to), cb);
+  if (!cb.collider) return std::nullopt;
+  RawHit out;
+  out.fraction = cb.m_closestHitFraction;
+  out.object = cb.m_collisionObject;
+  out.hit.collider = cb.collider;
+  out.hit.object = &cb.collider->gameObject();
+  out.hit.point = glm::mix(from, to, out.fraction);
+  const glm::vec3 n = bt::toGlm(cb.normal);
+  out.hit.normal = glm::length(n) > 0.0f ? glm::normalize(n) : n;
+  out.hit.distance = glm::length(to - from) * out.fraction;
+  return out;
+}
+
+}  // namespace engine

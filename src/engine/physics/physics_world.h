@@ -1,0 +1,122 @@
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/system.h"
+#include "engine/physics/ray_hit.h"
+#include "engine/physics/vehicle_tuning.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btOverlapFilterCallback;
+
+namespace engine {
+
+class Behaviour;
+class Collider;
+class RigidBody;
+class VehicleController;
+class World;
+
+// The Bullet world of a game. Add it with world.addSystem<PhysicsWorld>() before the scene is built.
+//
+// Each frame it runs the fixed steps of world.time().physicsStep that the game time allows. Each step:
+// settings changed straight in component fields are applied, transforms moved by behaviours are read in
+// (kinematic bodies, static colliders, teleported bodies), vehicles take their controls, Bullet steps,
+// dynamic bodies write their transforms back, and contact and trigger events are delivered.
+class PhysicsWorld : public System {
+ public:
+  static constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void onPhysics(World& world) override;
+  // One fixed step of `dt` game seconds, as onPhysics runs them.
+  void step(float dt);
+
+  // Nearest collider along the ray, triggers included, skipping colliders that contain `origin`.
+  // Sees the world as the last step left it (plus components added or removed since).
+  std::optional<RayHit> rayCast(const glm::vec3& origin, const glm::vec3& direction,
+                                float maxDistance = kUnbounded) const;
+
+  glm::vec3 gravity() const;
+  void setGravity(const glm::vec3& g);
+  std::uint64_t stepCount() const { return steps_; }
+  btDiscreteDynamicsWorld& bullet() { return *world_; }
+  // Loaded from defaultVehicleTuningPath() the first time a vehicle asks, unless loaded before.
+  VehicleTunings& vehicleTunings() { return tunings_; }
+
+  // --- used by the components ---
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void refreshCollider(Collider& c);
+  void addBody(RigidBody& b);
+  void removeBody(RigidBody& b);
+  void refreshBody(RigidBody& b);
+  void addVehicle(VehicleController& v);
+  void removeVehicle(VehicleController& v);
+
+  struct RayFilter {
+    bool solidOnly = false;
+    const btCollisionObject* ignore = nullptr;
+    bool skipContainingOrigin = true;
+  };
+  struct RawHit {
+    RayHit hit;
+    const btCollisionObject* object = nullptr;
+    float fraction = 1.0f;
+  };
+  std::optional<RawHit> rayCastFiltered(const glm::vec3& from, const glm::vec3& to, const RayFilter& f) const;
+
+ private:
+  struct Pair {
+    Handle<Behaviour> a, b;  // colliders; a has the lower serial
+    std::uint64_t sa = 0, sb = 0;
+    bool trigger = false;
+    glm::vec3 point{0.0f}, normalOnB{0.0f};
+    bool operator<(const Pair& o) const;
+    bool sameAs(const Pair& o) const { return sa == o.sa && sb == o.sb && trigger == o.trigger; }
+  };
+
+  static Collider* resolve(const btCollisionObject& o, int childIndex);
+  RigidBody* ownerBodyOf(const Collider& c) const;
+  void placeCollider(Collider& c);
+  void detachCollider(Collider& c);
+  void rebuildBody(RigidBody& b);
+  void reassignColliders();
+  void syncIn();
+  void writeBack();
+  void collectPairs(std::vector<Pair>& out) const;
+  void deliver(const std::vector<Pair>& current);
+  void forgetPairs(std::uint64_t serial);
+
+  std::unique_ptr<btCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btConstraintSolver> solver_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::vector<Collider*> colliders_;  // in registration order
+  std::vector<RigidBody*> bodies_;
+  std::vector<VehicleController*> vehicles_;
+  std::vector<Pair> pairs_;  // overlaps of the last step, sorted
+  std::vector<Pair> scratch_;
+  std::uint64_t nextSerial_ = 1;
+  std::uint64_t steps_ = 0;
+  double accumulator_ = 0.0;
+  VehicleTunings tunings_;
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/physics/rigid_body.h"
+
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include "engine/core/world.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+RigidBody::RigidBody() {
+  link_.body = this;
+  compound_ = std::make_unique<btCompoundShape>();
+  btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, compound_.get());
+  body_ = std::make_unique<btRigidBody>(info);
+  body_->setUserPointer(&link_);
+}
+
+RigidBody::~RigidBody() = default;
+
+PhysicsWorld* RigidBody::physics() const { return world().system<PhysicsWorld>(); }
+
+void RigidBody::settingsChanged() {
+  if (registered_)
+    if (auto* p = physics()) p->refreshBody(*this);
+}
+
+void RigidBody::setKinematic(bool on) {
+  isKinematic = on;
+  settingsChanged();
+}
+
+void RigidBody::setMass(float m) {
+  mass = m;
+  settingsChanged();
+}
+
+void RigidBody::setFreezeRotation(bool on) {
+  freezeRotation = on;
+  settingsChanged();
+}
+
+glm::vec3 RigidBody::velocity() const { return bt::toGlm(body_->getLinearVelocity()); }
+glm::vec3 RigidBody::angularVelocity() const { return bt::toGlm(body_->getAngularVelocity()); }
+
+void RigidBody::setVelocity(const glm::vec3& v) {
+  if (isKinematic) return;
+  body_->setLinearVelocity(bt::toBt(v));
+  body_->activate(true);
+}
+
+void RigidBody::addImpulse(const glm::vec3& impulse) {
+  body_->applyCentralImpulse(bt::toBt(impulse));
+  body_->activate(true);
+}
+
+void RigidBody::addForce(const glm::vec3& force) {
+  body_->applyCentralForce(bt::toBt(force));
+  body_->activate(true);
+}
+
+void RigidBody::onEnabled() {
+  if (auto* p = physics()) p->addBody(*this);
+}
+
+void RigidBody::onDisabled() {
+  if (registered_)
+    if (auto* p = physics()) p->removeBody(*this);
+}
+
+}  // namespace engine

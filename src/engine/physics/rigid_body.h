@@ -1,0 +1,61 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/physics/collider.h"
+
+class btRigidBody;
+class btCompoundShape;
+
+namespace engine {
+
+// A body simulated by Bullet. Its shape is the compound of the solid colliders on its object and on
+// descendants that have no rigid body of their own. Kinematic bodies follow their transform.
+class RigidBody : public Behaviour {
+ public:
+  RigidBody();
+  ~RigidBody() override;
+
+  // Settings (registered fields). Straight field changes are picked up before the next step.
+  float mass = 1.0f;
+  bool isKinematic = false;
+  bool freezeRotation = false;
+
+  // These apply at once.
+  void setKinematic(bool on);  // switching either way stops the body
+  void setMass(float m);
+  void setFreezeRotation(bool on);
+
+  glm::vec3 velocity() const;
+  void setVelocity(const glm::vec3& v);
+  glm::vec3 angularVelocity() const;
+  void addImpulse(const glm::vec3& impulse);
+  void addForce(const glm::vec3& force);
+
+  bool inPhysicsWorld() const { return registered_; }
+  btRigidBody* bulletBody() const { return body_.get(); }
+
+  void onEnabled() override;
+  void onDisabled() override;
+
+ private:
+  friend class PhysicsWorld;
+  class PhysicsWorld* physics() const;
+  void settingsChanged();
+
+  bool registered_ = false;
+  std::unique_ptr<btCompoundShape> compound_;
+  std::unique_ptr<btRigidBody> body_;
+  std::vector<Collider*> solids_;  // compound children, in order
+  BulletLink link_;
+  bool appliedKinematic_ = false;
+  float appliedMass_ = 1.0f;
+  bool appliedFreeze_ = false;
+  glm::vec3 lastPosition_{0.0f};
+  glm::quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/physics/collider.h"
+
+namespace engine {
+
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;
+
+  void setRadius(float r);
+  ShapeParams shapeParams() const override { return {radius, 0.0f, 0.0f, 0.0f}; }
+  // Scaled by the largest axis of the object's scale.
+  std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/physics/vehicle_controls.h"
+#include "engine/physics/vehicle_tuning.h"
+
+class btRaycastVehicle;
+class btVehicleRaycaster;
+
+namespace engine {
+
+class PhysicsWorld;
+class RigidBody;
+
+// An arcade car on Bullet's ray-cast vehicle. Needs a RigidBody (and a solid collider) on its object.
+// It reads `controls` and nothing else; with `player` true they are copied from the PlayerControls
+// system before each physics step. A kinematic body stands still whatever the controls say.
+class VehicleController : public Behaviour {
+ public:
+  VehicleController();
+  ~VehicleController() override;
+
+  // Settings (registered fields).
+  std::string tuning = "Vehicle1";  // entry of assets/data/vehicles.json
+  bool player = false;
+  // Working values, readable by scripts.
+  float speed = 0.0f;  // m/s along the vehicle's forward axis, negative when reversing
+
+  VehicleControls controls;
+
+  const VehicleTuning& currentTuning() const { return tuning_; }
+  int wheelsOnGround() const;
+  float steerAngle() const { return steerDegrees_; }
+
+  void onEnabled() override;
+  void onDisabled() override;
+
+  // --- called by PhysicsWorld ---
+  void prePhysicsStep(PhysicsWorld& physics, float dt);
+  void bodyLeaving(PhysicsWorld& physics, RigidBody& body);
+  void detachFromBullet(PhysicsWorld& physics);
+
+ private:
+  void build(PhysicsWorld& physics, RigidBody& body);
+  void drive(float dt);
+
+  std::unique_ptr<btVehicleRaycaster> raycaster_;
+  std::unique_ptr<btRaycastVehicle> vehicle_;
+  RigidBody* body_ = nullptr;
+  std::string builtFor_;
+  VehicleTuning tuning_;
+  float steerDegrees_ = 0.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/behaviour.h"
+
+namespace engine::render {
+
+// Sunlight along the object's +Z, plus the scene's ambient term. The first enabled one lights the scene.
+class DirectionalLight : public Behaviour {
+ public:
+  glm::vec4 color{1.0f, 0.96f, 0.9f, 1.0f};
+  float intensity = 1.0f;
+  glm::vec4 ambient{0.35f, 0.38f, 0.42f, 1.0f};
+};
+
+}  // namespace engine::render

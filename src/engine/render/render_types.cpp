@@ -1,0 +1,44 @@
+#include "engine/render/render_types.h"
+
+#include "engine/core/type_registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace engine::render {
+
+void registerRenderTypes(TypeRegistry& registry) {
+  registry.add<Camera>("Camera")
+      .field("fieldOfView", &Camera::fieldOfView)
+      .field("nearClip", &Camera::nearClip)
+      .field("farClip", &Camera::farClip)
+      .field("depth", &Camera::depth)
+      .field("clearFlags", &Camera::clearFlags)
+      .field("backgroundColor", &Camera::backgroundColor)
+      .field("viewport", &Camera::viewport)
+      .field("orthographic", &Camera::orthographic)
+      .field("orthographicSize", &Camera::orthographicSize)
+      .field("cullingMask", &Camera::cullingMask)
+      .field("fog", &Camera::fog)
+      .field("fogColor", &Camera::fogColor)
+      .field("fogStart", &Camera::fogStart)
+      .field("fogEnd", &Camera::fogEnd);
+  registry.add<MeshRenderer>("MeshRenderer")
+      .field("mesh", &MeshRenderer::mesh)
+      .field("color", &MeshRenderer::color)
+      .field("texture", &MeshRenderer::texture)
+      .field("layer", &MeshRenderer::layer);
+  registry.add<SpriteRenderer>("SpriteRenderer")
+      .field("color", &SpriteRenderer::color)
+      .field("texture", &SpriteRenderer::texture)
+      .field("size", &SpriteRenderer::size)
+      .field("layer", &SpriteRenderer::layer)
+      .field("sortingOrder", &SpriteRenderer::sortingOrder);
+  registry.add<DirectionalLight>("DirectionalLight")
+      .field("color", &DirectionalLight::color)
+      .field("intensity", &DirectionalLight::intensity)
+      .field("ambient", &DirectionalLight::ambient);
+}
+
+}  // namespace engine::render

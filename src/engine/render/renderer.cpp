@@ -1,0 +1,307 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/gl.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitive_mesh.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/window.h"
+
+namespace engine::render {
+
+namespace {
+
+const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+void main() {
+  vNormal = uNormalMat * aNormal;
+  vWorld = (uModel * vec4(aPos, 1.0)).xyz;
+  vUv = aUv;
+  gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+// Lambert plus ambient, then linear distance fog.
+const char* kLitFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform bool uHasTex;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform bool uFogOn;
+uniform vec3 uCamPos;
+out vec4 fragColor;
+void main() {
+  vec4 base = uColor;
+  if (uHasTex) base *= texture(uTex, vUv);
+  float diffuse = max(dot(normalize(vNormal), uLightDir), 0.0);
+  vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+  if (uFogOn) {
+    float f = clamp((distance(vWorld, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    lit = mix(lit, uFogColor, f);
+  }
+  fragColor = vec4(lit, base.a);
+}
+)";
+
+const char* kUnlitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMvp;
+out vec2 vUv;
+void main() {
+  vUv = aUv;
+  gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+const char* kUnlitFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform bool uHasTex;
+out vec4 fragColor;
+void main() {
+  vec4 c = uColor;
+  if (uHasTex) c *= texture(uTex, vUv);
+  fragColor = c;
+}
+)";
+
+unsigned compile(GLenum kind, const char* src, Log& log) {
+  const GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[1024];
+    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+    log.write(std::string("renderer: shader does not compile: ") + buf);
+  }
+  return s;
+}
+
+unsigned link(const char* vs, const char* fs, Log& log) {
+  const GLuint p = glCreateProgram();
+  const GLuint v = compile(GL_VERTEX_SHADER, vs, log), f = compile(GL_FRAGMENT_SHADER, fs, log);
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  return p;
+}
+
+}  // namespace
+
+Renderer::Renderer(Window& window, std::string assetsDir) : window_(window), textures_(std::move(assetsDir)) {
+  window_.onRestoreGl([this] { restoreGl(); });
+}
+
+Renderer::~Renderer() { destroyGl(); }
+
+void Renderer::createGl(Log& log) {
+  auto locate = [](Program& p) {
+    const auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.mvp = u("uMvp");
+    p.model = u("uModel");
+    p.normalMat = u("uNormalMat");
+    p.color = u("uColor");
+    p.tex = u("uTex");
+    p.hasTex = u("uHasTex");
+    p.lightDir = u("uLightDir");
+    p.lightColor = u("uLightColor");
+    p.ambient = u("uAmbient");
+    p.fogColor = u("uFogColor");
+    p.fogRange = u("uFogRange");
+    p.fogOn = u("uFogOn");
+    p.camPos = u("uCamPos");
+  };
+  lit_.id = link(kLitVertex, kLitFragment, log);
+  unlit_.id = link(kUnlitVertex, kUnlitFragment, log);
+  locate(lit_);
+  locate(unlit_);
+}
+
+void Renderer::destroyGl() {
+  for (auto& [name, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  meshes_.clear();
+  textures_.clear();
+  if (lit_.id) glDeleteProgram(lit_.id);
+  if (unlit_.id) glDeleteProgram(unlit_.id);
+  lit_ = {};
+  unlit_ = {};
+}
+
+void Renderer::restoreGl() {
+  destroyGl();  // the next frame builds everything again
+}
+
+const Renderer::GpuMesh& Renderer::mesh(const std::string& name) {
+  auto it = meshes_.find(name);
+  if (it != meshes_.end()) return it->second;
+  const MeshData d = makePrimitive(isPrimitive(name) ? name : "box");
+  GpuMesh& m = meshes_[name];
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(Vertex)), d.vertices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &m.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(std::uint32_t)),
+               d.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glBindVertexArray(0);
+  m.count = static_cast<int>(d.indices.size());
+  return m;
+}
+
+void Renderer::onRender(World& world) {
+  if (window_.paused()) return;
+  if (!lit_.id) createGl(world.log());
+  drawCalls_ = 0;
+  const glm::ivec2 screen = window_.size();
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, screen.x, screen.y);
+  glClearColor(0, 0, 0, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (Camera* cam : enabledCameras(world)) drawCamera(world, *cam, screen);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, screen.x, screen.y);
+  glBindVertexArray(0);
+}
+
+void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
+  const glm::vec4 pv = cam.pixelViewport(glm::vec2(screen));
+  const GLint vx = static_cast<GLint>(pv.x), vw = static_cast<GLint>(pv.z), vh = static_cast<GLint>(pv.w);
+  const GLint vy = screen.y - static_cast<GLint>(pv.y) - vh;  // GL counts rows from the bottom
+  if (vw <= 0 || vh <= 0) return;
+  glViewport(vx, vy, vw, vh);
+  glScissor(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  const ClearFlags clear = parseClearFlags(cam.clearFlags);
+  if (clear == ClearFlags::Sky) {
+    glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (clear == ClearFlags::Depth) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  const glm::mat4 vp = cam.projectionMatrix(static_cast<float>(vw) / static_cast<float>(vh)) * cam.viewMatrix();
+  const glm::vec3 camPos = cam.transform().position();
+
+  DirectionalLight* light = nullptr;
+  std::vector<MeshRenderer*> meshes;
+  std::vector<SpriteRenderer*> sprites;
+  for (Behaviour* b : world.activeBehaviours()) {
+    if (!b || !b->isActiveAndEnabled()) continue;
+    if (auto* m = dynamic_cast<MeshRenderer*>(b)) {
+      if (cam.seesLayer(m->layer)) meshes.push_back(m);
+    } else if (auto* s = dynamic_cast<SpriteRenderer*>(b)) {
+      if (cam.seesLayer(s->layer)) sprites.push_back(s);
+    } else if (auto* l = dynamic_cast<DirectionalLight*>(b); l && !light) {
+      light = l;
+    }
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The meshes wind counter-clockwise seen from outside in a right-handed frame; the left-handed
+  // projection mirrors that on screen.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  glUseProgram(lit_.id);
+  const glm::vec3 toLight = light ? -light->transform().forward() : glm::normalize(glm::vec3(0.3f, 1.0f, -0.5f));
+  const glm::vec3 lightColor = light ? glm::vec3(light->color) * light->intensity : glm::vec3(0.0f);
+  const glm::vec3 ambient = light ? glm::vec3(light->ambient) : glm::vec3(1.0f);
+  glUniform3fv(lit_.lightDir, 1, glm::value_ptr(toLight));
+  glUniform3fv(lit_.lightColor, 1, glm::value_ptr(lightColor));
+  glUniform3fv(lit_.ambient, 1, glm::value_ptr(ambient));
+  glUniform3fv(lit_.fogColor, 1, glm::value_ptr(glm::vec3(cam.fogColor)));
+  glUniform2f(lit_.fogRange, cam.fogStart, cam.fogEnd);
+  glUniform1i(lit_.fogOn, cam.fog ? 1 : 0);
+  glUniform3fv(lit_.camPos, 1, glm::value_ptr(camPos));
+  glUniform1i(lit_.tex, 0);
+  glActiveTexture(GL_TEXTURE0);
+  std::string boundMesh;
+  for (MeshRenderer* m : meshes) {
+    const GpuMesh& g = mesh(m->mesh);
+    if (m->mesh != boundMesh) {
+      glBindVertexArray(g.vao);
+      boundMesh = m->mesh;
+    }
+    const glm::mat4 model = m->transform().localToWorld();
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(lit_.mvp, 1, GL_FALSE, glm::value_ptr(vp * model));
+    glUniformMatrix4fv(lit_.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(lit_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+    glUniform4fv(lit_.color, 1, glm::value_ptr(m->color));
+    const unsigned tex = textures_.get(m->texture, world.log());
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glUniform1i(lit_.hasTex, tex ? 1 : 0);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+  }
+
+  if (sprites.empty()) return;
+  std::stable_sort(sprites.begin(), sprites.end(),
+                   [](SpriteRenderer* a, SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+  glDisable(GL_CULL_FACE);  // sprites may be mirrored by a negative scale
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glUseProgram(unlit_.id);
+  glUniform1i(unlit_.tex, 0);
+  glBindVertexArray(mesh("quad").vao);
+  const int quadCount = mesh("quad").count;
+  for (SpriteRenderer* s : sprites) {
+    glUniformMatrix4fv(unlit_.mvp, 1, GL_FALSE, glm::value_ptr(vp * s->quadMatrix()));
+    glUniform4fv(unlit_.color, 1, glm::value_ptr(s->color));
+    const unsigned tex = textures_.get(s->texture, world.log());
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glUniform1i(unlit_.hasTex, tex ? 1 : 0);
+    glDrawElements(GL_TRIANGLES, quadCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace engine::render

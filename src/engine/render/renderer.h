@@ -1,0 +1,54 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/system.h"
+#include "engine/render/texture_cache.h"
+
+namespace engine {
+class Log;
+}
+
+namespace engine::render {
+
+class Window;
+class Camera;
+
+// Draws the world in onRender: every enabled camera in depth order, lit meshes then sprites.
+// Widgets draw after it (the ui system is added after the renderer); the runner swaps the window.
+class Renderer : public System {
+ public:
+  Renderer(Window& window, std::string assetsDir);
+  ~Renderer() override;
+
+  void onRender(World& world) override;
+  // Rebuilds every GL object (after the context came back from the background).
+  void restoreGl();
+  TextureCache& textures() { return textures_; }
+  int drawCalls() const { return drawCalls_; }
+
+ private:
+  struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int count = 0;
+  };
+  struct Program {
+    unsigned id = 0;
+    int mvp = -1, model = -1, normalMat = -1, color = -1, tex = -1, hasTex = -1;
+    int lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fogRange = -1, fogOn = -1, camPos = -1;
+  };
+  void createGl(Log& log);
+  void destroyGl();
+  const GpuMesh& mesh(const std::string& name);
+  void drawCamera(World& world, Camera& cam, glm::ivec2 screen);
+
+  Window& window_;
+  TextureCache textures_;
+  std::map<std::string, GpuMesh> meshes_;
+  Program lit_, unlit_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,195 @@
+#include "levelmanager/free_mode_game_manager.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/world.h"
+#include "engine/input/screen.h"
+#include "engine/prefs/preferences.h"
+#include "flow/pref_keys.h"
+#include "flow/scene_names.h"
+
+namespace levelmanager {
+
+namespace {
+constexpr double kEndingWait = 2.0;        // game seconds before an ending hands over
+constexpr double kEndingTimeScale = 0.01;  // slow motion until the result scene replaces the level
+constexpr int kCompletionEarning = 250;
+constexpr int kLevelWithoutNext = 15;
+
+struct CameraView {
+  float distance;
+  float height;
+};
+constexpr CameraView kViews[] = {{9.0f, 5.62f}, {0.0f, 20.0f}, {7.0f, 3.5f}};
+
+void setActive(const engine::ObjectRef& o, bool on) {
+  if (o) o->setActive(on);
+}
+}  // namespace
+
+void FreeModeGameManager::onCreated() {
+  auto* prefs = world().system<engine::Preferences>();
+  if (prefs && prefs->getInt(flow::keys::kLevel) == kLevelWithoutNext) setActive(nextbtn, false);
+  instance = this;
+}
+
+void FreeModeGameManager::onDestroyed() {
+  if (instance == this) instance = nullptr;
+}
+
+void FreeModeGameManager::start() {
+  modcheck = false;
+  world().time().timeScale = 0.0;
+  if (auto* screen = world().system<engine::Screen>()) screen->setSleepTimeout(engine::Screen::kNeverSleep);
+  auto* prefs = world().system<engine::Preferences>();
+  const int stored = prefs ? prefs->getInt(flow::keys::kVehicle) : 0;
+  int index = stored - 1;
+  // A hand-edited or old store can hold a number no menu writes: drive the first vehicle rather than none.
+  if (index < 0 || index >= static_cast<int>(CarsList.size())) {
+    world().log().write("Vehicle " + std::to_string(stored) + " is not in this level; using vehicle 1");
+    index = 0;
+  }
+  if (index < static_cast<int>(CarsList.size())) Loader = CarsList[index];
+  Lights = index < static_cast<int>(PoliceLights.size()) ? PoliceLights[index] : engine::ObjectRef();
+  setActive(Loader, true);
+  mytime = totalTime;
+  cameraPosition = 1;
+  if (totalpoints) totalpoints->text = "/" + std::to_string(scoress);
+  showClock();
+}
+
+void FreeModeGameManager::update() {
+  if (modcheck) TimeCalcultion();
+  showClock();
+}
+
+void FreeModeGameManager::showClock() {
+  if (timeRemaning) timeRemaning->text = " " + std::to_string(static_cast<int>(mytime)) + " Sec";
+}
+
+void FreeModeGameManager::TimeCalcultion() {
+  if (mytime < 0.0f) {
+    if (!timeUpStarted_) {
+      timeUpStarted_ = true;
+      startRoutine(TimerOverWait());
+    }
+    return;
+  }
+  mytime -= static_cast<float>(world().time().delta);
+}
+
+void FreeModeGameManager::objectiveok() {
+  world().time().timeScale = 1.0;
+  setActive(objectivedialoge, false);
+  setActive(controls, true);
+  modcheck = true;
+}
+
+void FreeModeGameManager::pauseFunction() {
+  playClickSound();
+  engine::setListenerVolume(world(), 0.0f);
+  setActive(controls, false);
+  world().time().timeScale = 0.0;
+  modcheck = false;
+  setActive(pauseMenu, true);
+}
+
+void FreeModeGameManager::resumeFunction() {
+  engine::setListenerVolume(world(), 1.0f);
+  setActive(controls, true);
+  setActive(pauseMenu, false);
+  world().time().timeScale = 1.0;
+  modcheck = true;
+}
+
+void FreeModeGameManager::leaveLevel() {
+  engine::setListenerVolume(world(), 1.0f);
+  playClickSound();
+  world().time().timeScale = 1.0;
+  setActive(NativeAdCanvas, false);
+  setActive(Loading, true);
+}
+
+void FreeModeGameManager::Menu() {
+  leaveLevel();
+  startRoutine(waitformenu());
+}
+
+void FreeModeGameManager::RestartBTnFun() {
+  leaveLevel();
+  startRoutine(Wait());
+}
+
+engine::Routine FreeModeGameManager::waitformenu() { return loadWithBar(flow::scenes::kMainMenu); }
+engine::Routine FreeModeGameManager::Wait() { return loadWithBar(world().sceneName()); }
+
+engine::Routine FreeModeGameManager::loadWithBar(std::string scene) {
+  auto* scenes = world().system<engine::SceneSwitcher>();
+  std::shared_ptr<engine::SceneLoad> load = scenes ? scenes->loadInBackground(scene) : nullptr;
+  if (!load) co_return;
+  load->allowActivation = true;
+  while (!load->done) {
+    if (loadingbar) loadingbar->setValue(load->progress * 100.0f);
+    co_await engine::NextFrame{};
+  }
+}
+
+void FreeModeGameManager::switchCameraFunction() {
+  playClickSound();
+  if (cameraPosition < 1 || cameraPosition > 3) return;
+  const CameraView& v = kViews[cameraPosition - 1];
+  if (smoothFollowScript) {
+    smoothFollowScript->distance = v.distance;
+    smoothFollowScript->height = v.height;
+  }
+  cameraPosition = cameraPosition % 3 + 1;
+}
+
+void FreeModeGameManager::HornPlay() { playOneShot(CarHorn); }
+
+void FreeModeGameManager::playHorn() {
+  if (!mAudioSource1) return;
+  if (auto* s = mAudioSource1->getBehaviour<engine::AudioSource>()) s->play();
+}
+
+void FreeModeGameManager::stopHorn() {
+  if (!mAudioSource1) return;
+  if (auto* s = mAudioSource1->getBehaviour<engine::AudioSource>()) s->stop();
+}
+
+void FreeModeGameManager::PLightOn() { setActive(Lights, true); }
+void FreeModeGameManager::PLightOff() { setActive(Lights, false); }
+
+void FreeModeGameManager::GameOver() { startRoutine(GameOverActive()); }
+void FreeModeGameManager::LevelComplete() { startRoutine(CompleteWait()); }
+void FreeModeGameManager::TimeOver() { startRoutine(TimerOverWait()); }
+
+void FreeModeGameManager::playClickSound() { playOneShot(click); }
+void FreeModeGameManager::playCompleteSound() { playOneShot(levelCompleteClip); }
+void FreeModeGameManager::playCrashSound() { playOneShot(CrashClip); }
+
+void FreeModeGameManager::playOneShot(const std::string& clip) {
+  if (auto* s = gameObject().getBehaviour<engine::AudioSource>()) s->playOneShot(clip);
+}
+
+engine::Routine FreeModeGameManager::GameOverActive() { return endLevel(0, 0, flow::keys::kCrash, true); }
+engine::Routine FreeModeGameManager::TimerOverWait() { return endLevel(0, 0, flow::keys::kTimeUp, true); }
+engine::Routine FreeModeGameManager::CompleteWait() {
+  return endLevel(kCompletionEarning, -1, flow::keys::kLevelComplete, false);
+}
+
+// `time` -1 hands over the remaining whole seconds as they are when the wait ends.
+engine::Routine FreeModeGameManager::endLevel(int earning, int time, std::string outcome, bool slowMotion) {
+  co_await engine::WaitGameSeconds{kEndingWait};
+  if (auto* prefs = world().system<engine::Preferences>()) {
+    prefs->setInt(flow::keys::kEarning, earning);
+    prefs->setInt(flow::keys::kTime, time < 0 ? static_cast<int>(mytime) : time);
+    prefs->setString(flow::keys::kGameOver, outcome);
+  }
+  if (auto* scenes = world().system<engine::SceneSwitcher>()) {
+    if (auto load = scenes->loadInBackground(flow::scenes::kGameOver)) load->allowActivation = true;
+  }
+  if (slowMotion) world().time().timeScale = kEndingTimeScale;
+}
+
+}  // namespace levelmanager

@@ -1,0 +1,183 @@
+#include "engine/anim/animation.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/anim_types.h"
+#include "engine/core/world.h"
+
+namespace engine {
+namespace {
+
+// Counts how often scene data calls it, and at what clip time.
+class Recorder : public Behaviour {
+ public:
+  int calls = 0;
+  std::vector<double> at;
+  Animation* watched = nullptr;
+  void hit() {
+    ++calls;
+    at.push_back(watched ? watched->clipTime() : -1.0);
+  }
+};
+
+struct AnimFixture : ::testing::Test {
+  TypeRegistry registry;
+  std::unique_ptr<World> world;
+  GameObject* vehicle = nullptr;
+  Animation* anim = nullptr;
+  Recorder* recorder = nullptr;
+
+  AnimFixture() {
+    registerAnimTypes(registry);
+    registry.add<Recorder>("Recorder").op("hit", &Recorder::hit);
+    world = std::make_unique<World>(registry);
+    world->log().setEcho(false);
+  }
+
+  // A vehicle whose clip "Passenger Pick" (2 s, `wrap`) moves it up and fires `hit` at `eventTime`.
+  void build(const std::string& wrap = "once", double eventTime = 2.0) {
+    auto v = world->createDetached("Vehicle");
+    anim = &static_cast<Animation&>(v->addBehaviour(*registry.find("Animation")));
+    recorder = &static_cast<Recorder&>(v->addBehaviour(*registry.find("Recorder")));
+    recorder->watched = anim;
+    anim->clips = nlohmann::json::parse(R"([
+      {"name": "Passenger Pick", "length": 2, "wrap": ")" +
+                                        wrap + R"(",
+       "tracks": [{"path": "", "position": [[0, 0, 0, 0], [2, 0, 4, 0]]},
+                  {"path": "Door", "rotation": [[0, 0, 0, 0], [2, 0, 90, 0]], "active": [[0, true], [1, false]]}]},
+      {"name": "Passenger Drop", "length": 1, "tracks": []}])");
+    anim->clipEvents.calls.push_back({v->handle(), "Recorder", "hit", {}});
+    anim->clipEventTimes = nlohmann::json::array({{{"clip", "Passenger Pick"}, {"time", eventTime}}});
+    vehicle = &world->attach(std::move(v));
+    world->createObject("Door", vehicle);
+  }
+  void run(int frames, double dt = 0.1) {
+    for (int i = 0; i < frames; ++i) world->step(dt);
+  }
+};
+
+TEST_F(AnimFixture, EventFiresOnceAtItsClipTimeAtEverySpeed) {
+  struct Case {
+    float speed;
+    int framesBefore;  // frames of 0.1 s that stay short of the event
+  };
+  for (Case c : {Case{1.0f, 19}, Case{2.0f, 9}, Case{0.5f, 39}}) {
+    SCOPED_TRACE(c.speed);
+    world = std::make_unique<World>(registry);
+    world->log().setEcho(false);
+    build();
+    anim->setSpeed("Passenger Pick", c.speed);
+    anim->play("Passenger Pick");
+    run(c.framesBefore);
+    EXPECT_EQ(recorder->calls, 0);
+    run(3);
+    EXPECT_EQ(recorder->calls, 1);
+    EXPECT_FALSE(anim->isPlaying("Passenger Pick"));  // a once clip ends at its length
+    EXPECT_NEAR(vehicle->transform().localPosition().y, 4.0f, 1e-4f);
+    run(40);
+    EXPECT_EQ(recorder->calls, 1);
+  }
+}
+
+TEST_F(AnimFixture, StoppedTimeAndDisabledComponentFireNothingAndHoldThePose) {
+  build("once", 1.0);
+  anim->play("Passenger Pick");
+  run(5);  // 0.5 s
+  const float y = vehicle->transform().localPosition().y;
+  EXPECT_NEAR(y, 1.0f, 1e-4f);
+
+  world->time().timeScale = 0.0;
+  run(30);
+  EXPECT_EQ(recorder->calls, 0);
+  EXPECT_FLOAT_EQ(vehicle->transform().localPosition().y, y);
+
+  world->time().timeScale = 1.0;
+  anim->setEnabled(false);
+  run(30);
+  EXPECT_EQ(recorder->calls, 0);
+  EXPECT_FLOAT_EQ(vehicle->transform().localPosition().y, y);
+
+  anim->setEnabled(true);  // goes on from where it held
+  run(4);
+  EXPECT_EQ(recorder->calls, 0);
+  run(2);
+  EXPECT_EQ(recorder->calls, 1);
+  EXPECT_NEAR(recorder->at[0], 1.0, 0.1 + 1e-9);
+}
+
+TEST_F(AnimFixture, PlayingAPlayingClipDoesNotRewind) {
+  build();
+  anim->play("Passenger Pick");
+  run(10);
+  const double t = anim->clipTime();
+  EXPECT_NEAR(t, 1.0, 1e-9);
+  EXPECT_TRUE(anim->play("Passenger Pick"));
+  EXPECT_DOUBLE_EQ(anim->clipTime(), t);
+  run(10);
+  EXPECT_EQ(recorder->calls, 1);
+
+  // Another clip stops it; playing it again then starts from the beginning.
+  anim->play("Passenger Pick");
+  run(5);
+  anim->play("Passenger Drop");
+  EXPECT_FALSE(anim->isPlaying("Passenger Pick"));
+  anim->play("Passenger Pick");
+  EXPECT_DOUBLE_EQ(anim->clipTime(), 0.0);
+}
+
+TEST_F(AnimFixture, LoopAndPingPongFireOncePerPass) {
+  struct Case {
+    const char* wrap;
+    int callsAfterFiveSeconds;
+  };
+  // Event at 1.5 s of a 2 s clip: a loop passes it at 1.5 and 3.5; a ping-pong at 1.5, 2.5 and 5.5 is later.
+  for (Case c : {Case{"loop", 2}, Case{"pingpong", 2}, Case{"clamp", 1}}) {
+    SCOPED_TRACE(c.wrap);
+    world = std::make_unique<World>(registry);
+    world->log().setEcho(false);
+    build(c.wrap, 1.5);
+    anim->play("Passenger Pick");
+    run(50);
+    EXPECT_EQ(recorder->calls, c.callsAfterFiveSeconds);
+    EXPECT_TRUE(anim->isPlaying("Passenger Pick"));
+  }
+}
+
+TEST_F(AnimFixture, ChildTracksPoseRotationAndActivity) {
+  build();
+  anim->play("Passenger Pick");
+  GameObject* door = vehicle->findChild("Door");
+  run(5);
+  EXPECT_TRUE(door->activeSelf());
+  EXPECT_NEAR(door->transform().localEulerAngles().y, 22.5f, 1e-3f);
+  run(6);
+  EXPECT_FALSE(door->activeSelf());
+}
+
+TEST_F(AnimFixture, PlayOnAwakeStartsWhenEnabledAndUnknownClipsAreLogged) {
+  std::vector<std::string> lines;
+  world->log().addSink([&](std::string_view l) { lines.emplace_back(l); });
+  auto v = world->createDetached("Figure");
+  auto& a = v->addBehaviour<Animation>();
+  a.clips = nlohmann::json::parse(R"([{"name": "Walk", "length": 1, "wrap": "loop", "tracks": []}])");
+  a.playOnAwake = "Walk";
+  world->attach(std::move(v));
+  EXPECT_TRUE(a.isPlaying("Walk"));
+  EXPECT_FALSE(a.play("Run"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("no clip \"Run\""), std::string::npos);
+}
+
+TEST_F(AnimFixture, ClonedVehicleKeepsClipsAndEventsBoundToTheCopy) {
+  build();
+  GameObject& copy = world->clone(*vehicle);
+  auto* a = copy.getBehaviour<Animation>();
+  auto* r = copy.getBehaviour<Recorder>();
+  a->play("Passenger Pick");
+  run(21);
+  EXPECT_EQ(r->calls, 1);
+  EXPECT_EQ(recorder->calls, 0);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "engine/audio/audio_source.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_types.h"
+#include "engine/audio/silent_audio.h"
+#include "engine/core/world.h"
+
+namespace engine {
+namespace {
+
+struct AudioFixture : ::testing::Test {
+  TypeRegistry registry;
+  std::unique_ptr<World> world;
+  SilentAudio* audio = nullptr;
+  std::vector<std::string> lines;
+
+  AudioFixture() {
+    registerAudioTypes(registry);
+    world = std::make_unique<World>(registry);
+    world->log().setEcho(false);
+    world->log().addSink([this](std::string_view l) { lines.emplace_back(l); });
+    audio = &world->addSystem<SilentAudio>(world->log());
+    world->provide<AudioSystem>(*audio);
+  }
+  AudioSource& source(const std::string& name, const std::string& clip, bool loop, bool playOnAwake,
+                      bool active = true) {
+    auto o = world->createDetached(name);
+    o->setActive(active);
+    auto& s = o->addBehaviour<AudioSource>();
+    s.clip = clip;
+    s.loop = loop;
+    s.playOnAwake = playOnAwake;
+    world->attach(std::move(o));
+    return s;
+  }
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) world->step(1.0 / 60.0);
+  }
+};
+
+TEST_F(AudioFixture, LevelSoundsGoIntoTheRecord) {
+  AudioSource& manager = source("Manager", "", false, true);
+  AudioSource& heldHorn = source("HornSource", "horn_loop", true, false);
+  source("LevelAudio", "level_ambience", true, true, false);
+  EXPECT_TRUE(audio->played().empty());  // inactive ambience and playOnAwake off: silence
+
+  manager.playOneShot("click");
+  heldHorn.play();
+  run(30);
+  manager.playOneShot("horn", 0.5f);
+  world->findPath("LevelAudio")->setActive(true);
+
+  const auto& r = audio->played();
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_EQ(r[0].clip, "click");
+  EXPECT_TRUE(r[0].oneShot);
+  EXPECT_EQ(r[0].source, "Manager");
+  EXPECT_EQ(r[1].clip, "horn_loop");
+  EXPECT_TRUE(r[1].loop);
+  EXPECT_FALSE(r[1].oneShot);
+  EXPECT_EQ(r[2].clip, "horn");
+  EXPECT_FLOAT_EQ(r[2].volume, 0.5f);
+  EXPECT_NEAR(r[2].time, 0.5, 1e-9);
+  EXPECT_EQ(r[3].clip, "level_ambience");
+}
+
+TEST_F(AudioFixture, VoicesEndWithTheirSoundOrWhenTheirSourceStops) {
+  AudioSource& s = source("Horn", "horn_loop", true, true);
+  AudioSource& once = source("Result", "click", false, true);  // 0.06 s long
+  run(1);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_TRUE(once.isPlaying());
+  run(10);
+  EXPECT_TRUE(s.isPlaying());  // a loop goes on
+  EXPECT_FALSE(once.isPlaying());
+  s.stop();
+  EXPECT_FALSE(s.isPlaying());
+  s.play();
+  s.gameObject().setActive(false);  // disabling a source silences it
+  s.gameObject().setActive(true);
+  EXPECT_TRUE(s.isPlaying());  // ... and playOnAwake starts it again
+  s.setEnabled(false);
+  EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(AudioFixture, ListenerVolumeIsRecordedAndUnknownClipsAreLogged) {
+  AudioSource& s = source("Manager", "", false, true);
+  setListenerVolume(*world, 0.0f);  // the pause menu mutes everything
+  s.playOneShot("click");
+  setListenerVolume(*world, 1.0f);
+  s.playOneShot("crash");
+  ASSERT_EQ(audio->played().size(), 2u);
+  EXPECT_FLOAT_EQ(audio->played()[0].listenerVolume, 0.0f);
+  EXPECT_FLOAT_EQ(audio->played()[1].listenerVolume, 1.0f);
+
+  s.playOneShot("no_such_sound");
+  s.playOneShot("../sounds/click");  // clip names cannot leave the sounds folder
+  EXPECT_EQ(audio->played().size(), 2u);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "no sound clip \"no_such_sound\"");
+}
+
+TEST_F(AudioFixture, PlayOneShotIsABindableOperation) {
+  source("Manager", "", false, true);
+  EXPECT_TRUE(invokeOperation(*world->find("Manager"), "AudioSource", "playOneShot", std::string("level_complete")));
+  ASSERT_EQ(audio->played().size(), 1u);
+  EXPECT_EQ(audio->played()[0].clip, "level_complete");
+}
+
+}  // namespace
+}  // namespace engine

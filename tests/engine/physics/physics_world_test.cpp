@@ -1,0 +1,303 @@
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
+
+#include "engine/physics/capsule_collider.h"
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+// --- ray casts ---
+
+TEST_F(PhysicsTest, RayDownFromVehicleFindsMarkerThenRoadOnceMarkerIsInactive) {
+  road();
+  GameObject& marker = box("Marker", {0, 0.01f, 0}, {3, 0.02f, 3}, true);
+  marker.setTag("PassengerStart");
+  GameObject& vehicle = box("Vehicle", {0, 1.0f, 0}, {1.8f, 1.2f, 4.2f});
+  vehicle.addBehaviour<RigidBody>();
+  const glm::vec3 down = -vehicle.transform().up();
+
+  auto hit = physics->rayCast(vehicle.transform().position(), down);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &marker);
+  EXPECT_NEAR(hit->distance, 0.98f, 1e-3f);
+  EXPECT_NEAR(hit->point.y, 0.02f, 1e-3f);
+
+  marker.setActive(false);
+  hit = physics->rayCast(vehicle.transform().position(), down);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name(), "Road");
+  EXPECT_NEAR(hit->distance, 1.0f, 1e-3f);
+
+  marker.setActive(true);
+  EXPECT_EQ(physics->rayCast(vehicle.transform().position(), down)->object, &marker);
+}
+
+TEST_F(PhysicsTest, RayFromInsideAColliderSkipsIt) {
+  struct Case {
+    const char* what;
+    glm::vec3 origin;
+    float length;
+    const char* expected;  // nullptr: no hit
+  };
+  box("Crate", {0, 0, 0}, {2, 2, 2});
+  box("Wall", {0, 0, 10}, {10, 10, 1});
+  const Case cases[] = {
+      {"inside the crate, unbounded", {0, 0, 0}, PhysicsWorld::kUnbounded, "Wall"},
+      {"inside the crate, too short for the wall", {0, 0, 0}, 5.0f, nullptr},
+      {"behind the crate", {0, 0, -5}, PhysicsWorld::kUnbounded, "Crate"},
+      {"behind the crate, too short", {0, 0, -5}, 3.0f, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto hit = physics->rayCast(c.origin, {0, 0, 1}, c.length);
+    if (!c.expected) {
+      EXPECT_FALSE(hit);
+    } else {
+      ASSERT_TRUE(hit);
+      EXPECT_EQ(hit->object->name(), c.expected);
+    }
+  }
+}
+
+TEST_F(PhysicsTest, RaySeesChildCollidersOfABodyAndSkipsTheOneItStartsIn) {
+  GameObject& car = box("Car", {0, 1, 0}, {2, 1, 4});
+  car.addBehaviour<RigidBody>().setKinematic(true);
+  GameObject& roof = box("Roof", {0, 1, 0}, {2, 0.2f, 2}, false, &car);
+  auto hit = physics->rayCast({0, 5, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &roof);
+  EXPECT_EQ(hit->collider->attachedBody(), car.getBehaviour<RigidBody>());
+  hit = physics->rayCast({0, 1, 0}, {0, 1, 0});  // from inside the car's own box: the roof above
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &roof);
+}
+
+// --- triggers ---
+
+TEST_F(PhysicsTest, DynamicBodyFallingThroughStaticVolumeEntersAndLeavesOnce) {
+  road();
+  GameObject& volume = box("Volume", {0, 3, 0}, {4, 1, 4}, true);
+  GameObject& rock = ball("Rock", {0, 6, 0}, 0.3f);
+  auto& volumeLog = recorder(volume);
+  auto& rockLog = recorder(rock);
+  seconds(3);
+  EXPECT_EQ(volumeLog.events, (std::vector<std::string>{"trigger:Rock", "leave:Rock"}));
+  EXPECT_EQ(rockLog.events, (std::vector<std::string>{"trigger:Volume", "leave:Volume", "enter:Road"}));
+}
+
+TEST_F(PhysicsTest, KinematicBodyMovedByItsTransformEntersAndLeavesVolumes) {
+  struct Case {
+    const char* what;
+    bool moverTrigger;
+    bool volumeTrigger;
+    bool volumeKinematic;  // a body of its own (a frozen vehicle) rather than a static volume
+    bool colliderOnChild;  // the mover's collider sits on a child of its body
+  };
+  const Case cases[] = {
+      {"traffic car through a static trigger", false, true, false, false},
+      {"trigger car through a static solid", true, false, false, false},
+      {"walker trigger into a frozen vehicle turned trigger", true, true, true, false},
+      {"car whose collider is on a child", false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world->unloadScene();
+    GameObject& volume = box("Volume", {0, 0, 0}, {2, 2, 2});
+    if (c.volumeKinematic) kinematicBody(volume);
+    volume.getBehaviour<BoxCollider>()->setTrigger(c.volumeTrigger);  // at run time, after it is in the world
+    GameObject& car = world->createObject("Car");
+    car.transform().setPosition({-6, 0, 0});
+    kinematicBody(car);
+    GameObject& shape = c.colliderOnChild ? box("Body", {0, 0, 0}, {1, 1, 1}, c.moverTrigger, &car) : car;
+    if (!c.colliderOnChild) {
+      auto& col = car.addBehaviour<BoxCollider>();
+      col.setTrigger(c.moverTrigger);
+    }
+    auto& carLog = recorder(car);
+    auto& volumeLog = recorder(volume);
+    for (int i = 0; i < 120; ++i) {
+      car.transform().translate({0.1f, 0, 0});
+      frames(1);
+    }
+    EXPECT_EQ(volumeLog.events, (std::vector<std::string>{"trigger:" + shape.name(), "leave:" + shape.name()}));
+    EXPECT_EQ(carLog.events, (std::vector<std::string>{"trigger:Volume", "leave:Volume"}));
+  }
+}
+
+TEST_F(PhysicsTest, TwoStaticCollidersNeverMeet) {
+  auto& a = recorder(box("A", {0, 0, 0}, {2, 2, 2}, true));
+  auto& b = recorder(box("B", {0.5f, 0, 0}, {2, 2, 2}));
+  frames(10);
+  EXPECT_TRUE(a.events.empty());
+  EXPECT_TRUE(b.events.empty());
+}
+
+// --- solid contacts ---
+
+TEST_F(PhysicsTest, CollisionEnterOncePerContactAndAgainAfterLeaving) {
+  auto& roadLog = recorder(road());
+  GameObject& rock = ball("Rock", {0, 1, 0}, 0.5f);
+  auto& rockLog = recorder(rock);
+  seconds(2);  // lands and rests
+  EXPECT_EQ(rockLog.events, std::vector<std::string>{"enter:Road"});
+  EXPECT_EQ(roadLog.events, std::vector<std::string>{"enter:Rock"});
+  rock.getBehaviour<RigidBody>()->addImpulse({0, 6, 0});
+  seconds(3);  // off the road and back
+  EXPECT_EQ(rockLog.count("enter:Road"), 2);
+  EXPECT_EQ(roadLog.count("enter:Rock"), 2);
+}
+
+TEST_F(PhysicsTest, ContactThatBeginsAndEndsWithinOneFrameIsReported) {
+  road();
+  GameObject& rock = ball("Rock", {0, 0.6f, 0}, 0.5f);
+  auto& rockLog = recorder(rock);
+  auto* body = rock.getBehaviour<RigidBody>();
+  // Restitution is no setting of ours; make both sides bouncy straight in Bullet.
+  for (int i = 0; i < physics->bullet().getNumCollisionObjects(); ++i)
+    physics->bullet().getCollisionObjectArray()[i]->setRestitution(1.0f);
+  body->setVelocity({0, -8, 0});
+  world->step(0.2);  // ten steps: down, touch, bounce back up
+  EXPECT_EQ(rockLog.events, std::vector<std::string>{"enter:Road"});
+  EXPECT_GT(body->velocity().y, 0.0f);
+  EXPECT_GT(rock.transform().position().y, 0.6f);
+}
+
+TEST_F(PhysicsTest, BodyDeactivatedOrDestroyedWhileTouching) {
+  auto& roadLog = recorder(road());
+  GameObject& rock = ball("Rock", {0, 0.5f, 0}, 0.5f);
+  seconds(1);
+  ASSERT_EQ(roadLog.count("enter:Rock"), 1);
+
+  rock.setActive(false);
+  seconds(1);
+  EXPECT_FALSE(physics->rayCast({0, 5, 0}, {0, -1, 0})->object == &rock);
+  rock.setActive(true);  // back in the world while touching: a new contact
+  seconds(1);
+  EXPECT_EQ(roadLog.count("enter:Rock"), 2);
+
+  world->destroy(rock);
+  seconds(1);
+  EXPECT_EQ(roadLog.events.size(), 2u);
+  EXPECT_EQ(physics->rayCast({0, 5, 0}, {0, -1, 0})->object->name(), "Road");
+}
+
+TEST_F(PhysicsTest, ColliderSwitchedToTriggerMidContactStopsSolidContacts) {
+  GameObject& floor = box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  box("Basement", {0, -20.5f, 0}, {10, 1, 10});
+  auto& floorLog = recorder(floor);
+  GameObject& rock = ball("Rock", {0, 0.5f, 0}, 0.5f);
+  auto& rockLog = recorder(rock);
+  seconds(1);
+  ASSERT_EQ(rockLog.events, std::vector<std::string>{"enter:Floor"});
+
+  floor.getBehaviour<BoxCollider>()->setTrigger(true);
+  seconds(1);
+  EXPECT_EQ(rockLog.events, (std::vector<std::string>{"enter:Floor", "trigger:Floor", "leave:Floor"}));
+  EXPECT_EQ(floorLog.count("enter:Rock"), 1);
+  EXPECT_LT(rock.transform().position().y, -0.5f);  // it fell through
+}
+
+TEST_F(PhysicsTest, EventsReachTheColliderObjectAndItsBodyObject) {
+  road();
+  GameObject& cart = world->createObject("Cart");
+  cart.transform().setPosition({0, 2, 0});
+  cart.addBehaviour<RigidBody>();
+  GameObject& wheel = box("Wheel", {0, -0.5f, 0}, {1, 0.4f, 1}, false, &cart);
+  auto& cartLog = recorder(cart);
+  auto& wheelLog = recorder(wheel);
+  seconds(2);
+  EXPECT_EQ(cartLog.events, std::vector<std::string>{"enter:Road"});
+  EXPECT_EQ(wheelLog.events, std::vector<std::string>{"enter:Road"});
+  EXPECT_NEAR(cart.transform().position().y, 0.7f, 0.05f);  // resting on its child collider
+}
+
+// --- bodies ---
+
+TEST_F(PhysicsTest, BodySwitchedToKinematicStopsAtOnce) {
+  for (bool throughField : {false, true}) {
+    SCOPED_TRACE(throughField ? "field written straight" : "setter");
+    world->unloadScene();
+    road();
+    GameObject& rock = ball("Rock", {0, 0.5f, 0}, 0.5f);
+    auto* body = rock.getBehaviour<RigidBody>();
+    body->setFreezeRotation(true);
+    frames(10);
+    body->setVelocity({10, 0, 0});
+    frames(5);
+    if (throughField) {
+      body->isKinematic = true;
+      frames(1);  // picked up before the next step
+    } else {
+      body->setKinematic(true);
+    }
+    const glm::vec3 held = rock.transform().position();
+    frames(30);
+    EXPECT_EQ(rock.transform().position(), held);
+    EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
+    body->setKinematic(false);
+    frames(30);
+    EXPECT_NEAR(rock.transform().position().x, held.x, 0.05f);  // released from rest
+  }
+}
+
+TEST_F(PhysicsTest, RigidBodyAddedAtRunTimeTakesTheObjectsCollider) {
+  road();
+  GameObject& crate = box("Crate", {0, 3, 0}, {1, 1, 1});
+  seconds(0.5);
+  EXPECT_EQ(crate.transform().position().y, 3.0f);
+  crate.addBehaviour<RigidBody>();
+  seconds(2);
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, StepsFollowGameTime) {
+  struct Case {
+    double timeScale;
+    std::uint64_t steps;  // over one real second at 60 frames
+  };
+  for (const Case c : {Case{1.0, 50}, Case{0.3, 15}, Case{0.0, 0}}) {
+    SCOPED_TRACE(c.timeScale);
+    world->unloadScene();
+    world->time().timeScale = c.timeScale;
+    GameObject& rock = ball("Rock", {0, 10, 0}, 0.5f);
+    const std::uint64_t before = physics->stepCount();
+    frames(60);
+    EXPECT_NEAR(static_cast<double>(physics->stepCount() - before), static_cast<double>(c.steps), 1.0);
+    if (c.timeScale == 0.0) {
+      EXPECT_EQ(rock.transform().position().y, 10.0f);
+    }
+  }
+}
+
+TEST_F(PhysicsTest, StaticColliderMovedByCodeIsReadBeforeTheStep) {
+  GameObject& gate = box("Gate", {0, 0, 0}, {1, 1, 1}, true);
+  GameObject& walker = box("Walker", {5, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+  kinematicBody(walker);
+  auto& log = recorder(walker);
+  frames(2);
+  EXPECT_TRUE(log.events.empty());
+  gate.transform().setPosition({5, 0, 0});
+  frames(2);
+  EXPECT_EQ(log.events, std::vector<std::string>{"trigger:Gate"});
+  EXPECT_EQ(physics->rayCast({5, 5, 0}, {0, -1, 0})->object, &gate);  // ray casts see it there too
+}
+
+TEST_F(PhysicsTest, CapsuleAndClonesWork) {
+  road();
+  GameObject& walker = world->createObject("Walker");
+  walker.transform().setPosition({0, 2, 0});
+  auto& cap = walker.addBehaviour<CapsuleCollider>();
+  cap.radius = 0.3f;
+  cap.height = 1.8f;
+  walker.addBehaviour<RigidBody>().setFreezeRotation(true);
+  GameObject& copy = world->clone(walker);
+  copy.transform().setPosition({3, 2, 0});
+  seconds(2);
+  EXPECT_NEAR(walker.transform().position().y, 0.9f, 0.05f);
+  EXPECT_NEAR(copy.transform().position().y, 0.9f, 0.05f);
+  EXPECT_TRUE(copy.getBehaviour<RigidBody>()->freezeRotation);
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -1,0 +1,208 @@
+#include "engine/physics/vehicle_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+// A flat road, and the player's vehicle standing on it facing +Z, settled on its wheels.
+class VehicleTest : public PhysicsTest {
+ protected:
+  GameObject& spawn(const std::string& tuning = "Vehicle2") {
+    box("Road", {0, -0.5f, 0}, {2000, 1, 2000});
+    GameObject& v = world->createObject("Vehicle");
+    v.setTag("Vehicle");
+    v.transform().setPosition({0, 1.2f, 0});
+    v.addBehaviour<BoxCollider>();
+    v.addBehaviour<RigidBody>();
+    auto& c = v.addBehaviour<VehicleController>();
+    c.tuning = tuning;
+    c.player = true;
+    vehicle = &v;
+    controller = &c;
+    controls->set({});
+    seconds(1);
+    start = v.transform().position();
+    return v;
+  }
+  void drive(float throttle, float steer, double s) {
+    controls->set({throttle, 0.0f, steer});
+    seconds(s);
+  }
+  glm::vec3 moved() const { return vehicle->transform().position() - start; }
+  float upright() const { return vehicle->transform().up().y; }
+
+  GameObject* vehicle = nullptr;
+  VehicleController* controller = nullptr;
+  glm::vec3 start{0.0f};
+};
+
+TEST_F(VehicleTest, SettlesOnItsWheels) {
+  spawn();
+  EXPECT_EQ(controller->wheelsOnGround(), 4);
+  EXPECT_GT(upright(), 0.999f);
+  EXPECT_LT(glm::length(moved()), 0.05f);
+  EXPECT_EQ(vehicle->getBehaviour<RigidBody>()->mass, 1250.0f);  // taken from the tuning
+  EXPECT_EQ(vehicle->getBehaviour<BoxCollider>()->size, glm::vec3(1.8f, 1.3f, 4.4f));
+}
+
+TEST_F(VehicleTest, FullThrottleForThreeSecondsDrivesForward) {
+  spawn();
+  drive(1, 0, 3);
+  // 5.5 m/s² from rest: about 25 m without losses, and no sideways drift.
+  EXPECT_GT(moved().z, 15.0f);
+  EXPECT_LT(moved().z, 26.0f);
+  EXPECT_LT(std::abs(moved().x), 0.3f);
+  EXPECT_NEAR(controller->speed, 16.0f, 3.0f);
+}
+
+TEST_F(VehicleTest, SteerRightTurnsTowardPlusXWithABelievableRadius) {
+  spawn();
+  drive(1, 1, 2);
+  EXPECT_GT(moved().x, 1.0f);
+  EXPECT_GT(moved().z, 1.0f);
+  const glm::vec3 f = vehicle->transform().forward();
+  EXPECT_GT(f.x, 0.5f);  // heading has swung from +Z toward +X
+  EXPECT_GT(upright(), 0.95f);
+  // Keep circling: the turning circle of a car, a few metres across, not a spin on the spot.
+  glm::vec3 lo = vehicle->transform().position(), hi = lo;
+  for (int i = 0; i < 600; ++i) {
+    frames(1);
+    lo = glm::min(lo, vehicle->transform().position());
+    hi = glm::max(hi, vehicle->transform().position());
+  }
+  // Less lock at speed: a wider circle than at walking pace, but a circle.
+  const float across = hi.x - lo.x;
+  EXPECT_GT(across, 6.0f);
+  EXPECT_LT(across, 60.0f);
+}
+
+TEST_F(VehicleTest, FullLockAtSpeedDoesNotTipOver) {
+  spawn();
+  drive(1, 0, 3);
+  float lowest = 1.0f;
+  controls->set({1, 0, 1});
+  for (int i = 0; i < 600; ++i) {
+    frames(1);
+    lowest = std::min(lowest, upright());
+  }
+  EXPECT_GT(lowest, 0.9f);
+  EXPECT_EQ(controller->wheelsOnGround(), 4);
+  // Circling, not sliding off: it stays within a small area.
+  EXPECT_LT(glm::length(glm::vec2(moved().x, moved().z)), 60.0f);
+}
+
+TEST_F(VehicleTest, ReversesAndBrakesWhenThrottleOpposesMotion) {
+  spawn();
+  drive(-1, 0, 3);
+  EXPECT_LT(moved().z, -3.0f);
+  EXPECT_LT(controller->speed, -3.0f);
+  EXPECT_GE(controller->speed, -5.5f);  // capped at the reverse speed
+
+  drive(1, 0, 3);
+  drive(-1, 0, 0.5);  // throttle against the motion brakes first
+  EXPECT_GT(controller->speed, 0.0f);
+  EXPECT_LT(controller->speed, 14.0f);
+}
+
+TEST_F(VehicleTest, ReleasingRollsToAStop) {
+  spawn();
+  drive(1, 0, 3);
+  const float atRelease = vehicle->transform().position().z;
+  drive(0, 0, 20);
+  EXPECT_NEAR(controller->speed, 0.0f, 0.05f);
+  EXPECT_GT(vehicle->transform().position().z - atRelease, 20.0f);  // rolled on, not stopped dead
+}
+
+TEST_F(VehicleTest, KinematicVehicleStandsStillAndDrivesOnWhenReleased) {
+  spawn();
+  drive(1, 0, 1);
+  auto* body = vehicle->getBehaviour<RigidBody>();
+  body->setKinematic(true);
+  vehicle->getBehaviour<BoxCollider>()->setTrigger(true);
+  const glm::vec3 held = vehicle->transform().position();
+  drive(1, 1, 2);
+  EXPECT_EQ(vehicle->transform().position(), held);
+  EXPECT_EQ(controller->speed, 0.0f);
+  body->setKinematic(false);
+  vehicle->getBehaviour<BoxCollider>()->setTrigger(false);
+  drive(1, 0, 2);
+  EXPECT_GT(glm::length(vehicle->transform().position() - held), 3.0f);
+}
+
+TEST_F(VehicleTest, WheelsLookThroughTriggersAndStopMarkers) {
+  spawn();
+  const float restHeight = vehicle->transform().position().y;
+  // A stop marker and a checkpoint volume ahead, both triggers lying on the road.
+  box("Marker", {0, 0.01f, 10}, {3, 0.02f, 3}, true);
+  box("Checkpoint", {0, 1, 20}, {6, 2, 2}, true);
+  float lowest = restHeight, highest = restHeight;
+  controls->set({0.5f, 0, 0});
+  for (int i = 0; i < 300; ++i) {
+    frames(1);
+    EXPECT_EQ(controller->wheelsOnGround(), 4);
+    lowest = std::min(lowest, vehicle->transform().position().y);
+    highest = std::max(highest, vehicle->transform().position().y);
+  }
+  EXPECT_GT(moved().z, 22.0f);
+  EXPECT_LT(highest - lowest, 0.1f);
+}
+
+TEST_F(VehicleTest, HittingAStaticObstacleIsASolidContact) {
+  spawn();
+  GameObject& wall = box("Wall", {0, 1, 12}, {8, 2, 1});
+  wall.setTag("Hardle");
+  auto& log = recorder(*vehicle);
+  drive(1, 0, 3);
+  EXPECT_EQ(log.events, std::vector<std::string>{"enter:Wall"});
+  EXPECT_LT(vehicle->transform().position().z, 12.0f);
+}
+
+TEST_F(VehicleTest, EveryTuningDrivesLikeACar) {
+  for (int n = 1; n <= 8; ++n) {
+    const std::string name = "Vehicle" + std::to_string(n);
+    SCOPED_TRACE(name);
+    world->unloadScene();
+    spawn(name);
+    ASSERT_NE(physics->vehicleTunings().find(name), nullptr);
+    EXPECT_EQ(controller->wheelsOnGround(), 4);
+    drive(1, 0, 3);
+    EXPECT_GT(moved().z, 8.0f);
+    EXPECT_LT(std::abs(moved().x), 0.5f);
+    drive(1, 1, 4);
+    EXPECT_GT(moved().x, 2.0f);
+    EXPECT_GT(upright(), 0.9f);
+  }
+}
+
+TEST_F(VehicleTest, KeyboardOverridesHeldControlsWhileAKeyIsDown) {
+  controls->set({0.3f, 0.0f, -0.2f});
+  frames(1);
+  EXPECT_EQ(controls->current(), (VehicleControls{0.3f, 0.0f, -0.2f}));
+  input->setKey("w", true);
+  input->setKey("right", true);
+  frames(1);
+  EXPECT_EQ(controls->current(), (VehicleControls{1.0f, 0.0f, 1.0f}));
+  input->setKey("w", false);
+  input->setKey("right", false);
+  input->setKey("space", true);
+  frames(1);
+  EXPECT_EQ(controls->current(), (VehicleControls{0.0f, 1.0f, 0.0f}));
+  input->setKey("space", false);
+  frames(1);
+  EXPECT_EQ(controls->current(), (VehicleControls{0.3f, 0.0f, -0.2f}));
+}
+
+TEST_F(VehicleTest, UnknownTuningFallsBackToDefaultsWithALogLine) {
+  std::vector<std::string> lines;
+  world->log().addSink([&](std::string_view l) { lines.emplace_back(l); });
+  spawn("NoSuchVehicle");
+  EXPECT_EQ(controller->wheelsOnGround(), 4);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[0].find("NoSuchVehicle"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace physics_test
