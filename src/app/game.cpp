@@ -91,9 +91,7 @@ Game::~Game() { world_.reset(); }
 
 bool Game::loadStartScene(std::string& error) {
   auto* scenes = world_->system<engine::SceneSwitcher>();
-  // The splash scene starts the game; until its file is in assets/, the test scene does.
-  std::string name = options_.scene;
-  if (name.empty()) name = scenes->exists(flow::scenes::kSplash) ? flow::scenes::kSplash : "TestScene";
+  const std::string name = options_.scene.empty() ? flow::scenes::kSplash : options_.scene;
   if (!scenes->exists(name)) {
     error = "no scene named \"" + name + "\" in " + assetsDir() + "/scenes";
     return false;

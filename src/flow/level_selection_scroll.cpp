@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_system.h"
 
 namespace flow {
@@ -16,6 +17,13 @@ float dragThisFrame(const engine::Input& input) {
   }
   return input.pointerHeld() && !input.pointerDown() ? input.pointerDelta().x : 0.0f;
 }
+
+// A ScrollView above the row that scrolls it already moves its widgets (within bounds).
+bool scrolledByView(const engine::GameObject& row) {
+  for (const engine::GameObject* o = row.parent(); o; o = o->parent())
+    if (auto* view = o->getBehaviour<engine::ui::ScrollView>(); view && view->content.get() == &row) return true;
+  return false;
+}
 }  // namespace
 
 void LevelSelectionScroll::update() {
@@ -25,6 +33,7 @@ void LevelSelectionScroll::update() {
   if (dx == 0.0f) return;
   engine::GameObject& row = levels.require();
   row.transform().translate(row.transform().right() * (dx * kUnitsPerPixel));
+  if (scrolledByView(row)) return;
   if (auto* rect = row.getBehaviour<engine::ui::RectTransform>()) {
     auto* ui = world().system<engine::ui::UiSystem>();
     const float scale = ui && ui->canvasScale() > 0.0f ? ui->canvasScale() : 1.0f;

@@ -6,8 +6,9 @@ namespace flow {
 
 // Drags the row of level buttons sideways with the finger. The row's transform moves along its own x
 // axis by the finger's x movement × 0.01 units per pixel. A row laid out as widgets moves its
-// RectTransform too, by the same movement in reference pixels, so it stays under the finger; a mouse
-// held down drags like a finger on the desktop.
+// RectTransform too, by the same movement in reference pixels, so it stays under the finger, unless it
+// is the content of a ScrollView, which moves it (kept in bounds) itself; a mouse held down drags like a
+// finger on the desktop.
 class LevelSelectionScroll : public engine::Behaviour {
  public:
   static constexpr float kUnitsPerPixel = 0.01f;

@@ -1,3 +1,5 @@
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "flow/level_selection_scroll.h"
 #include "menu_fixture.h"
 
@@ -101,9 +103,15 @@ TEST_F(Levels, BackReturnsToTheShowroomAfterOneSecond) {
   EXPECT_FALSE(overlay->activeSelf());
 }
 
-TEST_F(Levels, RowFollowsAFingerDragOfTwoHundredPixels) {
+// A 200-pixel finger drag to the left; the row is a widget row, inside a ScrollView or not.
+struct LevelsDrag : Levels, ::testing::WithParamInterface<bool> {};
+
+TEST_P(LevelsDrag, RowFollowsAFingerDragOfTwoHundredPixels) {
+  const bool inScrollView = GetParam();
   openLevels();
   engine::GameObject* row = levelPanel->findChild("Row");
+  auto& rect = row->addBehaviour<engine::ui::RectTransform>();
+  if (inScrollView) levelPanel->addBehaviour<engine::ui::ScrollView>().content = row->handle();
   auto& scroll = levelScript->addBehaviour<flow::LevelSelectionScroll>();
   scroll.levels = row->handle();
   input->touchBegin(1, {600, 300});
@@ -116,6 +124,10 @@ TEST_F(Levels, RowFollowsAFingerDragOfTwoHundredPixels) {
   frames(2);
   EXPECT_NEAR(row->transform().localPosition().x, -2.0f, 1e-5f);
   EXPECT_NEAR(row->transform().localPosition().y, 0.0f, 1e-6f);
+  // The view moves a row it scrolls by itself; moving it here too would move it twice as far.
+  EXPECT_NEAR(rect.position.x, inScrollView ? 0.0f : -200.0f, 1e-3f);
 }
+
+INSTANTIATE_TEST_SUITE_P(WidgetRow, LevelsDrag, ::testing::Bool());
 
 }  // namespace
