@@ -26,6 +26,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_types.h"
 #include "levelmanager/levelmanager_types.h"
+#include "levelplay/levelplay_types.h"
 #include "traffic/traffic_types.h"
 
 namespace app {
@@ -45,6 +46,7 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   engine::registerAudioTypes(registry_);
   traffic::registerTrafficTypes(registry_);
   levelmanager::registerLevelManagerTypes(registry_);
+  levelplay::registerLevelplayTypes(registry_);
   registerAppTypes(registry_);
   engine::registerPhysicsTypes(registry_);
   world_ = std::make_unique<engine::World>(registry_);
