@@ -5,6 +5,7 @@
 #include "app/drive_test_scene.h"
 #include "app/test_scene.h"
 #include "app/widget_test_scene.h"
+#include "cutscenes/cutscenes_types.h"
 #include "engine/anim/anim_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/audio/mixer_audio.h"
@@ -45,6 +46,7 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   engine::registerAudioTypes(registry_);
   traffic::registerTrafficTypes(registry_);
   levelmanager::registerLevelManagerTypes(registry_);
+  cutscenes::registerCutsceneTypes(registry_);
   registerAppTypes(registry_);
   engine::registerPhysicsTypes(registry_);
   world_ = std::make_unique<engine::World>(registry_);
