@@ -1,0 +1,32 @@
+#include "levelmanager/level_shortcuts.h"
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+
+namespace levelmanager {
+
+void LevelShortcuts::update() {
+  auto* input = world().system<engine::Input>();
+  if (!input || !manager) return;
+  FreeModeGameManager& m = *manager;
+  // Only while the level runs or is paused by this key: not behind the objective dialog or an ending.
+  if (input->keyDown("p")) {
+    if (paused_) {
+      m.resumeFunction();
+      paused_ = false;
+    } else if (m.modcheck) {
+      m.pauseFunction();
+      paused_ = true;
+    }
+  }
+  if (paused_ && m.modcheck) paused_ = false;  // resumed by the on-screen button
+  if (!m.modcheck) return;
+  if (input->keyDown("c")) m.switchCameraFunction();
+  if (input->keyDown("h")) m.HornPlay();
+  if (input->keyDown("l")) {
+    lightsOn_ = !lightsOn_;
+    lightsOn_ ? m.PLightOn() : m.PLightOff();
+  }
+}
+
+}  // namespace levelmanager
