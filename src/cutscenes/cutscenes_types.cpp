@@ -5,6 +5,7 @@
 #include "cutscenes/cut_script6.h"
 #include "cutscenes/cut_script7.h"
 #include "cutscenes/cut_script8.h"
+#include "cutscenes/panel_slide.h"
 
 namespace cutscenes {
 
@@ -101,6 +102,7 @@ void registerCutsceneTypes(engine::TypeRegistry& registry) {
         .field("LevelAudio", &C::LevelAudio)
         .op("RunLvl10", &C::RunLvl10);
   }
+  registry.add<PanelSlide>("PanelSlide");
 }
 
 }  // namespace cutscenes
