@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ads/ads_types.h"
 #include "app/drive_test_scene.h"
 #include "app/test_scene.h"
 #include "app/widget_test_scene.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/dialogs.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_types.h"
+#include "flow/flow_types.h"
 #include "levelmanager/levelmanager_types.h"
 #include "traffic/traffic_types.h"
 
@@ -49,6 +51,8 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   cutscenes::registerCutsceneTypes(registry_);
   registerAppTypes(registry_);
   engine::registerPhysicsTypes(registry_);
+  ads::registerAdsTypes(registry_);
+  flow::registerFlowTypes(registry_);
   world_ = std::make_unique<engine::World>(registry_);
   if (options_.seed) world_->random().seed(*options_.seed);
   if (!options_.logFile.empty()) {

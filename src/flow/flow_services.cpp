@@ -1,0 +1,65 @@
+#include "flow/flow_services.h"
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+#include "engine/device/device.h"
+#include "engine/prefs/preferences.h"
+#include "engine/scene/scene_switcher.h"
+
+namespace flow {
+
+engine::Preferences& prefs(engine::World& world) {
+  auto* p = world.system<engine::Preferences>();
+  if (!p) throw std::runtime_error("no preference store");
+  return *p;
+}
+
+engine::SceneSwitcher& sceneLoader(engine::World& world) {
+  auto* s = world.system<engine::SceneSwitcher>();
+  if (!s) throw std::runtime_error("no scene loader");
+  return *s;
+}
+
+void playOneShot(engine::Behaviour& owner, const std::string& clip) {
+  if (clip.empty()) return;
+  if (auto* source = owner.gameObject().getBehaviour<engine::AudioSource>()) source->playOneShot(clip);
+}
+
+void setActive(const engine::ObjectRef& object, bool on) { object.require().setActive(on); }
+
+int saturatingAdd(int total, long long amount) {
+  const long long sum = static_cast<long long>(total) + amount;
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return static_cast<int>(sum);
+}
+
+namespace {
+std::string linksPath() {
+  const char* env = std::getenv("CURBSIDE_ASSETS");
+  return std::string(env && *env ? env : "assets") + "/data/links.json";
+}
+}  // namespace
+
+bool openLink(engine::World& world, const std::string& key) {
+  std::ifstream in(linksPath());
+  const nlohmann::json links = nlohmann::json::parse(in, nullptr, false);
+  if (links.is_discarded() || !links.contains(key) || !links[key].is_string()) {
+    world.log().write("links: no link \"" + key + "\" in " + linksPath());
+    return false;
+  }
+  auto* device = world.system<engine::Device>();
+  if (!device) {
+    world.log().write("links: no device to open \"" + key + "\"");
+    return false;
+  }
+  return device->openUrl(links[key].get<std::string>());
+}
+
+}  // namespace flow

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+#include "engine/core/handle.h"
+
+namespace engine {
+class Behaviour;
+class Preferences;
+class SceneSwitcher;
+class World;
+}  // namespace engine
+
+// The small services every screen of the flow uses, in one place.
+namespace flow {
+
+// The world's preference store and scene loader; a world without them is a set-up fault (throws).
+engine::Preferences& prefs(engine::World& world);
+engine::SceneSwitcher& sceneLoader(engine::World& world);
+
+// Plays `clip` once on the audio source of the behaviour's own object (nothing without one).
+void playOneShot(engine::Behaviour& owner, const std::string& clip);
+
+// Activates or deactivates a referenced object; an unset reference is a scene-data fault (throws).
+void setActive(const engine::ObjectRef& object, bool on);
+
+// Money and counter arithmetic that saturates at the int limits instead of wrapping, so a long-played
+// store never turns negative.
+int saturatingAdd(int total, long long amount);
+
+// Opens the web link stored under `key` in assets/data/links.json through the device service.
+// A missing file, key or device writes a log line and opens nothing.
+bool openLink(engine::World& world, const std::string& key);
+
+}  // namespace flow

@@ -1,0 +1,40 @@
+#include "flow/loading_patterns.h"
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/scene/scene_switcher.h"
+#include "engine/ui/slider.h"
+#include "flow/flow_services.h"
+
+namespace flow {
+
+engine::Routine loadingBarLoad(engine::Behaviour& /*owner*/, engine::SceneSwitcher& scenes, std::string sceneName,
+                               engine::Handle<engine::ui::Slider> bar) {
+  const std::shared_ptr<engine::SceneLoad> load = scenes.loadInBackground(sceneName);
+  if (!load) co_return;
+  load->allowActivation = true;
+  while (!load->done) {
+    setBar(bar, load->progress * 100.0f);
+    co_await engine::NextFrame{};
+  }
+}
+
+void fillFrame(bool check, const engine::Handle<engine::ui::Slider>& bar) {
+  if (check) bar->setValue(bar->value + 1.0f);
+}
+
+void setBar(const engine::Handle<engine::ui::Slider>& bar, float value) { bar->setValue(value); }
+
+void beginPanelSwitch(engine::Behaviour& owner, const std::string& click, const engine::ObjectRef& overlay,
+                      bool& check) {
+  playOneShot(owner, click);
+  setActive(overlay, true);
+  check = true;
+}
+
+engine::Routine panelSwitchAfter(double gameSeconds, std::function<void()> finish) {
+  co_await engine::WaitGameSeconds{gameSeconds};
+  finish();
+}
+
+}  // namespace flow

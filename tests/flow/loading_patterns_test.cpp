@@ -1,0 +1,81 @@
+#include "flow/loading_patterns.h"
+
+#include "flow_fixture.h"
+
+namespace {
+
+using flowtest::FlowWorld;
+
+// Owns the routines under test.
+class Screen : public engine::Behaviour {};
+
+struct LoadingPatterns : FlowWorld {
+  Screen* owner = nullptr;
+  engine::Handle<engine::ui::Slider> slider;
+  void SetUp() override {
+    FlowWorld::SetUp();
+    stubScenes({"Level1"});
+    engine::GameObject& o = object("Screen");
+    owner = &o.addBehaviour<Screen>();
+    slider = bar(o);
+  }
+};
+
+TEST_F(LoadingPatterns, BarShowsProgressUntilTheNewSceneReplacesTheOld) {
+  scenes->setBackgroundFrames(4);
+  owner->startRoutine(flow::loadingBarLoad(*owner, *scenes, "Level1", slider));
+  EXPECT_FLOAT_EQ(slider->value, 0.0f) << "first check runs in the starting frame";
+  std::vector<float> seen;
+  for (int i = 0; i < 3; ++i) {
+    frames(1);
+    seen.push_back(slider->value);
+  }
+  // Each frame the bar shows what the loader reported at the end of the frame before.
+  EXPECT_EQ(seen, (std::vector<float>{0.0f, 25.0f, 50.0f}));
+  frames(3);
+  EXPECT_EQ(world->sceneName(), "Level1");
+  EXPECT_NE(world->find("Reached Level1"), nullptr);
+}
+
+TEST_F(LoadingPatterns, LoadDoneWithinTheFirstFrameNeverMovesTheBar) {
+  scenes->setBackgroundFrames(0);
+  owner->startRoutine(flow::loadingBarLoad(*owner, *scenes, "Level1", slider));
+  frames(1);
+  EXPECT_FLOAT_EQ(slider->value, 0.0f);
+  frames(1);
+  EXPECT_EQ(world->sceneName(), "Level1");
+}
+
+TEST_F(LoadingPatterns, UnknownSceneEndsTheLoadWithTheLoadersLogLine) {
+  owner->startRoutine(flow::loadingBarLoad(*owner, *scenes, "Level99", slider));
+  frames(5);
+  EXPECT_TRUE(logged("no scene named \"Level99\""));
+  EXPECT_EQ(world->sceneName(), "");
+}
+
+TEST_F(LoadingPatterns, FillerCountsFramesAndStopsAtTheTop) {
+  bool check = true;
+  for (int i = 0; i < 30; ++i) flow::fillFrame(check, slider);
+  EXPECT_FLOAT_EQ(slider->value, 30.0f);
+  for (int i = 0; i < 200; ++i) flow::fillFrame(check, slider);
+  EXPECT_FLOAT_EQ(slider->value, 100.0f);
+  check = false;
+  flow::setBar(slider, 7);
+  flow::fillFrame(check, slider);
+  EXPECT_FLOAT_EQ(slider->value, 7.0f);
+}
+
+TEST_F(LoadingPatterns, PanelSwitchWaitsGameTimeNotFrames) {
+  int finished = 0;
+  world->time().timeScale = 0.0;
+  owner->startRoutine(flow::panelSwitchAfter(1.0, [&] { ++finished; }));
+  seconds(3);
+  EXPECT_EQ(finished, 0) << "no game time passes at time scale 0";
+  world->time().timeScale = 1.0;
+  seconds(0.9);
+  EXPECT_EQ(finished, 0);
+  seconds(0.2);
+  EXPECT_EQ(finished, 1);
+}
+
+}  // namespace
