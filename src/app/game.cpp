@@ -19,40 +19,42 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/player_controls.h"
-#include "engine/prefs/preferences.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
-#include "engine/scene/scene_switcher.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/ui/dialogs.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_types.h"
 #include "flow/flow_types.h"
+#include "flow/scene_names.h"
 #include "levelmanager/levelmanager_types.h"
 #include "traffic/traffic_types.h"
 
 namespace app {
 
 namespace {
-std::string assetsDir() {
-  const char* env = std::getenv("CURBSIDE_ASSETS");
-  return env && *env ? env : "assets";
-}
+std::string assetsDir() { return engine::findAssetsDir().string(); }
 }  // namespace
+
+void registerGameTypes(engine::TypeRegistry& registry) {
+  engine::render::registerRenderTypes(registry);
+  engine::ui::registerUiTypes(registry);
+  engine::registerAnimTypes(registry);
+  engine::registerAudioTypes(registry);
+  traffic::registerTrafficTypes(registry);
+  levelmanager::registerLevelManagerTypes(registry);
+  cutscenes::registerCutsceneTypes(registry);
+  registerAppTypes(registry);
+  engine::registerPhysicsTypes(registry);
+  ads::registerAdsTypes(registry);
+  flow::registerFlowTypes(registry);
+}
 
 Game::Game(const Options& options, bool headless, engine::render::Window* window)
     : options_(options), headless_(headless) {
-  engine::render::registerRenderTypes(registry_);
-  engine::ui::registerUiTypes(registry_);
-  engine::registerAnimTypes(registry_);
-  engine::registerAudioTypes(registry_);
-  traffic::registerTrafficTypes(registry_);
-  levelmanager::registerLevelManagerTypes(registry_);
-  cutscenes::registerCutsceneTypes(registry_);
-  registerAppTypes(registry_);
-  engine::registerPhysicsTypes(registry_);
-  ads::registerAdsTypes(registry_);
-  flow::registerFlowTypes(registry_);
+  registerGameTypes(registry_);
   world_ = std::make_unique<engine::World>(registry_);
   if (options_.seed) world_->random().seed(*options_.seed);
   if (!options_.logFile.empty()) {
@@ -60,10 +62,11 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
     world_->log().addSink([this](std::string_view l) { logFile_ << l << '\n' << std::flush; });
   }
   world_->addSystem<engine::Input>();
-  world_->provide<engine::Preferences>(world_->addSystem<engine::MemoryPreferences>());
-  auto& scenes = world_->addSystem<engine::CodeSceneSwitcher>(*world_);
+  world_->provide<engine::Preferences>(
+      world_->addSystem<engine::PrefStore>(engine::resolvePrefsPath(options_.prefs), world_->log()));
+  auto& scenes = world_->addSystem<engine::SceneLoader>(*world_, engine::SceneCatalogue(engine::findAssetsDir()));
   world_->provide<engine::SceneSwitcher>(scenes);
-  scenes.add("TestScene", buildTestScene);
+  scenes.setWaitForReads(headless_);
   scenes.add("DriveTest", buildDriveTestScene);
   scenes.add("WidgetTest", buildWidgetTestScene);
   world_->addSystem<engine::PlayerControls>();
@@ -89,10 +92,16 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
 Game::~Game() { world_.reset(); }
 
 bool Game::loadStartScene(std::string& error) {
-  const std::string name = options_.scene.empty() ? "TestScene" : options_.scene;
   auto* scenes = world_->system<engine::SceneSwitcher>();
+  // The splash scene starts the game; until its file is in assets/, the test scene does.
+  std::string name = options_.scene;
+  if (name.empty()) name = scenes->exists(flow::scenes::kSplash) ? flow::scenes::kSplash : "TestScene";
+  if (!scenes->exists(name)) {
+    error = "no scene named \"" + name + "\" in " + assetsDir() + "/scenes";
+    return false;
+  }
   if (!scenes->loadNow(name)) {
-    error = "no scene named \"" + name + "\"";
+    error = "scene \"" + name + "\" has errors (see the log)";
     return false;
   }
   world_->applySceneSwitch();

@@ -11,6 +11,9 @@ class Window;
 
 namespace app {
 
+// Every behaviour type of the game, as scene files and scripts name them.
+void registerGameTypes(engine::TypeRegistry& registry);
+
 // The game assembled: every type registered, the world with its systems, the start scene.
 // The headless and the window runner share it; only the systems that need a window differ.
 class Game {

@@ -7,6 +7,8 @@
 #include "app/script_runner.h"
 #include "app/ui_commands.h"
 #include "engine/device/device.h"
+#include "engine/scene/check_scenes.h"
+#include "engine/scene/scene_catalogue.h"
 #include "engine/ui/ui_system.h"
 
 namespace app {
@@ -40,6 +42,21 @@ int runHeadless(const Options& options, std::ostream& out) {
     ++ran;
   }
   out << "curbside: ran " << ran << " frames of \"" << game.world().sceneName() << "\"\n";
+  return 0;
+}
+
+int runCheckScenes(const Options& options, std::ostream& out) {
+  engine::TypeRegistry registry;
+  registerGameTypes(registry);
+  const std::filesystem::path dir =
+      options.checkDir.empty() ? engine::findAssetsDir() : std::filesystem::path(options.checkDir);
+  const engine::SceneErrors errors = engine::checkScenes(dir, registry);
+  for (auto& e : errors) out << e.text() << "\n";
+  if (!errors.empty()) {
+    out << "check-scenes: " << errors.size() << " errors in " << dir.string() << "\n";
+    return 1;
+  }
+  out << "check-scenes: every scene and prefab in " << dir.string() << " is valid\n";
   return 0;
 }
 

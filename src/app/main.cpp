@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     std::cout << app::usage();
     return 0;
   }
+  if (o.checkScenes) return app::runCheckScenes(o, std::cout);
   if (o.headless) return app::runHeadless(o, std::cout);
   return app::runWindow(o, std::cout);
 }

@@ -3,8 +3,7 @@
 
 namespace app {
 
-// A small scene built in code for runs that have no scene files.
-void buildTestScene(engine::World& world);
+// The types of the small test scene (assets/scenes/TestScene.json).
 void registerAppTypes(engine::TypeRegistry& registry);
 
 }  // namespace app

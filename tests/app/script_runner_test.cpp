@@ -6,6 +6,7 @@
 
 #include "app/test_scene.h"
 #include "engine/input/input.h"
+#include "engine/scene/scene_loader.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ struct Scripts : ::testing::Test {
     world = std::make_unique<engine::World>(registry);
     world->log().setEcho(false);
     world->addSystem<engine::Input>();
-    app::buildTestScene(*world);
+    world->addSystem<engine::SceneLoader>(*world, engine::SceneCatalogue(engine::findAssetsDir()))
+        .activateNow("TestScene");
   }
   std::pair<int, std::string> run(const std::string& text) {
     app::ScriptRunner runner(*world, [this] { world->step(1.0 / 60); });

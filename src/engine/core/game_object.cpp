@@ -105,6 +105,13 @@ std::size_t GameObject::siblingIndex() const {
   return 0;
 }
 
+GameObject& GameObject::adoptChild(std::unique_ptr<GameObject> child) {
+  if (inScene_) return world_.attach(std::move(child), this);
+  GameObject& ref = *child;
+  addChildNode(std::move(child));
+  return ref;
+}
+
 std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 void GameObject::attachBehaviour(std::unique_ptr<Behaviour> b, const std::type_info& type) {

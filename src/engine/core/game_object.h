@@ -45,6 +45,9 @@ class GameObject {
   GameObject& addChild(std::unique_ptr<GameObject> child);
   std::size_t siblingIndex() const;
   std::string path() const;
+  // Builds a tree outside the scene (scene loading): adds a detached `child` as the last child of this
+  // detached object. On an object already in the scene it behaves as World::attach.
+  GameObject& adoptChild(std::unique_ptr<GameObject> child);
 
   World& world() const { return world_; }
   bool inScene() const { return inScene_; }

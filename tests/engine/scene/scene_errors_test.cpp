@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/scene/check_scenes.h"
+#include "engine/scene/scene_compiler.h"
+#include "engine/scene/scene_loader.h"
+#include "probe_types.h"
+
+using namespace engine;
+using namespace scene_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Everything a load checks before building, as the loader runs it.
+SceneErrors check(const fs::path& assets, const fs::path& file, const TypeRegistry& registry) {
+  CompileResult r = compileSceneFile(file, assets, registry);
+  if (r.ok()) runComponentChecks(r.plan, r.errors);
+  return r.errors;
+}
+
+struct BrokenCase {
+  const char* scene;
+  const char* file;  // the file the error names, relative to the fixture folder
+  const char* path;
+  const char* message;
+};
+
+class BrokenSceneTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenSceneTest, GivesOneErrorNamingFilePathAndExpectation) {
+  TypeRegistry registry;
+  registerProbeTypes(registry);
+  const BrokenCase& c = GetParam();
+  const fs::path assets = fixtures() / "broken";
+  const SceneErrors errors = check(assets, assets / "scenes" / (std::string(c.scene) + ".json"), registry);
+  ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "no error" : errors[0].text() + " ... " + errors.back().text());
+  EXPECT_EQ(errors[0].file, (assets / c.file).string());
+  EXPECT_EQ(errors[0].path, c.path);
+  EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenSceneTest,
+    ::testing::Values(
+        BrokenCase{"malformed", "scenes/malformed.json", "/objects/0/name",
+                   "malformed JSON: parse error at line 3, column 20"},
+        BrokenCase{"unknown_type", "scenes/unknown_type.json", "/objects/0/components/0/type",
+                   "unknown component type \"Nope\""},
+        BrokenCase{"unknown_setting", "scenes/unknown_setting.json", "/objects/0/components/0/settings/valu",
+                   "unknown setting \"valu\" of Marker (settings: enabled, value)"},
+        BrokenCase{"wrong_type", "scenes/wrong_type.json", "/objects/0/components/0/settings/value",
+                   "expected an integer, found the string \"three\""},
+        BrokenCase{"dangling_ref", "scenes/dangling_ref.json", "/objects/0/components/0/settings/target/ref",
+                   "reference \"A/Nowhere\" resolves to nothing"},
+        BrokenCase{"missing_prefab", "scenes/missing_prefab.json", "/objects/1/prefab",
+                   "missing prefab \"nowhere/thing\""},
+        BrokenCase{"self_prefab", "prefabs/loop/b.json", "/children/0/prefab",
+                   "prefab \"loop/a\" includes itself (loop/a -> loop/b -> loop/a)"},
+        BrokenCase{"too_many_objects", "scenes/too_many_objects.json", "", "the scene has more than 100000 objects"},
+        BrokenCase{"escaping_prefab", "scenes/escaping_prefab.json", "/objects/0/prefab", "expected a prefab name"},
+        BrokenCase{"unknown_operation", "scenes/unknown_operation.json",
+                   "/objects/0/components/1/settings/onHit/0/operation",
+                   "Marker has no operation \"explode\" (operations: bump, setValue)"},
+        BrokenCase{"wrong_component_type", "scenes/wrong_component_type.json",
+                   "/objects/0/components/1/settings/marker", "takes a different component type than Other"}),
+    [](const auto& info) { return std::string(info.param.scene); });
+
+struct LimitsTest : ::testing::Test {
+  LimitsTest() : dir(fs::temp_directory_path() / ("curbside-limits-" + std::to_string(::getpid()))) {
+    registerProbeTypes(registry);
+    fs::create_directories(dir / "scenes");
+  }
+  ~LimitsTest() override { fs::remove_all(dir); }
+  TypeRegistry registry;
+  fs::path dir;
+};
+
+TEST_F(LimitsTest, DeeplyNestedFileIsRefusedWithoutRecursing) {
+  const fs::path file = dir / "scenes" / "deep.json";
+  {
+    std::ofstream out(file);
+    out << "{\"objects\": " << std::string(200000, '[') << std::string(200000, ']') << "}";
+  }
+  const SceneErrors errors = check(dir, file, registry);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].message.find("nested deeper than 128 levels"), std::string::npos) << errors[0].text();
+  EXPECT_EQ(errors[0].path.rfind("/objects/0/0/0", 0), 0u);
+}
+
+TEST_F(LimitsTest, OversizedFileIsRefusedBeforeReading) {
+  const fs::path file = dir / "scenes" / "big.json";
+  std::ofstream(file) << "{\"objects\": []}";
+  fs::resize_file(file, kMaxSceneFileBytes + 1);
+  const SceneErrors errors = check(dir, file, registry);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].path, "");
+  EXPECT_NE(errors[0].message.find("more than the limit of 16777216"), std::string::npos) << errors[0].text();
+}
+
+TEST(CheckScenes, ReportsEveryBrokenFileOfAFolder) {
+  TypeRegistry registry;
+  registerProbeTypes(registry);
+  const SceneErrors errors = checkScenes(fixtures() / "broken", registry);
+  std::set<std::string> files;
+  for (auto& e : errors) files.insert(fs::path(e.file).filename().string());
+  for (const char* f : {"malformed.json", "unknown_type.json", "wrong_type.json", "missing_prefab.json", "a.json",
+                        "b.json", "escaping_prefab.json", "wrong_component_type.json"})
+    EXPECT_TRUE(files.count(f)) << f;
+}
+
+TEST(SceneLoaderFaults, ABrokenSceneLeavesTheCurrentSceneRunning) {
+  TypeRegistry registry;
+  registerProbeTypes(registry);
+  World world(registry);
+  world.log().setEcho(false);
+  std::vector<std::string> log;
+  world.log().addSink([&](std::string_view l) { log.emplace_back(l); });
+  auto& loader = world.addSystem<SceneLoader>(world, SceneCatalogue(fixtures() / "broken"));
+  loader.setWaitForReads(true);
+  world.setSceneName("Current");
+  world.createObject("Survivor").addBehaviour<Marker>().value = 5;
+
+  EXPECT_FALSE(loader.loadNow("wrong_type"));
+  auto bg = loader.loadInBackground("dangling_ref");
+  world.step(1.0 / 60);
+  EXPECT_TRUE(bg->failed);
+  world.step(1.0 / 60);
+
+  EXPECT_EQ(world.sceneName(), "Current");
+  ASSERT_NE(world.find("Survivor"), nullptr);
+  EXPECT_EQ(world.find("Survivor")->getBehaviour<Marker>()->value, 5);
+  auto logged = [&](const std::string& text) {
+    return std::any_of(log.begin(), log.end(), [&](auto& l) { return l.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(logged("scene \"wrong_type\" not loaded (1 errors); the current scene stays"));
+  EXPECT_TRUE(logged("wrong_type.json: /objects/0/components/0/settings/value: expected an integer"));
+  EXPECT_TRUE(logged("dangling_ref.json: /objects/0/components/0/settings/target/ref: reference"));
+}
+
+}  // namespace
