@@ -54,7 +54,14 @@ void stopLevelClock() {
 engine::Routine rampTimeScale(engine::World& world, double target, double speed) {
   engine::GameTime& t = world.time();
   while (t.timeScale > target) {
-    t.timeScale -= (1.0 / speed) * t.realDelta;
+    const double next = t.timeScale - (1.0 / speed) * t.realDelta;
+    // One frame longer than the whole ramp would take the scale to 0 or below and stop physics for the
+    // rest of the level: land on the target instead.
+    if (next <= 0.0) {
+      t.physicsStep = target * kFullSpeedPhysicsStep;
+      break;
+    }
+    t.timeScale = next;
     t.physicsStep = t.timeScale * kFullSpeedPhysicsStep;
     co_await engine::NextFrame{};
   }

@@ -358,6 +358,8 @@ TEST(SlowTime, RampsToExactlyPointThreeLeavingThePhysicsStepAtTheLastRampValue) 
       {1.0, 0.03, 1.41, 0.295 * 0.02},  // 47 steps of 0.015: the ramp overshoots to 0.295
       {0.0, kDt, 0.0, 0.017},           // as the level manager leaves it when the scene starts
       {0.2, kDt, 0.0, 0.017},
+      // One frame longer than the whole ramp lands on 0.3 instead of a scale below 0 that stops physics.
+      {1.0, 3.0, 0.0, 0.3 * 0.02},
   };
   for (const Member* m : kOpeners) {
     for (const auto& c : cases) {
