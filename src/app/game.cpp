@@ -6,6 +6,7 @@
 #include "app/drive_test_scene.h"
 #include "app/test_scene.h"
 #include "app/widget_test_scene.h"
+#include "cutscenes/cutscenes_types.h"
 #include "engine/anim/anim_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/audio/mixer_audio.h"
@@ -46,6 +47,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   traffic::registerTrafficTypes(registry);
   levelmanager::registerLevelManagerTypes(registry);
   levelplay::registerLevelplayTypes(registry);
+  cutscenes::registerCutsceneTypes(registry);
   registerAppTypes(registry);
   engine::registerPhysicsTypes(registry);
   ads::registerAdsTypes(registry);
