@@ -35,7 +35,8 @@ GLYPHS = {
     "left": lambda x, y: inside_triangle(x, y, (30, 64), (92, 28), (92, 100)),
     "right": lambda x, y: inside_triangle(x, y, (98, 64), (36, 28), (36, 100)),
     "accelerate": lambda x, y: inside_triangle(x, y, (64, 26), (28, 92), (100, 92)),
-    "brake": lambda x, y: (34 <= x <= 56 or 72 <= x <= 94) and 32 <= y <= 96,
+    # Pointing down, not two bars: two bars read as "pause" to a newcomer.
+    "brake": lambda x, y: inside_triangle(x, y, (64, 100), (28, 36), (100, 36)),
 }
 LOOKS = {"up": ((20, 24, 32, 150), (235, 240, 245, 255)), "down": ((250, 190, 40, 235), (30, 30, 30, 255))}
 
