@@ -6,6 +6,7 @@
 #include "app/drive_test_scene.h"
 #include "app/test_scene.h"
 #include "app/widget_test_scene.h"
+#include "cutscenes/cutscenes_types.h"
 #include "engine/anim/anim_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/audio/mixer_audio.h"
@@ -29,6 +30,7 @@
 #include "flow/flow_types.h"
 #include "flow/scene_names.h"
 #include "levelmanager/levelmanager_types.h"
+#include "levelplay/levelplay_types.h"
 #include "traffic/traffic_types.h"
 
 namespace app {
@@ -44,6 +46,8 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   engine::registerAudioTypes(registry);
   traffic::registerTrafficTypes(registry);
   levelmanager::registerLevelManagerTypes(registry);
+  levelplay::registerLevelplayTypes(registry);
+  cutscenes::registerCutsceneTypes(registry);
   registerAppTypes(registry);
   engine::registerPhysicsTypes(registry);
   ads::registerAdsTypes(registry);

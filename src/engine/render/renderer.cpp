@@ -17,6 +17,8 @@ namespace engine::render {
 
 namespace {
 
+// Image files keep their top row first, as the widgets draw them; mesh UVs count v from the bottom, so the
+// shaders turn v round.
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -30,7 +32,7 @@ out vec2 vUv;
 void main() {
   vNormal = uNormalMat * aNormal;
   vWorld = (uModel * vec4(aPos, 1.0)).xyz;
-  vUv = aUv;
+  vUv = vec2(aUv.x, 1.0 - aUv.y);
   gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
@@ -71,7 +73,7 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uMvp;
 out vec2 vUv;
 void main() {
-  vUv = aUv;
+  vUv = vec2(aUv.x, 1.0 - aUv.y);
   gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
