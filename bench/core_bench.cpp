@@ -34,9 +34,8 @@ void BM_FrameOfTrivialBehaviours(benchmark::State& state) {
   for (int i = 0; i < kCount; ++i) world.createObject("o").addBehaviour<Ticker>();
   world.step(1.0 / 60);
   for (auto _ : state) world.step(1.0 / 60);
-  state.counters["ns_per_behaviour"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+  state.counters["ns_per_behaviour"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOfTrivialBehaviours)->Unit(benchmark::kMicrosecond);
 
@@ -51,9 +50,8 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     for (engine::Behaviour* b : list) b->update();
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_behaviour"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+  state.counters["ns_per_behaviour"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
 
@@ -68,9 +66,8 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
   }
   world.step(1.0 / 60);
   for (auto _ : state) world.routines().resumeDue(), ++world.time().frame;
-  state.counters["ns_per_routine"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+  state.counters["ns_per_routine"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ResumeWaitingRoutines)->Unit(benchmark::kMicrosecond);
 

@@ -11,7 +11,8 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineScheduler::Entry* RoutineScheduler::entry(std::uint64_t id) {
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, std::uint64_t v) { return e.id < v; });
+  auto it =
+      std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, std::uint64_t v) { return e.id < v; });
   return it != entries_.end() && it->id == id && it->handle ? &*it : nullptr;
 }
 
