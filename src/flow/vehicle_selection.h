@@ -12,7 +12,7 @@ class Text;
 
 namespace flow {
 
-// The showroom panel: one of the eight vehicles at a time with its specification panel and displayed
+// The showroom panel: one of the eight vehicles at a time with its stats panel and displayed
 // price, browsed with arrows; vehicle 1 is always owned, the others are bought with "TotalEarning".
 // While the panel is open a completed rewarded video pays 100.
 class VehicleSelection : public engine::Behaviour {
@@ -22,7 +22,7 @@ class VehicleSelection : public engine::Behaviour {
   static constexpr int kReward = 100;
 
   std::vector<engine::ObjectRef> vehicleList;
-  std::vector<engine::ObjectRef> Car_Specs;  // the objects whose transforms carry each specification panel
+  std::vector<engine::ObjectRef> Car_Specs;  // the objects whose transforms carry each stats panel
   std::vector<int> vehiclepricetext;         // shown only; buying uses the prices below
   int Vehicle2Price = 0;
   int Vehicle3Price = 0;
