@@ -41,27 +41,11 @@ std::vector<Token> tokenize(const std::string& line) {
   return out;
 }
 
-ScriptPrefs ScriptPrefs::inMemory() {
-  auto ints = std::make_shared<std::map<std::string, int>>();
-  auto strings = std::make_shared<std::map<std::string, std::string>>();
-  ScriptPrefs p;
-  p.getInt = [ints](const std::string& k) { return ints->count(k) ? ints->at(k) : 0; };
-  p.setInt = [ints](const std::string& k, int v) { (*ints)[k] = v; };
-  p.getString = [strings](const std::string& k) { return strings->count(k) ? strings->at(k) : std::string(); };
-  p.setString = [strings](const std::string& k, const std::string& v) { (*strings)[k] = v; };
-  return p;
-}
-
 ScriptRunner::ScriptRunner(engine::World& world, std::function<void()> frame)
-    : world_(world), frame_(std::move(frame)), prefs_(ScriptPrefs::inMemory()) {
+    : world_(world), frame_(std::move(frame)) {
   sceneMatches_ = [](const std::string& a, const std::string& b) { return a == b; };
   // The game's own store and catalogue, where the run has them.
-  if (auto* p = world_.system<engine::Preferences>()) {
-    prefs_.getInt = [p](const std::string& k) { return p->getInt(k); };
-    prefs_.setInt = [p](const std::string& k, int v) { p->setInt(k, v); };
-    prefs_.getString = [p](const std::string& k) { return p->getString(k); };
-    prefs_.setString = [p](const std::string& k, const std::string& v) { p->setString(k, v); };
-  }
+  if (auto* p = world_.system<engine::Preferences>()) prefs_ = p;
   if (auto* s = world_.system<engine::SceneSwitcher>())
     sceneMatches_ = [s](const std::string& a, const std::string& b) { return s->sameScene(a, b); };
   sink_ = world_.log().addSink([this](std::string_view l) { logLines_.emplace_back(l); });

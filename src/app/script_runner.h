@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/prefs/preferences.h"
 
 namespace app {
 
@@ -31,15 +32,6 @@ class ScriptError : public std::runtime_error {
 
 std::vector<Token> tokenize(const std::string& line);
 
-// Where `pref` and `expect pref` read and write; an in-memory map unless the game's store is wired in.
-struct ScriptPrefs {
-  std::function<int(const std::string&)> getInt;
-  std::function<void(const std::string&, int)> setInt;
-  std::function<std::string(const std::string&)> getString;
-  std::function<void(const std::string&, const std::string&)> setString;
-  static ScriptPrefs inMemory();
-};
-
 // Runs a playthrough script against a running World: each command either drives the game as a player
 // would or checks what happened. Subsystems add their own commands with addCommand.
 class ScriptRunner {
@@ -51,7 +43,6 @@ class ScriptRunner {
 
   // `name` is the first word, or "expect WORD" for expectations.
   void addCommand(const std::string& name, Command cmd);
-  void setPrefs(ScriptPrefs prefs) { prefs_ = std::move(prefs); }
   // Scene names compare through this (the catalogue's lookup once scenes exist).
   void setSceneMatcher(std::function<bool(const std::string& active, const std::string& asked)> m) {
     sceneMatches_ = std::move(m);
@@ -71,7 +62,8 @@ class ScriptRunner {
   const engine::FieldInfo& fieldOf(engine::Behaviour& b, const std::string& field);
   void passed() { ++expectations_; }
   bool sceneMatches(const std::string& asked) const;
-  ScriptPrefs& prefs() { return prefs_; }
+  // The game's store, or one that lives as long as the script when the run has none.
+  engine::Preferences& prefs() { return *prefs_; }
   const std::vector<std::string>& logLines() const { return logLines_; }
   static double number(const Token& t);
   static void need(const ScriptLine& line, std::size_t tokens, const char* form);
@@ -85,7 +77,8 @@ class ScriptRunner {
   engine::World& world_;
   std::function<void()> frame_;
   std::map<std::string, Command> commands_;
-  ScriptPrefs prefs_;
+  engine::MemoryPreferences ownPrefs_;
+  engine::Preferences* prefs_ = &ownPrefs_;
   std::function<bool(const std::string&, const std::string&)> sceneMatches_;
   std::vector<std::string> logLines_;
   engine::Log::SinkId sink_ = 0;

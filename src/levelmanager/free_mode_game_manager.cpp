@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/input/screen.h"
 #include "engine/prefs/preferences.h"
+#include "flow/loading_patterns.h"
 #include "flow/pref_keys.h"
 #include "flow/scene_names.h"
 
@@ -125,13 +126,11 @@ engine::Routine FreeModeGameManager::Wait() { return loadWithBar(world().sceneNa
 
 engine::Routine FreeModeGameManager::loadWithBar(std::string scene) {
   auto* scenes = world().system<engine::SceneSwitcher>();
-  std::shared_ptr<engine::SceneLoad> load = scenes ? scenes->loadInBackground(scene) : nullptr;
-  if (!load) co_return;
-  load->allowActivation = true;
-  while (!load->done) {
-    if (loadingbar) loadingbar->setValue(load->progress * 100.0f);
-    co_await engine::NextFrame{};
+  if (!scenes) {
+    world().log().write("FreeModeGameManager: this run has no scene loader");
+    return {};
   }
+  return flow::loadingBarLoad(*this, *scenes, std::move(scene), loadingbar);
 }
 
 void FreeModeGameManager::switchCameraFunction() {

@@ -1,6 +1,5 @@
 #include "levelmanager/levelmanager_types.h"
 
-#include "levelmanager/drive_controls.h"
 #include "levelmanager/free_mode_game_manager.h"
 #include "levelmanager/level_shortcuts.h"
 
@@ -52,11 +51,6 @@ void registerLevelManagerTypes(engine::TypeRegistry& registry) {
       .op("playCrashSound", &M::playCrashSound)
       .op("GameOverActive", &M::GameOverActive)
       .op("CompleteWait", &M::CompleteWait);
-  registry.add<DriveControls>("DriveControls")
-      .field("steerLeft", &DriveControls::steerLeft)
-      .field("steerRight", &DriveControls::steerRight)
-      .field("accelerate", &DriveControls::accelerate)
-      .field("brake", &DriveControls::brake);
   registry.add<LevelShortcuts>("LevelShortcuts").field("manager", &LevelShortcuts::manager);
 }
 
