@@ -36,6 +36,8 @@
 namespace app {
 
 namespace {
+// Told once a run, the first time the store cannot keep what the player earned.
+constexpr const char* kCannotSave = "Progress cannot be saved right now";
 std::string assetsDir() { return engine::findAssetsDir().string(); }
 }  // namespace
 
@@ -64,8 +66,8 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
     world_->log().addSink([this](std::string_view l) { logFile_ << l << '\n' << std::flush; });
   }
   world_->addSystem<engine::Input>();
-  world_->provide<engine::Preferences>(
-      world_->addSystem<engine::PrefStore>(engine::resolvePrefsPath(options_.prefs), world_->log()));
+  auto& store = world_->addSystem<engine::PrefStore>(engine::resolvePrefsPath(options_.prefs), world_->log());
+  world_->provide<engine::Preferences>(store);
   auto& scenes = world_->addSystem<engine::SceneLoader>(*world_, engine::SceneCatalogue(engine::findAssetsDir()));
   world_->provide<engine::SceneSwitcher>(scenes);
   scenes.setWaitForReads(headless_);
@@ -88,7 +90,8 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   auto& ui = world_->addSystem<engine::ui::UiSystem>();
   ui.setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
   if (renderer) ui.attachGl(renderer->textures());
-  world_->addSystem<engine::ui::Dialogs>(ui, window == nullptr);
+  auto& dialogs = world_->addSystem<engine::ui::Dialogs>(ui, window == nullptr);
+  store.onSaveTrouble([this, &dialogs] { dialogs.longToast(*world_, kCannotSave); });
 }
 
 Game::~Game() { world_.reset(); }
