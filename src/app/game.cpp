@@ -6,6 +6,7 @@
 #include "app/drive_test_scene.h"
 #include "app/test_scene.h"
 #include "app/widget_test_scene.h"
+#include "autopilot/autopilot_types.h"
 #include "cutscenes/cutscenes_types.h"
 #include "engine/anim/anim_types.h"
 #include "engine/audio/audio_types.h"
@@ -54,6 +55,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   engine::registerPhysicsTypes(registry);
   ads::registerAdsTypes(registry);
   flow::registerFlowTypes(registry);
+  autopilot::registerAutopilotTypes(registry);
 }
 
 Game::Game(const Options& options, bool headless, engine::render::Window* window)
