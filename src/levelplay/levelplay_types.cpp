@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "levelplay/drive_script.h"
+#include "levelplay/finish_gate.h"
 #include "levelplay/hud_btn_script.h"
 #include "levelplay/hud_camera_script.h"
 #include "levelplay/passanger_script.h"
@@ -56,6 +57,12 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .op("setArrayOfUnreachedPassengers", &H::setArrayOfUnreachedPassengers)
       .op("passengerDroped", &H::passengerDroped)
       .op("passengerLost", &H::passengerLost);
+  registry.add<FinishGate>("FinishGate")
+      .field("stops", &FinishGate::stops)
+      .field("openPoint", &FinishGate::openPoint)
+      .field("closedLook", &FinishGate::closedLook)
+      .field("isOpen", &FinishGate::isOpen)
+      .op("open", &FinishGate::open);
   registry.add<HudBtnScript>("HudBtnScript")
       .field("hudCamera", &HudBtnScript::hudCamera)
       .field("normalBtnSprite", &HudBtnScript::normalBtnSprite)
