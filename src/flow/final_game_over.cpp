@@ -23,7 +23,7 @@ engine::ui::Text& labelOn(const engine::ObjectRef& carrier) {
 
 void FinalGameOver::onCreated() {
   instance = this;
-  if (readLevel(world()) == scenes::kMaxLevel) setActive(NextButtonSkip, false);
+  if (resultSteps && readLevel(world()) == scenes::kMaxLevel) setActive(NextButtonSkip, false);
 }
 
 void FinalGameOver::onDestroyed() {
@@ -31,6 +31,7 @@ void FinalGameOver::onDestroyed() {
 }
 
 void FinalGameOver::start() {
+  if (!resultSteps) return;
   engine::Preferences& store = prefs(world());
   const int earning = store.getInt(keys::kEarning);
   totalEarning = saturatingAdd(store.getInt(keys::kTotalEarning), earning);
