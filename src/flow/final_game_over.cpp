@@ -97,11 +97,11 @@ void FinalGameOver::rateuslater() { setActive(dialog, false); }
 
 engine::Routine FinalGameOver::LoadAsync() {
   const int level = readLevel(world());
-  return loadingBarLoad(*this, sceneLoader(world()), scenes::levelSceneName(level), loadingbar);
+  return loadingBarLoad(*this, sceneLoader(world()), scenes::levelSceneName(level), loadingbar, loading);
 }
 
 engine::Routine FinalGameOver::Wait1() {
-  return loadingBarLoad(*this, sceneLoader(world()), scenes::kMainmenu, loadingbar);
+  return loadingBarLoad(*this, sceneLoader(world()), scenes::kMainmenu, loadingbar, loading);
 }
 
 }  // namespace flow

@@ -78,7 +78,8 @@ void Levelselection::nextButtonFunction() {
 }
 
 engine::Routine Levelselection::Wait() {
-  return loadingBarLoad(*this, sceneLoader(world()), scenes::levelSceneName(levelNum), loadingbar);
+  return loadingBarLoad(*this, sceneLoader(world()), scenes::levelSceneName(levelNum), loadingbar, loading,
+                        [this] { check = false; });
 }
 
 void Levelselection::OkButtonClick() {
@@ -92,15 +93,18 @@ void Levelselection::BackButton() {
 }
 
 engine::Routine Levelselection::WaitforBack() {
-  return panelSwitchAfter(kWaitforBackSeconds, [this] {
-    setActive(VehicleSelectionpanal, true);
-    setActive(VehicleselectionScript, true);
-    setActive(levelSelectionScript, false);
-    setActive(levelSelectionPanel, false);
-    setActive(loading, false);
-    check = false;
-    setBar(loadingbar, 0.0f);
-  });
+  return panelSwitchAfter(
+      kWaitforBackSeconds,
+      [this] {
+        setActive(VehicleSelectionpanal, true);
+        setActive(VehicleselectionScript, true);
+        setActive(levelSelectionScript, false);
+        setActive(levelSelectionPanel, false);
+        setActive(loading, false);
+        check = false;
+        setBar(loadingbar, 0.0f);
+      },
+      loading, check);
 }
 
 void Levelselection::unlocklevelbutton() {
