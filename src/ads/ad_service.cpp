@@ -7,7 +7,7 @@
 
 namespace ads {
 
-void addAdService(engine::World& world, engine::ui::UiSystem* ui) {
+void addAdService(engine::World& world, engine::ui::UiSystem* ui, bool headless) {
   const std::filesystem::path assets = engine::findAssetsDir();
   std::string problem;
   const AdNetworks networks = readAdNetworks(assets / "data" / "ads.json", problem);
@@ -18,7 +18,8 @@ void addAdService(engine::World& world, engine::ui::UiSystem* ui) {
   if (!problem.empty()) world.log().write("ads: " + problem);
   auto* queue = world.system<engine::MainThreadQueue>();
   if (!queue) queue = &world.addSystem<engine::MainThreadQueue>();
-  auto& house = world.addSystem<HouseAds>(world, *queue, ui, std::move(config), assets, networks.secondNetworkName);
+  auto& house =
+      world.addSystem<HouseAds>(world, *queue, ui, std::move(config), assets, networks.secondNetworkName, headless);
   world.provide<AdsBackend>(house);
 }
 

@@ -58,14 +58,15 @@ void adBadge(const DrawContext& ctx, float x, float y, float s, const std::strin
 }  // namespace
 
 HouseAds::HouseAds(engine::World& world, engine::MainThreadQueue& queue, engine::ui::UiSystem* ui,
-                   HouseAdsConfig config, std::filesystem::path assetsDir, std::string secondNetworkName)
+                   HouseAdsConfig config, std::filesystem::path assetsDir, std::string secondNetworkName, bool headless)
     : world_(world),
       queue_(queue),
       ui_(ui),
       config_(std::move(config)),
       catalogue_(std::make_shared<const std::vector<HouseAd>>(config_.ads)),
       assetsDir_(std::move(assetsDir)),
-      secondNetworkName_(std::move(secondNetworkName)) {
+      secondNetworkName_(std::move(secondNetworkName)),
+      headless_(headless) {
   if (ui_) ui_->addOverlay(*this);
 }
 
@@ -259,6 +260,10 @@ void HouseAds::close() {
 }
 
 void HouseAds::onInput(engine::World&) {
+  if (headless_ && showing_ && (showing_ == &rewarded_ ? rewardPaid_ : closeButtonShowing())) {
+    note("headless: the player closes the " + std::string(showing_->name));
+    close();
+  }
   if (showing_ != &rewarded_ || rewardPaid_ || rewardedSecondsLeft() > 0) return;
   rewardPaid_ = true;
   note("rewarded ad watched to the end");

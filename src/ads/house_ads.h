@@ -30,12 +30,15 @@ namespace ads {
 //   rewarded     a full-screen video with a countdown; watching it to the end calls the reward
 //                once, closing it early (possible after `rewardedCloseAfter`) pays nothing.
 // A full-screen ad takes every tap until it is closed; a shown ad is used up and must be loaded again.
+// Headless runs close full-screen ads themselves as soon as a player could (an interstitial when its
+// close button shows, a video when it has played to its end), as they answer dialogs: playthroughs
+// wait out an ad instead of tapping it away.
 class HouseAds : public engine::System, public engine::ui::UiOverlay, public AdsBackend {
  public:
   enum class Slot { Banner, Interstitial, Second, Rewarded };
 
   HouseAds(engine::World& world, engine::MainThreadQueue& queue, engine::ui::UiSystem* ui, HouseAdsConfig config,
-           std::filesystem::path assetsDir, std::string secondNetworkName);
+           std::filesystem::path assetsDir, std::string secondNetworkName, bool headless = false);
   ~HouseAds() override;
 
   void start(const std::string& applicationId) override;
@@ -115,6 +118,7 @@ class HouseAds : public engine::System, public engine::ui::UiOverlay, public Ads
   Earned earned_;
   bool rewardPaid_ = false;
   bool closePressed_ = false, actionPressed_ = false;
+  bool headless_;
   engine::WorkerThread worker_;
 };
 

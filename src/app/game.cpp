@@ -96,7 +96,7 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   ui.setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
   if (renderer) ui.attachGl(renderer->textures());
   // Ads draw over the widgets; dialogs and toasts (the no-video toast among them) over the ads.
-  ads::addAdService(*world_, &ui);
+  ads::addAdService(*world_, &ui, window == nullptr);
   auto& dialogs = world_->addSystem<engine::ui::Dialogs>(ui, window == nullptr);
   store.onSaveTrouble([this, &dialogs] { dialogs.longToast(*world_, kCannotSave); });
   scenes.onLoadFailed([this, &dialogs](const std::string&) { dialogs.shortToast(*world_, kCannotLoad); });
