@@ -21,11 +21,12 @@ void Levelselection::onCreated() {
 void Levelselection::onEnabled() {
   if (auto* ads = ads::facade(world(), "show second-network interstitial")) ads->showSecondInterstitial();
   engine::Preferences& store = prefs(world());
-  if (store.getInt(keys::kUnlockedLevel) == 0) {
+  // Only a store without the key is a first run: a value we cannot read is kept, not replaced.
+  if (!store.hasKey(keys::kUnlockedLevel)) {
     store.setInt(keys::kUnlockedLevel, 1);
     store.setString(keys::kFirstRun, keys::kFirstRunValue);
   }
-  unlockLevelNum = store.getInt(keys::kUnlockedLevel);
+  unlockLevelNum = readUnlockedLevel(world());
   levelNum = 1;
   unlockLevels(unlockLevelNum);
   setBar(loadingbar, 0.0f);
@@ -105,9 +106,9 @@ engine::Routine Levelselection::WaitforBack() {
 void Levelselection::unlocklevelbutton() {
   playClickSound();
   engine::Preferences& store = prefs(world());
-  store.setInt(keys::kUnlockedLevel, saturatingAdd(store.getInt(keys::kUnlockedLevel), 1));
+  store.setInt(keys::kUnlockedLevel, saturatingAdd(readUnlockedLevel(world()), 1));
   store.setInt(keys::kUnlockLevelAdd, 1);
-  unlockLevelNum = store.getInt(keys::kUnlockedLevel);
+  unlockLevelNum = readUnlockedLevel(world());
   unlockLevels(unlockLevelNum);
 }
 

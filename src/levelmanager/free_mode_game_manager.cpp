@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/input/screen.h"
 #include "engine/prefs/preferences.h"
+#include "flow/flow_services.h"
 #include "flow/loading_patterns.h"
 #include "flow/pref_keys.h"
 #include "flow/scene_names.h"
@@ -29,8 +30,7 @@ void setActive(const engine::ObjectRef& o, bool on) {
 }  // namespace
 
 void FreeModeGameManager::onCreated() {
-  auto* prefs = world().system<engine::Preferences>();
-  if (prefs && prefs->getInt(flow::keys::kLevel) == kLevelWithoutNext) setActive(nextbtn, false);
+  if (world().system<engine::Preferences>() && flow::readLevel(world()) == kLevelWithoutNext) setActive(nextbtn, false);
   instance = this;
 }
 
