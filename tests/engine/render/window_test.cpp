@@ -18,13 +18,17 @@ using namespace engine::render;
 
 namespace {
 
-// Draws a red box in front of a sky-coloured camera and reads the frame back through a PNG.
-TEST(Window, DrawsLitMeshesUnderCamerasAndSavesTheFrame) {
-  std::string error;
+WindowOptions smallWindow() {
   WindowOptions wo;
   wo.width = 320;
   wo.height = 180;
-  auto window = Window::open(wo, error);
+  return wo;
+}
+
+// Draws a red box in front of a sky-coloured camera and reads the frame back through a PNG.
+TEST(Window, DrawsLitMeshesUnderCamerasAndSavesTheFrame) {
+  std::string error;
+  auto window = Window::open(smallWindow(), error);
   ASSERT_TRUE(window) << error;
   TypeRegistry registry;
   registerRenderTypes(registry);
@@ -70,10 +74,7 @@ TEST(Window, DrawsLitMeshesUnderCamerasAndSavesTheFrame) {
 // Two live effects in front of the camera: one draw call each, and the sparks show on the sky.
 TEST(Window, DrawsEachParticleEffectInOneCall) {
   std::string error;
-  WindowOptions wo;
-  wo.width = 320;
-  wo.height = 180;
-  auto window = Window::open(wo, error);
+  auto window = Window::open(smallWindow(), error);
   ASSERT_TRUE(window) << error;
   TypeRegistry registry;
   registerRenderTypes(registry);
