@@ -39,6 +39,8 @@ namespace app {
 namespace {
 // Told once a run, the first time the store cannot keep what the player earned.
 constexpr const char* kCannotSave = "Progress cannot be saved right now";
+// Shown when a screen cannot be opened; the player stays where they were, or goes to the menu.
+constexpr const char* kCannotLoad = "That screen could not be opened";
 std::string assetsDir() { return engine::findAssetsDir().string(); }
 }  // namespace
 
@@ -94,6 +96,7 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   if (renderer) ui.attachGl(renderer->textures());
   auto& dialogs = world_->addSystem<engine::ui::Dialogs>(ui, window == nullptr);
   store.onSaveTrouble([this, &dialogs] { dialogs.longToast(*world_, kCannotSave); });
+  scenes.onLoadFailed([this, &dialogs](const std::string&) { dialogs.shortToast(*world_, kCannotLoad); });
 }
 
 Game::~Game() { world_.reset(); }

@@ -58,6 +58,14 @@ void FinalGameOver::start() {
   setActive(levelComplete, true);
 }
 
+void FinalGameOver::update() {
+  if (!backPressed(world()) || showing(loading)) return;
+  if (showing(dialog))
+    rateuslater();
+  else
+    mainMenu();
+}
+
 void FinalGameOver::playCrashSound() { playOneShot(*this, CrashClip); }
 void FinalGameOver::playCompleteSound() { playOneShot(*this, levelCompleteClip); }
 
@@ -97,11 +105,11 @@ void FinalGameOver::rateuslater() { setActive(dialog, false); }
 
 engine::Routine FinalGameOver::LoadAsync() {
   const int level = readLevel(world());
-  return loadingBarLoad(*this, sceneLoader(world()), scenes::levelSceneName(level), loadingbar);
+  return loadingBarLoad(*this, sceneLoader(world()), scenes::levelSceneName(level), loadingbar, loading);
 }
 
 engine::Routine FinalGameOver::Wait1() {
-  return loadingBarLoad(*this, sceneLoader(world()), scenes::kMainmenu, loadingbar);
+  return loadingBarLoad(*this, sceneLoader(world()), scenes::kMainmenu, loadingbar, loading);
 }
 
 }  // namespace flow

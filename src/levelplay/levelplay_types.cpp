@@ -9,6 +9,7 @@
 #include "levelplay/destroy_timer_controller.h"
 #include "levelplay/drive_script.h"
 #include "levelplay/end_point.h"
+#include "levelplay/finish_gate.h"
 #include "levelplay/get_points.h"
 #include "levelplay/hud_btn_script.h"
 #include "levelplay/hud_camera_script.h"
@@ -103,6 +104,12 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .op("setArrayOfUnreachedPassengers", &H::setArrayOfUnreachedPassengers)
       .op("passengerDroped", &H::passengerDroped)
       .op("passengerLost", &H::passengerLost);
+  registry.add<FinishGate>("FinishGate")
+      .field("stops", &FinishGate::stops)
+      .field("openPoint", &FinishGate::openPoint)
+      .field("closedLook", &FinishGate::closedLook)
+      .field("isOpen", &FinishGate::isOpen)
+      .op("open", &FinishGate::open);
   registry.add<HudBtnScript>("HudBtnScript")
       .field("hudCamera", &HudBtnScript::hudCamera)
       .field("normalBtnSprite", &HudBtnScript::normalBtnSprite)
