@@ -12,6 +12,7 @@
 #include "engine/audio/audio_types.h"
 #include "engine/audio/mixer_audio.h"
 #include "engine/audio/silent_audio.h"
+#include "engine/core/debug_draw.h"
 #include "engine/device/device.h"
 #include "engine/device/sdl_device.h"
 #include "engine/input/input.h"
@@ -79,6 +80,8 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   scenes.add("WidgetTest", buildWidgetTestScene);
   world_->addSystem<engine::PlayerControls>();
   world_->addSystem<engine::PhysicsWorld>();
+  // Only a debug run collects lines; behaviours draw nothing when the system is absent.
+  if (options_.debugDraw) world_->addSystem<engine::DebugDraw>();
   auto& screen = world_->addSystem<engine::Screen>();
   if (headless_) {
     world_->provide<engine::AudioSystem>(world_->addSystem<engine::SilentAudio>(world_->log()));
