@@ -96,6 +96,19 @@ TEST_F(Scripts, PathFormsAndSetUpCommands) {
   EXPECT_EQ(code, 0) << out;
 }
 
+// A long run keeps bounded memory: repeated log lines cost nothing, and past the limit the oldest
+// distinct lines are forgotten, never the recent ones.
+TEST_F(Scripts, TheLogRecordStaysBounded) {
+  app::ScriptRunner runner(*world, [this] { world->step(1.0 / 60); });
+  world->log().write("keep");
+  for (int i = 0; i < 100000; ++i) world->log().write("the same line");
+  EXPECT_TRUE(runner.logged("keep"));
+  for (int i = 0; i < 30000; ++i) world->log().write("line " + std::to_string(i));
+  EXPECT_FALSE(runner.logged("keep"));
+  EXPECT_TRUE(runner.logged("line 29999"));
+  EXPECT_EQ(runner.logLineCount(), 130001u);
+}
+
 TEST(Tokenizer, QuotedStringsKeepSpacesAndEscapes) {
   auto t = app::tokenize(R"(tap "Canvas/Main Menu/Play" 3 "say \"hi\"")");
   ASSERT_EQ(t.size(), 4u);
