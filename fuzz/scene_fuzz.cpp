@@ -5,21 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "app/game.h"
 #include "engine/scene/json_reader.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_compiler.h"
+#include "game_registry.h"
 
 namespace {
-
-const engine::TypeRegistry& registry() {
-  static const engine::TypeRegistry r = [] {
-    engine::TypeRegistry out;
-    app::registerGameTypes(out);
-    return out;
-  }();
-  return r;
-}
 
 // The real limits scaled down, so that one input stays fast while every bound is still reached.
 engine::SceneLimits limits() {
@@ -37,11 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   auto json = engine::parseJsonText(text, "fuzz.json", bounds, errors);
   if (!json) return 0;
-  engine::CompileResult r = engine::compileSceneJson(*json, "fuzz.json", CURBSIDE_FUZZ_ASSETS, registry(), bounds);
+  engine::CompileResult r =
+      engine::compileSceneJson(*json, "fuzz.json", CURBSIDE_FUZZ_ASSETS, fuzz::gameRegistry(), bounds);
   if (r.ok()) engine::runComponentChecks(r.plan, r.errors);
   for (const auto& e : r.errors) (void)e.text();
   if (!r.ok()) return 0;
-  engine::World world(registry());
+  engine::World world(fuzz::gameRegistry());
   world.log().setEcho(false);
   engine::SceneBuilder builder(world, std::make_shared<const engine::ScenePlan>(std::move(r.plan)));
   builder.step(static_cast<std::size_t>(-1));

@@ -6,31 +6,22 @@
 #include <sstream>
 #include <string>
 
-#include "app/game.h"
 #include "app/input_commands.h"
 #include "app/script_runner.h"
 #include "app/ui_commands.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/ui_system.h"
+#include "game_registry.h"
 
 namespace {
 
 constexpr long kFrameBudget = 2000;
 
-const engine::TypeRegistry& registry() {
-  static const engine::TypeRegistry r = [] {
-    engine::TypeRegistry out;
-    app::registerGameTypes(out);
-    return out;
-  }();
-  return r;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  engine::World world(registry());
+  engine::World world(fuzz::gameRegistry());
   world.log().setEcho(false);
   world.addSystem<engine::Input>();
   world.provide<engine::Preferences>(world.addSystem<engine::MemoryPreferences>());
