@@ -93,6 +93,8 @@ class Level {
     objects.push_back(finish());
     objects.push_back(street());
     if (d_.contains("cutscene")) objects.push_back(cutscene());
+    if (d_.contains("traffic")) objects.push_back(traffic());
+    if (d_.contains("walkers")) objects.push_back(walkers());
     return json{{"objects", objects}};
   }
 
@@ -596,6 +598,96 @@ class Level {
       children.push_back(std::move(c));
     }
     return {{"name", "Checkpoints"}, {"tag", "circle"}, {"children", children}};
+  }
+
+  // Traffic round a block, clockwise in the lanes next to it: a hatchback on a marker loop, or a truck
+  // on a signal route. A traffic car takes any trigger it touches for its next corner, so the four
+  // roads round the block must be clear of the level's pickups, checkpoints, volumes and finish.
+  json traffic() const {
+    json children = json::array();
+    const auto& list = d_.at("traffic");
+    std::set<std::pair<int, int>> busy;
+    const json objs = d_.value("objects", json::array());
+    for (const auto& e : objs)
+      if (e.contains("at") && e.value("group", "Props") != "Props") busy.insert(slot(e.at("at"), "/objects"));
+    for (const auto& e : d_.value("checkpoints", json::array()))
+      if (e.contains("at")) busy.insert(slot(e.at("at"), "/checkpoints"));
+    busy.insert(slot(d_.at("finish").at("at"), "/finish/at"));
+    // Lanes where the player's vehicle stands still (the start, stop pads, destinations): a car on its
+    // loop would run into it there.
+    std::set<std::pair<std::pair<int, int>, std::string>> standing;
+    auto stand = [&](const json& e, const std::string& where) {
+      auto [r, c] = slot(e.at("at"), where);
+      standing.insert({{r, c}, e.value("dir", r % 2 == 1 ? "N" : "E")});
+    };
+    stand(d_.at("start"), "/start/at");
+    for (const auto& st : d_.at("stops")) {
+      stand(st, "/stops");
+      stand(st.at("to"), "/stops");
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string path = "/traffic/" + std::to_string(i);
+      const auto& t = list[i];
+      auto [r, c] = slot(t.at("loop"), path + "/loop");
+      if (r % 2 == 0 || c % 2 == 0) fail(path + "/loop", "is no block slot");
+      // Clockwise round the block: north on its west side, east on its north side, and so on.
+      const std::array<std::tuple<int, int, const char*>, 4> sides{
+          {{0, -1, "N"}, {-1, 0, "E"}, {0, 1, "S"}, {1, 0, "W"}}};
+      for (auto [dr, dc, dir] : sides) {
+        if (!isSegment(r + dr, c + dc)) fail(path + "/loop", "needs a road on every side of the block");
+        if (standing.count({{r + dr, c + dc}, dir}))
+          fail(path + "/loop", "runs through a stop, destination or the start at [" + std::to_string(r + dr) + ", " +
+                                   std::to_string(c + dc) + "]");
+        if (busy.count({r + dr, c + dc}))
+          fail(path + "/loop", "passes a pickup, checkpoint, volume or the finish at [" + std::to_string(r + dr) +
+                                   ", " + std::to_string(c + dc) + "]");
+      }
+      const double inner = kStep - 3.0;  // the lane centre next to the block
+      const double side = 2 * inner;
+      const bool truck = t.value("kind", "car") == "truck";
+      const std::string name = std::string(truck ? "Truck " : "Car ") + std::to_string(i + 1);
+      const std::string points = truck ? "Route/Signal " : "Markers/Marker ";
+      json o = {{truck ? "Truck" : "Car",
+                 {{"transform", {{"position", vec3(inner, 0, 0)}}},
+                  {"components",
+                   {{truck ? "WayPointsCSharp" : "waypoints",
+                     {{truck ? "speedLimit" : "speed", t.value("speed", truck ? 6.0 : 4.0)}}}}}}},
+                {points + "1", {{"transform", {{"position", vec3(0, 0, side)}}}}},
+                {points + "2", {{"transform", {{"position", vec3(side, 0, side)}}}}},
+                {points + "3", {{"transform", {{"position", vec3(side, 0, 0)}}}}}};
+      children.push_back({{"prefab", truck ? "traffic/truck_route" : "traffic/loop_car"},
+                          {"name", name},
+                          {"transform", {{"position", vec3(xOf(c) - inner, 0, zOf(r) - inner)}}},
+                          {"overrides", o}});
+    }
+    return {{"name", "Traffic"}, {"children", children}};
+  }
+
+  // People walking round a block on its outer pavement, from one of its corners (0 south-west, then
+  // clockwise).
+  json walkers() const {
+    static const std::array<std::array<double, 2>, 4> corners{
+        {{-19.5, -19.5}, {-19.5, 19.5}, {19.5, 19.5}, {19.5, -19.5}}};
+    json children = json::array();
+    const auto& list = d_.at("walkers");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string path = "/walkers/" + std::to_string(i);
+      const auto& w = list[i];
+      auto [r, c] = slot(w.at("cell"), path + "/cell");
+      if (r % 2 == 0 || c % 2 == 0) fail(path + "/cell", "is no block slot");
+      const int corner = w.value("corner", 0);
+      if (corner < 0 || corner > 3) fail(path + "/corner", "expected 0 to 3");
+      json o = {
+          {"Character",
+           {{"transform", {{"position", vec3(corners[corner][0], 0.15, corners[corner][1])}}},
+            {"components", {{"ChracterController", {{"index", corner * 4 + 1}, {"speed", w.value("speed", 1.4)}}}}}}}};
+      if (w.contains("color")) o["Character/Torso"] = {{"components", {{"MeshRenderer", {{"color", w.at("color")}}}}}};
+      children.push_back({{"prefab", "cutscenes/walking_character"},
+                          {"name", "Walker " + std::to_string(i + 1)},
+                          {"transform", {{"position", vec3(xOf(c), 0, zOf(r))}}},
+                          {"overrides", o}});
+    }
+    return {{"name", "Pedestrians"}, {"children", children}};
   }
 
   json cutscene() const {
