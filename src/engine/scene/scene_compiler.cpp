@@ -193,7 +193,8 @@ class Compiler {
   void fail(const Origin& at, std::string message) { errors_.push_back({at.file, at.pointer, std::move(message)}); }
 
   void checkKeys(const json& obj, std::initializer_list<const char*> allowed, const Origin& at) {
-    for (auto& [k, v] : obj.items()) {
+    for (auto& item : obj.items()) {
+      const std::string& k = item.key();  // a plain name: clang 14 cannot capture a structured binding
       if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; })) {
         std::vector<std::string> names(allowed.begin(), allowed.end());
         fail(at.at(k), "unknown key \"" + k + "\" (expected one of: " + joinNames(names) + ")");
