@@ -13,6 +13,7 @@
 #include "engine/audio/audio_types.h"
 #include "engine/audio/mixer_audio.h"
 #include "engine/audio/silent_audio.h"
+#include "engine/core/debug_draw.h"
 #include "engine/device/device.h"
 #include "engine/device/sdl_device.h"
 #include "engine/input/input.h"
@@ -40,6 +41,8 @@ namespace app {
 namespace {
 // Told once a run, the first time the store cannot keep what the player earned.
 constexpr const char* kCannotSave = "Progress cannot be saved right now";
+// Shown when a screen cannot be opened; the player stays where they were, or goes to the menu.
+constexpr const char* kCannotLoad = "That screen could not be opened";
 std::string assetsDir() { return engine::findAssetsDir().string(); }
 }  // namespace
 
@@ -79,6 +82,8 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   scenes.add("WidgetTest", buildWidgetTestScene);
   world_->addSystem<engine::PlayerControls>();
   world_->addSystem<engine::PhysicsWorld>();
+  // Only a debug run collects lines; behaviours draw nothing when the system is absent.
+  if (options_.debugDraw) world_->addSystem<engine::DebugDraw>();
   auto& screen = world_->addSystem<engine::Screen>();
   if (headless_) {
     world_->provide<engine::AudioSystem>(world_->addSystem<engine::SilentAudio>(world_->log()));
@@ -96,6 +101,7 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   if (renderer) ui.attachGl(renderer->textures());
   auto& dialogs = world_->addSystem<engine::ui::Dialogs>(ui, window == nullptr);
   store.onSaveTrouble([this, &dialogs] { dialogs.longToast(*world_, kCannotSave); });
+  scenes.onLoadFailed([this, &dialogs](const std::string&) { dialogs.shortToast(*world_, kCannotLoad); });
 }
 
 Game::~Game() { world_.reset(); }

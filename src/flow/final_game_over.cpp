@@ -23,7 +23,7 @@ engine::ui::Text& labelOn(const engine::ObjectRef& carrier) {
 
 void FinalGameOver::onCreated() {
   instance = this;
-  if (readLevel(world()) == scenes::kMaxLevel) setActive(NextButtonSkip, false);
+  if (resultSteps && readLevel(world()) == scenes::kMaxLevel) setActive(NextButtonSkip, false);
 }
 
 void FinalGameOver::onDestroyed() {
@@ -31,6 +31,7 @@ void FinalGameOver::onDestroyed() {
 }
 
 void FinalGameOver::start() {
+  if (!resultSteps) return;
   engine::Preferences& store = prefs(world());
   const int earning = store.getInt(keys::kEarning);
   totalEarning = saturatingAdd(store.getInt(keys::kTotalEarning), earning);
@@ -55,6 +56,14 @@ void FinalGameOver::start() {
     store.setInt(keys::kRateusShown, 1);
   }
   setActive(levelComplete, true);
+}
+
+void FinalGameOver::update() {
+  if (!backPressed(world()) || showing(loading)) return;
+  if (showing(dialog))
+    rateuslater();
+  else
+    mainMenu();
 }
 
 void FinalGameOver::playCrashSound() { playOneShot(*this, CrashClip); }
@@ -96,11 +105,11 @@ void FinalGameOver::rateuslater() { setActive(dialog, false); }
 
 engine::Routine FinalGameOver::LoadAsync() {
   const int level = readLevel(world());
-  return loadingBarLoad(*this, sceneLoader(world()), scenes::levelSceneName(level), loadingbar);
+  return loadingBarLoad(*this, sceneLoader(world()), scenes::levelSceneName(level), loadingbar, loading);
 }
 
 engine::Routine FinalGameOver::Wait1() {
-  return loadingBarLoad(*this, sceneLoader(world()), scenes::kMainmenu, loadingbar);
+  return loadingBarLoad(*this, sceneLoader(world()), scenes::kMainmenu, loadingbar, loading);
 }
 
 }  // namespace flow

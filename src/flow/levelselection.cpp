@@ -32,7 +32,15 @@ void Levelselection::onEnabled() {
   setBar(loadingbar, 0.0f);
 }
 
-void Levelselection::update() { fillFrame(check, loadingbar); }
+void Levelselection::update() {
+  fillFrame(check, loadingbar);
+  // Back closes the lock dialog, else goes back to the vehicle selection; not while a switch runs.
+  if (!backPressed(world()) || check) return;
+  if (showing(lockDialog))
+    OkButtonClick();
+  else
+    BackButton();
+}
 
 void Levelselection::LoadLevel(std::string levelName) {
   playClickSound();
@@ -78,7 +86,8 @@ void Levelselection::nextButtonFunction() {
 }
 
 engine::Routine Levelselection::Wait() {
-  return loadingBarLoad(*this, sceneLoader(world()), scenes::levelSceneName(levelNum), loadingbar);
+  return loadingBarLoad(*this, sceneLoader(world()), scenes::levelSceneName(levelNum), loadingbar, loading,
+                        [this] { check = false; });
 }
 
 void Levelselection::OkButtonClick() {
@@ -92,15 +101,18 @@ void Levelselection::BackButton() {
 }
 
 engine::Routine Levelselection::WaitforBack() {
-  return panelSwitchAfter(kWaitforBackSeconds, [this] {
-    setActive(VehicleSelectionpanal, true);
-    setActive(VehicleselectionScript, true);
-    setActive(levelSelectionScript, false);
-    setActive(levelSelectionPanel, false);
-    setActive(loading, false);
-    check = false;
-    setBar(loadingbar, 0.0f);
-  });
+  return panelSwitchAfter(
+      kWaitforBackSeconds,
+      [this] {
+        setActive(VehicleSelectionpanal, true);
+        setActive(VehicleselectionScript, true);
+        setActive(levelSelectionScript, false);
+        setActive(levelSelectionPanel, false);
+        setActive(loading, false);
+        check = false;
+        setBar(loadingbar, 0.0f);
+      },
+      loading, check);
 }
 
 void Levelselection::unlocklevelbutton() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::ui {
@@ -64,7 +65,12 @@ void Dialogs::answer(World& world, DialogButton button) {
 }
 
 void Dialogs::onInput(World& world) {
-  if (headless_ && !queue_.empty()) answer(world, DialogButton::Positive);
+  if (queue_.empty()) return;
+  // The back key cancels the showing dialog before any screen sees it, as the phone's own would.
+  auto* input = world.system<Input>();
+  if (input && input->takeKeyDown("escape"))
+    return answer(world, queue_.front().request.buttons.size() > 1 ? DialogButton::Negative : DialogButton::Positive);
+  if (headless_) answer(world, DialogButton::Positive);
 }
 
 void Dialogs::onFrameEnd(World& world) {
