@@ -241,19 +241,16 @@ class Level {
             {"fogColor", lookValue("fog", "#b3cceb")},
             {"fogStart", lookValue("fogStart", 60)},
             {"fogEnd", lookValue("fogEnd", 260)}}}}}};
-    if (d_.value("arrow", false)) {
-      if (!d_.contains("checkpoints")) fail("/arrow", "points at the checkpoints, and the level has none");
-      o["Main Camera"]["children"] = json::array(
-          {{{"prefab", "street/guidance_arrow"},
-            {"name", "Guidance Arrow"},
-            {"transform", {{"position", vec3(0, -1.6, 5)}}},
-            {"overrides", {{".", {{"components", {{"arrow", {{"circle", refTo("Street/Checkpoints")}}}}}}}}}}});
-    }
     json police = json::array();
     for (std::size_t i = 0; i < d_.at("stops").size(); ++i)
       police.push_back(refTo("Police/Police " + d_.at("stops")[i].at("name").get<std::string>()));
-    for (int v = 1; v <= kVehicles; ++v)
-      o["Vehicles/Vehicle " + std::to_string(v)] = {{"components", {{"DriveScript", {{"policeArray", police}}}}}};
+    const bool arrow = d_.value("arrow", false);
+    if (arrow && !d_.contains("checkpoints")) fail("/arrow", "points at the checkpoints, and the level has none");
+    for (int v = 1; v <= kVehicles; ++v) {
+      const std::string vehicle = "Vehicles/Vehicle " + std::to_string(v);
+      o[vehicle] = {{"components", {{"DriveScript", {{"policeArray", police}}}, {"GetPoints", streetKit()}}}};
+      if (arrow) o[vehicle + "/Arrow"] = {{"active", true}};
+    }
     json stopsList = json::array();
     for (const auto& n : stopNames()) stopsList.push_back(refTo(n));
     o["Hud Camera"] = {{"components", {{"HudCameraScript", {{"passengersArray", stopsList}}}}}};
@@ -276,6 +273,24 @@ class Level {
         {"components",
          {{"Text", {{"text", number_ < 20 ? "Next up: Level " + std::to_string(number_ + 1) : "The last level!"}}}}}};
     return {{"prefab", "levels/level_frame"}, {"name", "Level"}, {"overrides", o}};
+  }
+
+  // What each vehicle's pickup and prop handling takes from the street kit.
+  static json streetKit() {
+    const std::string kit = "Street/Kit/";
+    json props = json::array();
+    for (const char* t : {"Speed 10 Sign", "Speed 20 Sign", "Striped Barrier", "Small Billboard", "Yellow Folding Sign",
+                          "Large Billboard", "Billboard", "Orange Folding Sign", "Cart", "Bench", "Blue Booth",
+                          "Red Booth", "Warning Sign", "Detour Sign"})
+      props.push_back(refTo(kit + "Templates/" + t + " Down"));
+    json dust = json::array();
+    for (int i = 0; i < 5; ++i) dust.push_back(refTo(kit + "Effects/Dust " + std::to_string(i)));
+    return {{"foot", refTo(kit + "Hud/Goal")},
+            {"tri", refTo(kit + "Hud/Bonus")},
+            {"prefab", refTo(kit + "Templates/Pickup Glow")},
+            {"particles", json::array({refTo(kit + "Effects/Sparkle")})},
+            {"itemprops", props},
+            {"itemparticles", dust}};
   }
 
   json piece(const std::string& prefab, const std::string& name, double x, double z, double yaw) const {
@@ -559,6 +574,15 @@ class Level {
     json children = json::array({{{"prefab", "street/street_kit"}, {"name", "Kit"}}});
     for (const auto& g : order) children.push_back({{"name", g}, {"children", byGroup[g]}});
     if (d_.contains("checkpoints")) children.push_back(checkpoints());
+    // A crash volume needs the banner that offers Restart and Menu after the crash.
+    bool crashVolume = false;
+    for (const auto& e : list) crashVolume |= e.value("prefab", "") == "street/crash_volume";
+    if (crashVolume)
+      children.push_back(
+          {{"prefab", "street/crash_banner"},
+           {"name", "Crash Banner"},
+           {"overrides",
+            {{".", {{"components", {{"FinalGameOver", {{"NativeAdCanvas", refTo("Level/Canvas/Native Ad")}}}}}}}}}});
     return {{"name", "Street"}, {"children", children}};
   }
 
