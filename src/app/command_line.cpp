@@ -36,6 +36,7 @@ std::string usage() {
     --log FILE                      also write the engine log to FILE
   curbside --screenshot FILE.png    render (window, under Xvfb on servers) and save the last frame
     --fullscreen, --size WxH        window options
+    --debug-draw                    rays drawn as lines
   curbside check-scenes [DIR]       validate every scene and prefab; exit 1 with the errors
   curbside --help
 )";
@@ -63,6 +64,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkDir = args[++i];
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--debug-draw") {
+      o.debugDraw = true;
     } else if (a == "--scene" && (v = value(i, a))) {
       o.scene = *v;
     } else if (a == "--script" && (v = value(i, a))) {

@@ -21,6 +21,7 @@ struct Options {
   std::string logFile;
   std::string screenshot;
   bool fullscreen = false;
+  bool debugDraw = false;
   int width = 1280;
   int height = 720;
 };

@@ -2,15 +2,18 @@
 
 #include <cstdlib>
 
+#include "ads/ad_service.h"
 #include "ads/ads_types.h"
 #include "app/drive_test_scene.h"
 #include "app/test_scene.h"
 #include "app/widget_test_scene.h"
+#include "autopilot/autopilot_types.h"
 #include "cutscenes/cutscenes_types.h"
 #include "engine/anim/anim_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/audio/mixer_audio.h"
 #include "engine/audio/silent_audio.h"
+#include "engine/core/debug_draw.h"
 #include "engine/device/device.h"
 #include "engine/device/sdl_device.h"
 #include "engine/input/input.h"
@@ -36,6 +39,10 @@
 namespace app {
 
 namespace {
+// Told once a run, the first time the store cannot keep what the player earned.
+constexpr const char* kCannotSave = "Progress cannot be saved right now";
+// Shown when a screen cannot be opened; the player stays where they were, or goes to the menu.
+constexpr const char* kCannotLoad = "That screen could not be opened";
 std::string assetsDir() { return engine::findAssetsDir().string(); }
 }  // namespace
 
@@ -52,6 +59,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   engine::registerPhysicsTypes(registry);
   ads::registerAdsTypes(registry);
   flow::registerFlowTypes(registry);
+  autopilot::registerAutopilotTypes(registry);
 }
 
 Game::Game(const Options& options, bool headless, engine::render::Window* window)
@@ -64,8 +72,8 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
     world_->log().addSink([this](std::string_view l) { logFile_ << l << '\n' << std::flush; });
   }
   world_->addSystem<engine::Input>();
-  world_->provide<engine::Preferences>(
-      world_->addSystem<engine::PrefStore>(engine::resolvePrefsPath(options_.prefs), world_->log()));
+  auto& store = world_->addSystem<engine::PrefStore>(engine::resolvePrefsPath(options_.prefs), world_->log());
+  world_->provide<engine::Preferences>(store);
   auto& scenes = world_->addSystem<engine::SceneLoader>(*world_, engine::SceneCatalogue(engine::findAssetsDir()));
   world_->provide<engine::SceneSwitcher>(scenes);
   scenes.setWaitForReads(headless_);
@@ -73,6 +81,8 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   scenes.add("WidgetTest", buildWidgetTestScene);
   world_->addSystem<engine::PlayerControls>();
   world_->addSystem<engine::PhysicsWorld>();
+  // Only a debug run collects lines; behaviours draw nothing when the system is absent.
+  if (options_.debugDraw) world_->addSystem<engine::DebugDraw>();
   auto& screen = world_->addSystem<engine::Screen>();
   if (headless_) {
     world_->provide<engine::AudioSystem>(world_->addSystem<engine::SilentAudio>(world_->log()));
@@ -82,13 +92,17 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
     world_->provide<engine::AudioSystem>(world_->addSystem<engine::MixerAudio>(world_->log()));
     world_->addSystem<engine::Device>(world_->log(), world_->random(), engine::sdlDevicePlatform());
   }
-  // Drawing order: the world, then the widgets over it, then dialogs and toasts over everything.
+  // Drawing order: the world, then the widgets over it, then ads, then dialogs and toasts over everything.
   engine::render::Renderer* renderer = nullptr;
   if (window) renderer = &world_->addSystem<engine::render::Renderer>(*window, assetsDir());
   auto& ui = world_->addSystem<engine::ui::UiSystem>();
   ui.setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
   if (renderer) ui.attachGl(renderer->textures());
-  world_->addSystem<engine::ui::Dialogs>(ui, window == nullptr);
+  // Ads draw over the widgets; dialogs and toasts (the no-video toast among them) over the ads.
+  ads::addAdService(*world_, &ui, window == nullptr);
+  auto& dialogs = world_->addSystem<engine::ui::Dialogs>(ui, window == nullptr);
+  store.onSaveTrouble([this, &dialogs] { dialogs.longToast(*world_, kCannotSave); });
+  scenes.onLoadFailed([this, &dialogs](const std::string&) { dialogs.shortToast(*world_, kCannotLoad); });
 }
 
 Game::~Game() { world_.reset(); }

@@ -23,9 +23,19 @@ void playOneShot(engine::Behaviour& owner, const std::string& clip);
 // Activates or deactivates a referenced object; an unset reference is a scene-data fault (throws).
 void setActive(const engine::ObjectRef& object, bool on);
 
+// The back key (escape elsewhere), once per press: true for the first screen that asks in that frame.
+bool backPressed(engine::World& world);
+// A referenced object that is set and active in the hierarchy (a dialog that shows).
+bool showing(const engine::ObjectRef& object);
+
 // Money and counter arithmetic that saturates at the int limits instead of wrapping, so a long-played
 // store never turns negative.
 int saturatingAdd(int total, long long amount);
+
+// Progress values read as the nearest value the game can play with, with a log line when the store held
+// another: "UnlockedLevel" at least 1, "Level" within 1..the last level.
+int readUnlockedLevel(engine::World& world);
+int readLevel(engine::World& world);
 
 // Opens the web link stored under `key` in assets/data/links.json through the device service.
 // A missing file, key or device writes a log line and opens nothing.

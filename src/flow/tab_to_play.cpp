@@ -1,11 +1,18 @@
 #include "flow/tab_to_play.h"
 
+#include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "flow/flow_services.h"
 #include "flow/loading_patterns.h"
 
 namespace flow {
 
-void TabToPlay::update() { fillFrame(check, loadingbar); }
+void TabToPlay::update() {
+  fillFrame(check, loadingbar);
+  // The first screen of the menu has nowhere to go back to: back leaves the game, as on the phone.
+  if (backPressed(world()) && !check)
+    if (auto* device = world().system<engine::Device>()) device->quit();
+}
 
 void TabToPlay::TabPlay() {
   playOneShot(*this, click);
@@ -16,14 +23,17 @@ void TabToPlay::TabPlay() {
 }
 
 engine::Routine TabToPlay::MenuActive() {
-  return panelSwitchAfter(kMenuActiveSeconds, [this] {
-    setActive(MainMenuPanel, true);
-    setActive(MainMenuScript, true);
-    setActive(TabBtnPanel, false);
-    setActive(TabBtnScript, false);
-    check = false;
-    setActive(Loading, false);
-  });
+  return panelSwitchAfter(
+      kMenuActiveSeconds,
+      [this] {
+        setActive(MainMenuPanel, true);
+        setActive(MainMenuScript, true);
+        setActive(TabBtnPanel, false);
+        setActive(TabBtnScript, false);
+        check = false;
+        setActive(Loading, false);
+      },
+      Loading, check);
 }
 
 }  // namespace flow

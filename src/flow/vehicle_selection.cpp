@@ -47,6 +47,23 @@ void VehicleSelection::update() {
   setLeftRightButtons(activeObjectIdx, 0, static_cast<int>(vehicleList.size()) - 1);
   setLocks();
   fillFrame(check, loadingbar);
+  if (backPressed(world()) && !check) back();
+}
+
+// Back closes the dialog that shows, else goes back to the main menu.
+void VehicleSelection::back() {
+  if (showing(unlockDialog))
+    UnlockNoBtn();
+  else if (showing(insuficientCash))
+    CashOKBtnFun();
+  else if (showing(RewardedVideoAd))
+    setActive(RewardedVideoAd, false);
+  else if (showing(rewardsuccess))
+    RewardSuccess();
+  else if (showing(rewardfail))
+    RewardFail();
+  else
+    BackButtonFun();
 }
 
 int VehicleSelection::money() { return prefs(world()).getInt(keys::kTotalEarning); }
@@ -145,19 +162,22 @@ void VehicleSelection::NextBtnFun() {
 }
 
 engine::Routine VehicleSelection::waitforNext() {
-  return panelSwitchAfter(kWaitSeconds, [this] {
-    setActive(loading, false);
-    setBar(loadingbar, 0.0f);
-    check = false;
-    engine::Preferences& store = prefs(world());
-    store.setInt(keys::kVehicle, activeObjectIdx + 1);
-    store.setInt(keys::kTexture, activeObjectIdx);
-    setActive(mainMenuScript, false);
-    setActive(vehicleSelectionScript, false);
-    setActive(levelSelectionScript, true);
-    setActive(vehcicleselectionPanel, false);
-    setActive(levelSelectionPanel, true);
-  });
+  return panelSwitchAfter(
+      kWaitSeconds,
+      [this] {
+        setActive(loading, false);
+        setBar(loadingbar, 0.0f);
+        check = false;
+        engine::Preferences& store = prefs(world());
+        store.setInt(keys::kVehicle, activeObjectIdx + 1);
+        store.setInt(keys::kTexture, activeObjectIdx);
+        setActive(mainMenuScript, false);
+        setActive(vehicleSelectionScript, false);
+        setActive(levelSelectionScript, true);
+        setActive(vehcicleselectionPanel, false);
+        setActive(levelSelectionPanel, true);
+      },
+      loading, check);
 }
 
 void VehicleSelection::BackButtonFun() {
@@ -166,17 +186,20 @@ void VehicleSelection::BackButtonFun() {
 }
 
 engine::Routine VehicleSelection::waitforback() {
-  return panelSwitchAfter(kWaitSeconds, [this] {
-    setActive(vehcicleselectionPanel, false);
-    setActive(vehicleSelectionScript, false);
-    setActive(mainMenuScript, true);
-    setActive(mainMenuPanel, true);
-    setActive(MainmenuCam, true);
-    setActive(VehicleCam, false);
-    setActive(loading, false);
-    setBar(loadingbar, 0.0f);
-    check = false;
-  });
+  return panelSwitchAfter(
+      kWaitSeconds,
+      [this] {
+        setActive(vehcicleselectionPanel, false);
+        setActive(vehicleSelectionScript, false);
+        setActive(mainMenuScript, true);
+        setActive(mainMenuPanel, true);
+        setActive(MainmenuCam, true);
+        setActive(VehicleCam, false);
+        setActive(loading, false);
+        setBar(loadingbar, 0.0f);
+        check = false;
+      },
+      loading, check);
 }
 
 void VehicleSelection::showDialogs() {

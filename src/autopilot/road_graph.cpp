@@ -1,0 +1,212 @@
+#include "autopilot/road_graph.h"
+
+#include <algorithm>
+#include <limits>
+#include <queue>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace autopilot {
+
+namespace {
+glm::vec2 flat(const glm::vec3& p) { return {p.x, p.z}; }
+
+// Nearest point of segment ab to p (seen from above): its parameter along ab.
+float project(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p) {
+  const glm::vec2 ab = flat(b) - flat(a);
+  const float len2 = glm::dot(ab, ab);
+  if (len2 < 1e-12f) return 0.0f;
+  return std::clamp(glm::dot(flat(p) - flat(a), ab) / len2, 0.0f, 1.0f);
+}
+
+// Where segments ab and cd cross (seen from above), as parameters along each.
+bool crossing(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, float& t, float& u) {
+  const glm::vec2 r = flat(b) - flat(a), s = flat(d) - flat(c);
+  const float den = r.x * s.y - r.y * s.x;
+  if (std::abs(den) < 1e-9f) return false;
+  const glm::vec2 ac = flat(c) - flat(a);
+  t = (ac.x * s.y - ac.y * s.x) / den;
+  u = (ac.x * r.y - ac.y * r.x) / den;
+  return t >= 0.0f && t <= 1.0f && u >= 0.0f && u <= 1.0f;
+}
+
+// The places along a lane where its nodes go: (segment index + fraction, node id).
+struct Cuts {
+  std::vector<std::pair<float, int>> at;
+};
+
+glm::vec3 pointAt(const WorldLane& lane, float param) {
+  const std::size_t seg = std::min(static_cast<std::size_t>(param), lane.points.size() - 2);
+  return glm::mix(lane.points[seg], lane.points[seg + 1], param - static_cast<float>(seg));
+}
+
+// Nearest point of a lane to p: parameter and flat distance.
+std::pair<float, float> nearestOnLane(const WorldLane& lane, const glm::vec3& p) {
+  float bestParam = 0.0f, best = std::numeric_limits<float>::max();
+  for (std::size_t s = 0; s + 1 < lane.points.size(); ++s) {
+    const float t = project(lane.points[s], lane.points[s + 1], p);
+    const glm::vec3 q = glm::mix(lane.points[s], lane.points[s + 1], t);
+    const float d = glm::distance(flat(q), flat(p));
+    if (d < best) {
+      best = d;
+      bestParam = static_cast<float>(s) + t;
+    }
+  }
+  return {bestParam, best};
+}
+}  // namespace
+
+int RoadGraph::addNode(const glm::vec3& p, float width) {
+  nodes_.push_back({p, width, {}});
+  return static_cast<int>(nodes_.size()) - 1;
+}
+
+void RoadGraph::link(int a, int b) {
+  if (a == b) return;
+  auto& next = nodes_[static_cast<std::size_t>(a)].next;
+  if (std::find(next.begin(), next.end(), b) == next.end()) next.push_back(b);
+}
+
+RoadGraph RoadGraph::build(const std::vector<WorldLane>& input) {
+  RoadGraph g;
+  std::vector<WorldLane> lanes;
+  for (const auto& l : input)
+    if (l.points.size() >= 2) lanes.push_back(l);
+  std::vector<Cuts> cuts(lanes.size());
+  auto last = [&](const WorldLane& l) { return static_cast<float>(l.points.size() - 1); };
+  // Every polyline point is a node of its lane.
+  for (std::size_t i = 0; i < lanes.size(); ++i)
+    for (std::size_t k = 0; k < lanes[i].points.size(); ++k)
+      cuts[i].at.push_back({static_cast<float>(k), g.addNode(lanes[i].points[k], lanes[i].width)});
+  // Crossings: one shared node on both lanes, so a car may turn there.
+  for (std::size_t i = 0; i < lanes.size(); ++i)
+    for (std::size_t j = i + 1; j < lanes.size(); ++j)
+      for (std::size_t s = 0; s + 1 < lanes[i].points.size(); ++s)
+        for (std::size_t r = 0; r + 1 < lanes[j].points.size(); ++r) {
+          float t = 0, u = 0;
+          const auto &a = lanes[i].points[s], &b = lanes[i].points[s + 1];
+          const auto &c = lanes[j].points[r], &d = lanes[j].points[r + 1];
+          if (!crossing(a, b, c, d, t, u)) continue;
+          const int n = g.addNode(glm::mix(a, b, t), std::min(lanes[i].width, lanes[j].width));
+          cuts[i].at.push_back({static_cast<float>(s) + t, n});
+          cuts[j].at.push_back({static_cast<float>(r) + u, n});
+        }
+  // Ends and starts near another lane run into it or out of it at the nearest point.
+  std::vector<std::pair<int, int>> joins;
+  for (std::size_t i = 0; i < lanes.size(); ++i) {
+    const int startNode = cuts[i].at.front().second;
+    const int endNode = cuts[i].at[lanes[i].points.size() - 1].second;
+    for (std::size_t j = 0; j < lanes.size(); ++j) {
+      if (i == j) continue;
+      const float reach = std::max(lanes[i].width, lanes[j].width);
+      for (const bool atEnd : {true, false}) {
+        const glm::vec3 p = atEnd ? lanes[i].points.back() : lanes[i].points.front();
+        auto [param, d] = nearestOnLane(lanes[j], p);
+        if (d > reach) continue;
+        // Joining the other lane at its very end (leaving it at its start) leads nowhere.
+        if (atEnd && param >= last(lanes[j]) - 1e-4f) continue;
+        if (!atEnd && param <= 1e-4f) continue;
+        const int n = g.addNode(pointAt(lanes[j], param), lanes[j].width);
+        cuts[j].at.push_back({param, n});
+        joins.push_back(atEnd ? std::pair{endNode, n} : std::pair{n, startNode});
+      }
+    }
+  }
+  // Each lane: its nodes in driving order, linked one to the next.
+  for (std::size_t i = 0; i < lanes.size(); ++i) {
+    auto& at = cuts[i].at;
+    // The parameter (segment index + fraction) grows along the lane.
+    std::stable_sort(at.begin(), at.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    for (std::size_t k = 0; k + 1 < at.size(); ++k) g.link(at[k].second, at[k + 1].second);
+  }
+  for (auto [a, b] : joins) g.link(a, b);
+  // Dead ends turn round into the nearest lane that starts close by.
+  for (std::size_t i = 0; i < lanes.size(); ++i) {
+    const int endNode = cuts[i].at.back().second;
+    if (!g.nodes_[static_cast<std::size_t>(endNode)].next.empty()) continue;
+    int best = -1;
+    float bestD = 2.0f * lanes[i].width;
+    for (std::size_t j = 0; j < lanes.size(); ++j) {
+      if (i == j) continue;
+      const float d = glm::distance(flat(lanes[i].points.back()), flat(lanes[j].points.front()));
+      if (d <= bestD) {
+        bestD = d;
+        best = cuts[j].at.front().second;
+      }
+    }
+    if (best >= 0) g.link(endNode, best);
+  }
+  return g;
+}
+
+RoadGraph RoadGraph::fromWorld(engine::World& world) {
+  std::vector<WorldLane> lanes;
+  world.visit(
+      [&](engine::GameObject& o) {
+        for (auto* r : o.getBehaviours<RoadLane>())
+          if (r->enabled())
+            for (auto& l : r->worldLanes()) lanes.push_back(std::move(l));
+        return true;
+      },
+      true);
+  return build(lanes);
+}
+
+std::optional<RoadGraph::Spot> RoadGraph::nearest(const glm::vec3& p, const glm::vec3* heading) const {
+  std::optional<Spot> best;
+  for (std::size_t a = 0; a < nodes_.size(); ++a)
+    for (int b : nodes_[a].next) {
+      const glm::vec3& pa = nodes_[a].position;
+      const glm::vec3& pb = nodes_[static_cast<std::size_t>(b)].position;
+      if (heading && glm::dot(flat(pb) - flat(pa), flat(*heading)) <= 0.0f) continue;
+      const glm::vec3 q = glm::mix(pa, pb, project(pa, pb, p));
+      const float d = glm::distance(flat(q), flat(p));
+      if (!best || d < best->distance) best = Spot{static_cast<int>(a), b, q, d};
+    }
+  return best;
+}
+
+std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const {
+  std::vector<glm::vec3> path;
+  // Both spots on one edge, the goal ahead: straight there.
+  const auto& fa = nodes_[static_cast<std::size_t>(from.from)].position;
+  if (from.from == to.from && from.to == to.to &&
+      glm::distance(flat(fa), flat(from.position)) <= glm::distance(flat(fa), flat(to.position)))
+    return {from.position, to.position};
+  // Dijkstra from the end of the start edge to the start of the goal edge.
+  const std::size_t n = nodes_.size();
+  std::vector<float> dist(n, std::numeric_limits<float>::max());
+  std::vector<int> prev(n, -1);
+  using Item = std::pair<float, int>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+  const auto s = static_cast<std::size_t>(from.to);
+  dist[s] = glm::distance(from.position, nodes_[s].position);
+  open.push({dist[s], from.to});
+  while (!open.empty()) {
+    auto [d, u] = open.top();
+    open.pop();
+    const auto uu = static_cast<std::size_t>(u);
+    if (d > dist[uu]) continue;
+    if (u == to.from) break;
+    for (int v : nodes_[uu].next) {
+      const auto vv = static_cast<std::size_t>(v);
+      const float nd = d + glm::distance(nodes_[uu].position, nodes_[vv].position);
+      if (nd < dist[vv]) {
+        dist[vv] = nd;
+        prev[vv] = u;
+        open.push({nd, v});
+      }
+    }
+  }
+  const auto goal = static_cast<std::size_t>(to.from);
+  if (dist[goal] == std::numeric_limits<float>::max()) return path;
+  for (int v = to.from; v != -1; v = prev[static_cast<std::size_t>(v)])
+    path.push_back(nodes_[static_cast<std::size_t>(v)].position);
+  path.push_back(from.position);
+  std::reverse(path.begin(), path.end());
+  path.push_back(to.position);
+  return path;
+}
+
+}  // namespace autopilot

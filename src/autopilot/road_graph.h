@@ -1,0 +1,50 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <optional>
+#include <vector>
+
+#include "autopilot/road_lane.h"
+
+namespace engine {
+class World;
+}
+
+namespace autopilot {
+
+// The lanes of a level joined into one directed graph. Built from the RoadLane pieces that are active
+// in the scene, never from names, so it follows the layout (docs/autopilot.md, "How lanes join").
+class RoadGraph {
+ public:
+  struct Node {
+    glm::vec3 position{0.0f};
+    float width = 0.0f;     // of the lane the node lies on
+    std::vector<int> next;  // nodes a car may drive to from here
+  };
+  // A point on the graph: on the edge from node `from` to node `to`, at `position`.
+  struct Spot {
+    int from = -1;
+    int to = -1;
+    glm::vec3 position{0.0f};
+    float distance = 0.0f;  // from the point that was asked about, seen from above
+  };
+
+  static RoadGraph build(const std::vector<WorldLane>& lanes);
+  static RoadGraph fromWorld(engine::World& world);
+
+  const std::vector<Node>& nodes() const { return nodes_; }
+  bool empty() const { return nodes_.empty(); }
+
+  // The nearest point on any edge; with a heading, only edges that run within 90 degrees of it.
+  std::optional<Spot> nearest(const glm::vec3& p, const glm::vec3* heading = nullptr) const;
+  // The shortest drive from one spot to another, as the points to pass (start and end spots included).
+  // Empty when the goal cannot be reached.
+  std::vector<glm::vec3> route(const Spot& from, const Spot& to) const;
+
+ private:
+  int addNode(const glm::vec3& p, float width);
+  void link(int a, int b);
+
+  std::vector<Node> nodes_;
+};
+
+}  // namespace autopilot

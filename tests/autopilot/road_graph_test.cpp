@@ -1,0 +1,101 @@
+#include "autopilot/road_graph.h"
+
+#include <gtest/gtest.h>
+
+#include "autopilot/autopilot_types.h"
+#include "engine/core/world.h"
+
+namespace {
+
+using autopilot::RoadGraph;
+using autopilot::WorldLane;
+
+// A straight two-way road like town/road: a unit box scaled 12 wide and `length` long.
+engine::GameObject& road(engine::World& world, glm::vec3 at, float yaw, float length) {
+  auto& o = world.createObject("Road");
+  o.transform().setPosition(at);
+  o.transform().setEulerAngles({0, yaw, 0});
+  o.transform().setLocalScale({12, 0.2f, length});
+  auto& lane = o.addBehaviour<autopilot::RoadLane>();
+  lane.points = {{0, 0.5f, -0.5f}, {0, 0.5f, 0.5f}};
+  lane.width = 0.5f;
+  return o;
+}
+
+struct Roads : ::testing::Test {
+  engine::TypeRegistry registry;
+  std::unique_ptr<engine::World> world;
+  void SetUp() override {
+    autopilot::registerAutopilotTypes(registry);
+    world = std::make_unique<engine::World>(registry);
+  }
+  // The drive from `a` (heading `dir`) to `b`, or nothing.
+  std::vector<glm::vec3> drive(const RoadGraph& g, glm::vec3 a, glm::vec3 dir, glm::vec3 b) {
+    auto from = g.nearest(a, &dir);
+    auto to = g.nearest(b);
+    if (!from || !to) return {};
+    return g.route(*from, *to);
+  }
+};
+
+TEST_F(Roads, APieceTurnedAndScaledKeepsRightOnBothLanes) {
+  auto& o = road(*world, {10, -0.1f, 0}, 90, 100);
+  const auto lanes = o.getBehaviour<autopilot::RoadLane>()->worldLanes();
+  ASSERT_EQ(lanes.size(), 2u);
+  // Turned to +X: the first lane runs west to east on the -Z side, the other back on the +Z side.
+  EXPECT_NEAR(lanes[0].points[0].x, -40, 1e-3);
+  EXPECT_NEAR(lanes[0].points[0].z, -3, 1e-3);
+  EXPECT_NEAR(lanes[0].points[1].x, 60, 1e-3);
+  EXPECT_NEAR(lanes[0].points[0].y, 0, 1e-3) << "on the surface";
+  EXPECT_NEAR(lanes[1].points[0].x, 60, 1e-3);
+  EXPECT_NEAR(lanes[1].points[0].z, 3, 1e-3);
+  EXPECT_NEAR(lanes[0].width, 6, 1e-3) << "the lane width scales with the piece";
+}
+
+TEST_F(Roads, CrossingRoadsLetACarTurnEitherWay) {
+  road(*world, {0, 0, 0}, 0, 120);
+  road(*world, {0, 0, 0}, 90, 120);
+  const RoadGraph g = RoadGraph::fromWorld(*world);
+  struct Case {
+    const char* name;
+    glm::vec3 goal;
+  } cases[] = {{"right turn", {40, 0, -3}}, {"left turn", {-40, 0, 3}}, {"straight on", {3, 0, 40}}};
+  for (const auto& c : cases) {
+    const auto path = drive(g, {3, 0, -40}, {0, 0, 1}, c.goal);
+    ASSERT_GE(path.size(), 2u) << c.name;
+    EXPECT_NEAR(path.back().x, c.goal.x, 1e-3) << c.name;
+    EXPECT_NEAR(path.back().z, c.goal.z, 1e-3) << c.name;
+    for (auto& p : path) EXPECT_TRUE(std::abs(p.x) < 3.5f || std::abs(p.z) < 3.5f) << c.name << " stays on the roads";
+  }
+}
+
+TEST_F(Roads, AGoalBehindTheCarIsReachedByTurningAtTheDeadEnd) {
+  road(*world, {0, 0, 0}, 0, 120);
+  const RoadGraph g = RoadGraph::fromWorld(*world);
+  const auto back = drive(g, {3, 0, 0}, {0, 0, 1}, {3, 0, -40});
+  ASSERT_FALSE(back.empty());
+  float farthest = 0;
+  for (auto& p : back) farthest = std::max(farthest, p.z);
+  EXPECT_GT(farthest, 50) << "turned round at the dead end";
+}
+
+TEST_F(Roads, ARoadEndingBesideAnotherRunsIntoIt) {
+  road(*world, {0, 0, 0}, 0, 120);   // north-south, x from -6 to 6
+  road(*world, {24, 0, 0}, 90, 36);  // east road from x = 6 to 42, ending at the avenue's edge
+  const RoadGraph g = RoadGraph::fromWorld(*world);
+  const auto in = drive(g, {40, 0, 3}, {-1, 0, 0}, {3, 0, 40});
+  ASSERT_FALSE(in.empty()) << "from the east road onto the avenue";
+  const auto out = drive(g, {3, 0, -40}, {0, 0, 1}, {40, 0, -3});
+  ASSERT_FALSE(out.empty()) << "from the avenue into the east road";
+  for (auto& p : out) EXPECT_LT(p.z, 60) << "without a detour round the far end";
+}
+
+TEST_F(Roads, AOneWayLaneIsDrivenOnlyInPointOrder) {
+  std::vector<WorldLane> lanes = {{{{0, 0, 0}, {0, 0, 100}}, 6}};
+  const RoadGraph g = RoadGraph::build(lanes);
+  auto at = [&](float z) { return *g.nearest({0, 0, z}); };
+  EXPECT_EQ(g.route(at(10), at(90)).size(), 2u);
+  EXPECT_TRUE(g.route(at(90), at(10)).empty());
+}
+
+}  // namespace
