@@ -31,9 +31,6 @@ constexpr float kGovernorFade = 0.5f;
 // The suspension may push up to this many times the vehicle's weight in total.
 constexpr float kSuspensionHeadroom = 4.0f;
 
-// Wheel rays start this far above the suspension mount, so ground that rose above the mount (a kerb, a
-// slab laid a little higher) is still found.
-constexpr float kRayLift = 0.3f;
 // When the wheel's own ray finds nothing, rays this far to either side and fore and aft are tried, so a
 // crack between two road colliders never drops the wheel.
 constexpr float kSeamProbe = 0.06f;
@@ -43,27 +40,21 @@ class SolidGround : public btVehicleRaycaster {
  public:
   SolidGround(PhysicsWorld& physics, const btCollisionObject* self) : physics_(physics), self_(self) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    const btVector3 along = to - from;
-    const btScalar length = along.length();
-    if (length <= 0) return nullptr;
-    const btVector3 dir = along / length;
-    const btVector3 start = from - dir * kRayLift;
-    auto hit = cast(start, to);
+    auto hit = cast(from, to);
     if (!hit) {
       btVector3 side, ahead;
-      btPlaneSpace1(dir, side, ahead);
+      btPlaneSpace1((to - from).normalized(), side, ahead);
       const btVector3 probes[4] = {side * kSeamProbe, -side * kSeamProbe, ahead * kSeamProbe, -ahead * kSeamProbe};
       for (const btVector3& o : probes) {
-        auto h = cast(start + o, to + o);
+        auto h = cast(from + o, to + o);
         if (h && (!hit || h->fraction < hit->fraction)) hit = h;
       }
     }
     if (!hit) return nullptr;
-    // Measured from the mount as Bullet expects; ground above the mount counts as at the mount.
-    const btScalar fromMount = std::max<btScalar>(hit->fraction * (length + kRayLift) - kRayLift, 0);
-    result.m_hitPointInWorld = from + dir * fromMount;
+    // A neighbour's hit is taken as if under the wheel itself.
+    result.m_hitPointInWorld = from.lerp(to, hit->fraction);
     result.m_hitNormalInWorld = bt::toBt(hit->hit.normal);
-    result.m_distFraction = fromMount / length;
+    result.m_distFraction = hit->fraction;
     return const_cast<btCollisionObject*>(hit->object);
   }
 
@@ -72,7 +63,8 @@ class SolidGround : public btVehicleRaycaster {
     PhysicsWorld::RayFilter f;
     f.solidOnly = true;
     f.ignore = self_;
-    f.skipContainingOrigin = false;
+    // Something the mount is already inside (a bottle, a bollard) is hit by the body, not climbed.
+    f.skipContainingOrigin = true;
     return physics_.rayCastFiltered(bt::toGlm(from), bt::toGlm(to), f);
   }
 
