@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ads/ad_service.h"
 #include "ads/ads_types.h"
 #include "app/drive_test_scene.h"
 #include "app/test_scene.h"
@@ -91,12 +92,14 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
     world_->provide<engine::AudioSystem>(world_->addSystem<engine::MixerAudio>(world_->log()));
     world_->addSystem<engine::Device>(world_->log(), world_->random(), engine::sdlDevicePlatform());
   }
-  // Drawing order: the world, then the widgets over it, then dialogs and toasts over everything.
+  // Drawing order: the world, then the widgets over it, then ads, then dialogs and toasts over everything.
   engine::render::Renderer* renderer = nullptr;
   if (window) renderer = &world_->addSystem<engine::render::Renderer>(*window, assetsDir());
   auto& ui = world_->addSystem<engine::ui::UiSystem>();
   ui.setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
   if (renderer) ui.attachGl(renderer->textures());
+  // Ads draw over the widgets; dialogs and toasts (the no-video toast among them) over the ads.
+  ads::addAdService(*world_, &ui, window == nullptr);
   auto& dialogs = world_->addSystem<engine::ui::Dialogs>(ui, window == nullptr);
   store.onSaveTrouble([this, &dialogs] { dialogs.longToast(*world_, kCannotSave); });
   scenes.onLoadFailed([this, &dialogs](const std::string&) { dialogs.shortToast(*world_, kCannotLoad); });

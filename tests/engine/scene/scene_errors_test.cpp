@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "/objects/0/components/1/settings/onHit/0/operation",
                    "Marker has no operation \"explode\" (operations: bump, setValue)"},
         BrokenCase{"wrong_component_type", "scenes/wrong_component_type.json",
-                   "/objects/0/components/1/settings/marker", "takes a different component type than Other"}),
+                   "/objects/0/components/1/settings/marker", "takes a different component type than Other"},
+        // A null entry is no entry: the behaviour would index it all the same.
+        BrokenCase{"short_list", "scenes/short_list.json", "/objects/0/components/0/settings/route",
+                   "expected at least 2 entries that are set (the start and the end), found 1"}),
     [](const auto& info) { return std::string(info.param.scene); });
 
 struct LimitsTest : ::testing::Test {
