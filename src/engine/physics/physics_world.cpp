@@ -167,6 +167,7 @@ void PhysicsWorld::placeCollider(Collider& c) {
   const ObjectPose pose = poseOf(obj);
   c.lastPosition_ = pose.position;
   c.lastRotation_ = pose.rotation;
+  c.seenChange_ = obj.transform().latestChange();
 
   if (body && !c.isTrigger) {
     if (c.staticOnly() && !body->isKinematic) {
@@ -349,10 +350,23 @@ void PhysicsWorld::step(float dt) {
 }
 
 void PhysicsWorld::syncIn() {
+  // One pass over the colliders (their own collision objects read only their transforms, so they need not
+  // wait for the bodies).
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     Collider& c = *colliders_[i];
     if (c.isTrigger != c.appliedTrigger_ || c.center != c.appliedCenter_ || c.shapeParams() != c.appliedParams_)
       refreshCollider(c);
+    if (!c.object_) continue;
+    // Most static colliders never move: skip the pose unless a transform on their chain changed.
+    const std::uint64_t changed = c.transform().latestChange();
+    if (changed == c.seenChange_) continue;
+    c.seenChange_ = changed;
+    const ObjectPose p = poseOf(c.gameObject());
+    if (p.position == c.lastPosition_ && p.rotation == c.lastRotation_) continue;
+    c.object_->setWorldTransform(shapePose(c, p));
+    world_->updateSingleAabb(c.object_.get());
+    c.lastPosition_ = p.position;
+    c.lastRotation_ = p.rotation;
   }
   for (RigidBody* b : bodies_) {
     if (b->isKinematic != b->appliedKinematic_ || b->mass != b->appliedMass_ || b->freezeRotation != b->appliedFreeze_)
@@ -365,15 +379,6 @@ void PhysicsWorld::syncIn() {
     if (!b->isKinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
     b->lastPosition_ = p.position;
     b->lastRotation_ = p.rotation;
-  }
-  for (Collider* c : colliders_) {
-    if (!c->object_) continue;
-    const ObjectPose p = poseOf(c->gameObject());
-    if (p.position == c->lastPosition_ && p.rotation == c->lastRotation_) continue;
-    c->object_->setWorldTransform(shapePose(*c, p));
-    world_->updateSingleAabb(c->object_.get());
-    c->lastPosition_ = p.position;
-    c->lastRotation_ = p.rotation;
   }
 }
 
