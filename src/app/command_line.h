@@ -31,7 +31,13 @@ struct ParseResult {
   std::string error;  // empty when the command line was understood
 };
 
+// The real frame time a headless run may use: from 1000 frames a second to one.
+inline constexpr double kMinDt = 0.001;
+inline constexpr double kMaxDt = 1.0;
+
 ParseResult parseCommandLine(const std::vector<std::string>& args);
+// The files the flags name, checked before anything opens them: "" when all can be used, else the error.
+std::string checkFiles(const Options& options);
 std::string usage();
 
 }  // namespace app

@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 
+#include "ads/ad_service.h"
 #include "ads/ads_types.h"
 #include "app/drive_test_scene.h"
 #include "app/test_scene.h"
+#include "app/web_platform.h"
 #include "app/widget_test_scene.h"
 #include "autopilot/autopilot_types.h"
 #include "cutscenes/cutscenes_types.h"
@@ -73,6 +75,7 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   world_->addSystem<engine::Input>();
   auto& store = world_->addSystem<engine::PrefStore>(engine::resolvePrefsPath(options_.prefs), world_->log());
   world_->provide<engine::Preferences>(store);
+  store.onCommitted(flushPersistentFiles);
   auto& scenes = world_->addSystem<engine::SceneLoader>(*world_, engine::SceneCatalogue(engine::findAssetsDir()));
   world_->provide<engine::SceneSwitcher>(scenes);
   scenes.setWaitForReads(headless_);
@@ -91,12 +94,14 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
     world_->provide<engine::AudioSystem>(world_->addSystem<engine::MixerAudio>(world_->log()));
     world_->addSystem<engine::Device>(world_->log(), world_->random(), engine::sdlDevicePlatform());
   }
-  // Drawing order: the world, then the widgets over it, then dialogs and toasts over everything.
+  // Drawing order: the world, then the widgets over it, then ads, then dialogs and toasts over everything.
   engine::render::Renderer* renderer = nullptr;
   if (window) renderer = &world_->addSystem<engine::render::Renderer>(*window, assetsDir());
   auto& ui = world_->addSystem<engine::ui::UiSystem>();
   ui.setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
   if (renderer) ui.attachGl(renderer->textures());
+  // Ads draw over the widgets; dialogs and toasts (the no-video toast among them) over the ads.
+  ads::addAdService(*world_, &ui, window == nullptr);
   auto& dialogs = world_->addSystem<engine::ui::Dialogs>(ui, window == nullptr);
   store.onSaveTrouble([this, &dialogs] { dialogs.longToast(*world_, kCannotSave); });
   scenes.onLoadFailed([this, &dialogs](const std::string&) { dialogs.shortToast(*world_, kCannotLoad); });
