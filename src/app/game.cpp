@@ -6,6 +6,7 @@
 #include "ads/ads_types.h"
 #include "app/drive_test_scene.h"
 #include "app/test_scene.h"
+#include "app/web_platform.h"
 #include "app/widget_test_scene.h"
 #include "autopilot/autopilot_types.h"
 #include "cutscenes/cutscenes_types.h"
@@ -74,6 +75,7 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   world_->addSystem<engine::Input>();
   auto& store = world_->addSystem<engine::PrefStore>(engine::resolvePrefsPath(options_.prefs), world_->log());
   world_->provide<engine::Preferences>(store);
+  store.onCommitted(flushPersistentFiles);
   auto& scenes = world_->addSystem<engine::SceneLoader>(*world_, engine::SceneCatalogue(engine::findAssetsDir()));
   world_->provide<engine::SceneSwitcher>(scenes);
   scenes.setWaitForReads(headless_);
