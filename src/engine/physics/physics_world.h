@@ -98,6 +98,8 @@ class PhysicsWorld : public System {
   void reassignColliders();
   void syncIn();
   void writeBack();
+  // Draws each dynamic body at `alpha` (0..1) of the way from its pose before the last step to its pose now.
+  void blendDrawnPoses(float alpha);
   void collectPairs(std::vector<Pair>& out) const;
   void deliver(const std::vector<Pair>& current);
   void forgetPairs(std::uint64_t serial);
