@@ -53,6 +53,8 @@ const Target kTargets[] = {
 
 // Above this sideways slip of the body against its path the vehicle counts as spinning.
 constexpr float kSpinSlip = 30.0f;
+// A normal turn (half steer at town speed) stays on its line, give or take a little drift.
+constexpr float kNormalSlip = 6.0f;
 
 struct Figures {
   std::optional<float> zeroTo50, zeroTo100;
@@ -60,8 +62,9 @@ struct Figures {
   float braking50 = 0.0f;  // m
   float circle = 0.0f;     // m, outer front wheel
   float coastTime = 0.0f, coastDistance = 0.0f;
-  float lean = 0.0f;  // degrees, full steer at 40 km/h
-  float slip = 0.0f;  // degrees, largest, full steer from 80 km/h (or the top speed if lower)
+  float lean = 0.0f;        // degrees, full steer at 40 km/h
+  float slip = 0.0f;        // degrees, largest, full steer from 80 km/h (or the top speed if lower)
+  float normalSlip = 0.0f;  // degrees, largest, half steer at 50 km/h
 };
 
 // One vehicle on an empty flat road, driven step by step.
@@ -207,6 +210,24 @@ float slipOf(const Transform& t, const glm::vec3& velocity) {
   return glm::degrees(std::acos(glm::clamp(c, -1.0f, 1.0f)));
 }
 
+// The largest slip over four seconds of `steer` from `entry` m/s, holding `throttle` (0: cruising).
+float hardTurnSlip(const std::string& tuning, float entry, float steer, float throttle) {
+  Rig rig(tuning);
+  rig.reach(entry);
+  glm::vec3 before = rig.position();
+  const float t0 = rig.time();
+  float most = 0.0f;
+  while (rig.time() - t0 < 4) {
+    VehicleControls c = rig.cruise(entry, steer);
+    if (throttle > 0.0f) c.throttle = throttle;
+    rig.step(c);
+    const glm::vec3 now = rig.position();
+    most = std::max(most, slipOf(rig.transform(), (now - before) / static_cast<float>(kStep)));
+    before = now;
+  }
+  return most;
+}
+
 void measureCornering(const std::string& tuning, Figures& f) {
   {
     Rig rig(tuning);
@@ -220,17 +241,8 @@ void measureCornering(const std::string& tuning, Figures& f) {
       f.lean = std::max(f.lean, glm::degrees(std::asin(glm::clamp(std::abs(right.y), 0.0f, 1.0f))));
     }
   }
-  Rig rig(tuning);
-  const float entry = std::min(80 * kKmh, f.top * kKmh - 2.0f);
-  rig.reach(entry);
-  glm::vec3 before = rig.position();
-  const float t0 = rig.time();
-  while (rig.time() - t0 < 4) {
-    rig.step({1, 0, 1});
-    const glm::vec3 now = rig.position();
-    f.slip = std::max(f.slip, slipOf(rig.transform(), (now - before) / static_cast<float>(kStep)));
-    before = now;
-  }
+  f.slip = hardTurnSlip(tuning, std::min(80 * kKmh, f.top * kKmh - 2.0f), 1.0f, 1.0f);
+  f.normalSlip = hardTurnSlip(tuning, 50 * kKmh, 0.5f, 0.0f);
 }
 
 std::string fmt(std::optional<float> x, const char* spec = "%.1f") {
@@ -247,17 +259,18 @@ int main(int argc, char** argv) {
   std::vector<std::string> faults;
   std::printf(
       "| Vehicle | | 0–50 km/h (s) | 0–100 km/h (s) | top (km/h) | 50–0 braking (m) | turning circle at 20 km/h "
-      "(m) | coast-down 50–0 (s / m) | lean at 40 km/h (°) | slip, full steer from 80 km/h (°) |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+      "(m) | coast-down 50–0 (s / m) | lean at 40 km/h (°) | slip, full steer from 80 km/h (°) | slip, half steer "
+      "at 50 km/h (°) |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const Target& target : kTargets) {
     Figures f;
     measureAcceleration(target.tuning, f);
     measureStops(target.tuning, f);
     measureCircle(target.tuning, f);
     measureCornering(target.tuning, f);
-    std::printf("| %s | %s | %s | %s | %.0f | %.1f | %.1f | %.0f / %.0f | %.1f | %.1f |\n", target.tuning, target.label,
-                fmt(f.zeroTo50).c_str(), fmt(f.zeroTo100).c_str(), f.top, f.braking50, f.circle, f.coastTime,
-                f.coastDistance, f.lean, f.slip);
+    std::printf("| %s | %s | %s | %s | %.0f | %.1f | %.1f | %.0f / %.0f | %.1f | %.1f | %.1f |\n", target.tuning,
+                target.label, fmt(f.zeroTo50).c_str(), fmt(f.zeroTo100).c_str(), f.top, f.braking50, f.circle,
+                f.coastTime, f.coastDistance, f.lean, f.slip, f.normalSlip);
     auto expect = [&](bool ok, const char* what, float value, Range r) {
       if (ok) return;
       char buf[160];
@@ -269,6 +282,7 @@ int main(int argc, char** argv) {
     expect(target.top.holds(f.top), "top speed", f.top, target.top);
     expect(target.circle.holds(f.circle), "turning circle", f.circle, target.circle);
     expect(f.slip < kSpinSlip, "slip in a hard turn", f.slip, {0, kSpinSlip});
+    expect(f.normalSlip < kNormalSlip, "slip in a normal turn", f.normalSlip, {0, kNormalSlip});
   }
   if (!check) return 0;
   for (const std::string& s : faults) std::fprintf(stderr, "%s\n", s.c_str());

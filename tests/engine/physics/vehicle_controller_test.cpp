@@ -216,6 +216,19 @@ TEST_F(VehicleTest, WheelsBridgeACrackBetweenRoadSlabs) {
   EXPECT_NEAR(vehicle->transform().position().y, restHeight, 0.03f);
 }
 
+TEST_F(VehicleTest, AtASteadySpeedTheDrawnVehicleAdvancesEveryFrame) {
+  spawn();
+  drive(1, 0, 3);
+  float last = vehicle->transform().drawnPosition().z;
+  for (int i = 0; i < 120; ++i) {
+    controls->set({controller->speed < 10.0f ? 1.0f : 0.3f, 0, 0});
+    frames(1);
+    const float drawn = vehicle->transform().drawnPosition().z;
+    EXPECT_GT(drawn, last + 0.1f) << "frame " << i;  // 10 m/s is about 0.17 m a frame
+    last = drawn;
+  }
+}
+
 TEST_F(VehicleTest, ReleasingRollsToAStop) {
   spawn();
   drive(1, 0, 3);
