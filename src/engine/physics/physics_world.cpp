@@ -120,10 +120,7 @@ std::optional<BoxHit> rayBox(const btBoxShape& box, const btTransform& pose, con
   return BoxHit{enter, pose.getBasis() * n};
 }
 
-struct ObjectPose {
-  glm::vec3 position;
-  glm::quat rotation;
-};
+using ObjectPose = PhysicsWorld::ObjectPose;
 
 ObjectPose poseOf(const GameObject& o) { return {o.transform().position(), o.transform().rotation()}; }
 
@@ -212,6 +209,7 @@ void PhysicsWorld::placeCollider(Collider& c) {
   const ObjectPose pose = poseOf(obj);
   c.lastPosition_ = pose.position;
   c.lastRotation_ = pose.rotation;
+  c.seenChange_ = obj.transform().latestChange();
 
   if (body && !c.isTrigger) {
     if (c.staticOnly() && !body->isKinematic) {
@@ -353,6 +351,8 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   body.forceActivationState(DISABLE_DEACTIVATION);  // sleeping bodies would drop out of trigger volumes
   b.lastPosition_ = pose.position;
   b.lastRotation_ = pose.rotation;
+  b.moveFromPosition_ = b.moveToPosition_ = pose.position;
+  b.moveFromRotation_ = b.moveToRotation_ = pose.rotation;
   b.stepped_ = false;  // nothing to blend from across a rebuild
 }
 
@@ -370,6 +370,9 @@ void PhysicsWorld::removeVehicle(VehicleController& v) {
 void PhysicsWorld::onPhysics(World& world) {
   const GameTime& t = world.time();
   if (t.physicsStep <= 0.0) return;
+  beginKinematicMoves();
+  // Step n ends this far into the frame's game time; kinematic bodies are that far along their move.
+  const double before = accumulator_;
   accumulator_ += t.delta;
   // A hair of tolerance so that 1/60 s frames and 0.02 s steps do not drift a step late.
   const double due = t.physicsStep * (1.0 - 1e-9);
@@ -378,11 +381,38 @@ void PhysicsWorld::onPhysics(World& world) {
       accumulator_ = 0.0;
       break;
     }
+    const double end = (n + 1) * t.physicsStep - before;
+    moveFraction_ = t.delta > 0.0 ? static_cast<float>(std::clamp(end / t.delta, 0.0, 1.0)) : 1.0f;
     step(static_cast<float>(t.physicsStep));
     accumulator_ -= t.physicsStep;
   }
   // What is left of the step time says how far the frame is into the next step.
   blendDrawnPoses(static_cast<float>(std::clamp(accumulator_ / t.physicsStep, 0.0, 1.0)));
+  moveFraction_ = 1.0f;
+}
+
+// Behaviours move kinematic bodies once a frame; Bullet steps at its own pace. Each step takes the body
+// to where its transform was at the step's time, so its velocity is the real one and a fast-moving body
+// sweeps through the steps instead of jumping a whole frame (or a long hitch) at once.
+void PhysicsWorld::beginKinematicMoves() {
+  for (RigidBody* b : bodies_) {
+    if (!b->isKinematic) continue;
+    const ObjectPose now = poseOf(b->gameObject());
+    b->moveFromPosition_ = b->moveToPosition_;
+    b->moveFromRotation_ = b->moveToRotation_;
+    b->moveToPosition_ = now.position;
+    b->moveToRotation_ = now.rotation;
+  }
+}
+
+PhysicsWorld::ObjectPose PhysicsWorld::kinematicPose(const RigidBody& b) const {
+  const ObjectPose now = poseOf(b.gameObject());
+  // Moved again since the frame began (or stepped outside onPhysics): go straight to the transform.
+  if (moveFraction_ >= 1.0f || now.position != b.moveToPosition_ || now.rotation != b.moveToRotation_) return now;
+  // Standing still: exactly where it stands, or rounding would give it a creeping velocity.
+  if (b.moveFromPosition_ == b.moveToPosition_ && b.moveFromRotation_ == b.moveToRotation_) return now;
+  return {glm::mix(b.moveFromPosition_, b.moveToPosition_, moveFraction_),
+          glm::slerp(b.moveFromRotation_, b.moveToRotation_, moveFraction_)};
 }
 
 void PhysicsWorld::step(float dt) {
@@ -410,7 +440,7 @@ void PhysicsWorld::syncIn() {
   for (RigidBody* b : bodies_) {
     if (b->isKinematic != b->appliedKinematic_ || b->mass != b->appliedMass_ || b->freezeRotation != b->appliedFreeze_)
       rebuildBody(*b);
-    const ObjectPose p = poseOf(b->gameObject());
+    const ObjectPose p = b->isKinematic ? kinematicPose(*b) : poseOf(b->gameObject());
     if (p.position == b->lastPosition_ && p.rotation == b->lastRotation_) continue;
     btRigidBody& body = *b->body_;
     body.setWorldTransform(bodyPose(*b, p));
@@ -421,7 +451,21 @@ void PhysicsWorld::syncIn() {
   }
   for (Collider* c : colliders_) {
     if (!c->object_) continue;
-    const ObjectPose p = poseOf(c->gameObject());
+    const bool onKinematic = c->body_ && c->body_->isKinematic;
+    // Most static colliders never move: skip the pose unless a transform on their chain changed.
+    if (!onKinematic) {
+      const std::uint64_t changed = c->transform().latestChange();
+      if (changed == c->seenChange_) continue;
+      c->seenChange_ = changed;
+    }
+    ObjectPose p = poseOf(c->gameObject());
+    if (onKinematic) {
+      // A trigger of a kinematic body keeps its place on the body as the body sweeps through its move.
+      const ObjectPose bodyNow = poseOf(c->body_->gameObject());
+      const ObjectPose bodyAt = kinematicPose(*c->body_);
+      const glm::quat turn = bodyAt.rotation * glm::inverse(bodyNow.rotation);
+      p = {bodyAt.position + turn * (p.position - bodyNow.position), turn * p.rotation};
+    }
     if (p.position == c->lastPosition_ && p.rotation == c->lastRotation_) continue;
     c->object_->setWorldTransform(shapePose(*c, p));
     world_->updateSingleAabb(c->object_.get());

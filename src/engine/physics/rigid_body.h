@@ -61,6 +61,12 @@ class RigidBody : public Behaviour {
   glm::vec3 centerOfMass_{0.0f};
   glm::vec3 lastPosition_{0.0f};
   glm::quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  // A kinematic body's move of one frame, from where its transform was a frame ago to where it is now,
+  // spread over the steps that follow.
+  glm::vec3 moveFromPosition_{0.0f};
+  glm::quat moveFromRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 moveToPosition_{0.0f};
+  glm::quat moveToRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   // The object's pose before the last step, for drawing it between steps.
   bool stepped_ = false;
   glm::vec3 stepFromPosition_{0.0f};

@@ -175,6 +175,39 @@ TEST_F(PhysicsTest, KinematicBodyMovedByItsTransformEntersAndLeavesVolumes) {
   }
 }
 
+// A traffic car moved by its transform once a frame: Bullet sees it sweep through each frame's move at the
+// car's own speed, whatever the frame rate, rather than a frame's move in one step and none in the next.
+TEST_F(PhysicsTest, KinematicBodyMovedByItsTransformHasItsRealVelocityInEveryStep) {
+  for (double dt : {1.0 / 60, 1.0 / 30, 1.0 / 144}) {
+    SCOPED_TRACE(dt);
+    world->unloadScene();
+    GameObject& car = box("Car", {0, 0.5f, 0}, {1.8f, 1, 4});
+    auto& body = kinematicBody(car);
+    frames(2, dt);
+    for (int i = 0; i < 40; ++i) {
+      const auto before = physics->stepCount();
+      car.transform().translate({0, 0, 10.0f * static_cast<float>(dt)});
+      frames(1, dt);
+      if (physics->stepCount() != before && i > 1) {
+        EXPECT_NEAR(body.velocity().z, 10.0f, 0.01f) << "frame " << i;
+      }
+    }
+  }
+}
+
+// A long hitch moves a traffic car 2 units in one frame; a ball just ahead of it is pushed on, not left
+// behind inside or past the car.
+TEST_F(PhysicsTest, AKinematicBodyMovedFarInOneFrameSweepsInsteadOfTunnelling) {
+  road();
+  GameObject& car = box("Car", {0, 0.5f, 0}, {1.8f, 1, 4});
+  kinematicBody(car);
+  GameObject& rock = ball("Rock", {1.5f, 0.5f, 0}, 0.5f);
+  frames(5);
+  car.transform().setPosition({2.5f, 0.5f, 0});
+  frames(1, 0.2);
+  EXPECT_GT(rock.transform().position().x, 2.5f + 0.9f) << "ahead of the car's front";
+}
+
 TEST_F(PhysicsTest, TwoStaticCollidersNeverMeet) {
   auto& a = recorder(box("A", {0, 0, 0}, {2, 2, 2}, true));
   auto& b = recorder(box("B", {0.5f, 0, 0}, {2, 2, 2}));
@@ -331,6 +364,22 @@ TEST_F(PhysicsTest, StaticColliderMovedByCodeIsReadBeforeTheStep) {
   frames(2);
   EXPECT_EQ(log.events, std::vector<std::string>{"trigger:Gate"});
   EXPECT_EQ(physics->rayCast({5, 5, 0}, {0, -1, 0})->object, &gate);  // ray casts see it there too
+}
+
+TEST_F(PhysicsTest, StaticColliderFollowsItsParentAndANewParent) {
+  GameObject& holder = world->createObject("Holder");
+  GameObject& gate = box("Gate", {0, 0, 0}, {1, 1, 1}, true);
+  gate.setParent(&holder);
+  frames(1);
+  holder.transform().setPosition({0, 0, 10});  // only the parent moves
+  frames(1);
+  EXPECT_EQ(physics->rayCast({0, 5, 10}, {0, -1, 0})->object, &gate);
+  GameObject& other = world->createObject("Other");
+  other.transform().setPosition({20, 0, 0});
+  gate.setParent(&other, false);  // keeps its local placement: moves to x = 20
+  frames(1);
+  EXPECT_EQ(physics->rayCast({20, 5, 0}, {0, -1, 0})->object, &gate);
+  EXPECT_FALSE(physics->rayCast({0, 5, 10}, {0, -1, 0}));
 }
 
 TEST_F(PhysicsTest, CapsuleAndClonesWork) {
