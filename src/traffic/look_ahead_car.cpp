@@ -6,7 +6,7 @@
 #include "engine/core/debug_draw.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
-#include "engine/physics/physics_world.h"
+#include "traffic/look_ray.h"
 
 namespace traffic {
 
@@ -58,6 +58,12 @@ void LookAheadCar::stand(const std::string& why) {
 void LookAheadCar::rayCastFunction() {
   const glm::vec3 p = transform().position();
   const glm::vec3 direction = transform().forward();
+  // A clear ray C means driving whatever A and B meet, so on a free road only C is cast. The outcome is
+  // that of casting A, B, C in turn; a debug run casts all three so that every hit is drawn.
+  if (!world().system<engine::DebugDraw>() && !castRay(p + kRayC, direction)) {
+    functionState = kDriving;
+    return;
+  }
   if (castRay(p + kRayA, direction)) applyBrak(*hit);
   if (castRay(p + kRayB, direction)) applyBrak(*hit);
   if (castRay(p + kRayC, direction))
@@ -67,8 +73,7 @@ void LookAheadCar::rayCastFunction() {
 }
 
 bool LookAheadCar::castRay(const glm::vec3& origin, const glm::vec3& direction) {
-  auto* physics = world().system<engine::PhysicsWorld>();
-  hit = physics ? physics->rayCast(origin, direction, kRayLength) : std::nullopt;
+  hit = lookAhead(*this, origin, direction, kRayLength);
   if (!hit) return false;
   if (auto* lines = world().system<engine::DebugDraw>()) lines->line(origin, hit->point, kRayColor);
   return true;
