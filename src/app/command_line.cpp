@@ -45,6 +45,7 @@ std::string usage() {
   curbside --screenshot FILE.png    render (window, under Xvfb on servers) and save the last frame
     --fullscreen, --size WxH        window options
     --debug-draw                    rays drawn as lines
+    --stats                         frame time, CPU per phase, draw calls, allocations, peak memory
   curbside check-scenes [DIR]       validate every scene and prefab; exit 1 with the errors
   curbside --help
 )";
@@ -90,6 +91,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.fullscreen = true;
     } else if (a == "--debug-draw") {
       o.debugDraw = true;
+    } else if (a == "--stats") {
+      o.stats = true;
     } else if (a == "--scene" && (v = value(i, a))) {
       o.scene = *v;
     } else if (a == "--script" && (v = value(i, a))) {

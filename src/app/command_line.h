@@ -22,6 +22,7 @@ struct Options {
   std::string screenshot;
   bool fullscreen = false;
   bool debugDraw = false;
+  bool stats = false;
   int width = 1280;
   int height = 720;
 };

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/frame_stats.h"
 #include "app/game.h"
 #include "app/input_commands.h"
 #include "app/script_runner.h"
@@ -25,13 +26,20 @@ int runHeadless(const Options& options, std::ostream& out) {
     out << "curbside: " << error << "\n";
     return 1;
   }
-  auto frame = [&] { game.frame(options.dt); };
+  std::unique_ptr<FrameStats> stats;
+  if (options.stats) stats = std::make_unique<FrameStats>(game.world(), nullptr, out);
+  auto frame = [&] {
+    if (stats) stats->beginFrame();
+    game.frame(options.dt);
+    if (stats) stats->endFrame();
+  };
   if (!options.script.empty()) {
     ScriptRunner runner(game.world(), frame);
     addInputCommands(runner);
     addUiCommands(runner, *game.world().system<engine::ui::UiSystem>());
     const int code = runner.runFile(options.script, out);
     if (options.frames) runner.runFrames(*options.frames);
+    if (stats) stats->finish();
     return code;
   }
   const long frames = options.frames.value_or(kDefaultFrames);
@@ -41,6 +49,7 @@ int runHeadless(const Options& options, std::ostream& out) {
     frame();
     ++ran;
   }
+  if (stats) stats->finish();
   out << "curbside: ran " << ran << " frames of \"" << game.world().sceneName() << "\"\n";
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/frame_stats.h"
 #include "app/game.h"
 #include "app/input_commands.h"
 #include "app/script_runner.h"
@@ -17,6 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/input/sdl_input.h"
+#include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_system.h"
 
@@ -109,10 +111,14 @@ struct WindowSession {
         window(std::move(w)),
         game(options, false, window.get()),
         ui(*game.world().system<engine::ui::UiSystem>()),
-        feed(game.world(), ui, *window) {}
+        feed(game.world(), ui, *window) {
+    if (options.stats)
+      stats = std::make_unique<FrameStats>(game.world(), game.world().system<engine::render::Renderer>(), out);
+  }
 
   // One shown frame; the screenshot is read before the swap, while the back buffer still holds it.
   void frame(bool lastFrame) {
+    if (stats) stats->beginFrame();  // a paused frame never ends: the next one starts again
     running = window->pollEvents(std::ref(feed)) && running;
     const auto now = std::chrono::steady_clock::now();
     const double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
@@ -129,6 +135,7 @@ struct WindowSession {
     if (lastFrame && !options.screenshot.empty() && !window->saveScreenshot(options.screenshot))
       out << "curbside: cannot write " << options.screenshot << "\n";
     window->swap();
+    if (stats) stats->endFrame();
   }
 
   Options options;
@@ -137,6 +144,7 @@ struct WindowSession {
   Game game;
   engine::ui::UiSystem& ui;
   EventFeed feed;
+  std::unique_ptr<FrameStats> stats;  // only with --stats
   bool running = true;
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
 };
@@ -177,6 +185,7 @@ int runWindow(const Options& options, std::ostream& out) {
     while (s.running) s.frame(false);
 #endif
   }
+  if (s.stats) s.stats->finish();
   if (!options.screenshot.empty()) out << "curbside: saved " << options.screenshot << "\n";
   return code;
 }

@@ -5,8 +5,9 @@
 namespace {
 
 TEST(CommandLine, FlagsOfTheContract) {
-  auto r = app::parseCommandLine({"--headless", "--scene", "Level1", "--script", "a.play", "--frames", "10", "--dt",
-                                  "0.02", "--prefs", "p.db", "--seed", "7", "--log", "l.txt", "--debug-draw"});
+  auto r =
+      app::parseCommandLine({"--headless", "--scene", "Level1", "--script", "a.play", "--frames", "10", "--dt", "0.02",
+                             "--prefs", "p.db", "--seed", "7", "--log", "l.txt", "--debug-draw", "--stats"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.scene, "Level1");
@@ -17,7 +18,9 @@ TEST(CommandLine, FlagsOfTheContract) {
   EXPECT_EQ(*r.options.seed, 7u);
   EXPECT_EQ(r.options.logFile, "l.txt");
   EXPECT_TRUE(r.options.debugDraw);
+  EXPECT_TRUE(r.options.stats);
   EXPECT_FALSE(app::parseCommandLine({"--headless"}).options.debugDraw);
+  EXPECT_FALSE(app::parseCommandLine({"--headless"}).options.stats);
   auto c = app::parseCommandLine({"check-scenes", "assets"});
   EXPECT_TRUE(c.options.checkScenes);
   EXPECT_EQ(c.options.checkDir, "assets");

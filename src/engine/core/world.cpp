@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <unordered_map>
 
@@ -429,21 +430,43 @@ void World::runGui() {
   }
 }
 
+// Off, a phase costs one branch; on, two reads of the steady clock.
+template <class F>
+void World::timed(FramePhase phase, F&& fn) {
+  if (!profile_) {
+    fn();
+    return;
+  }
+  const auto t0 = std::chrono::steady_clock::now();
+  fn();
+  profile_->seconds[static_cast<std::size_t>(phase)] +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void World::step(double realDelta) {
   time_.beginFrame(realDelta);
-  for (auto& s : systems_) s->onInput(*this);
-  for (auto& s : systems_) s->onPhysics(*this);
+  timed(FramePhase::Input, [&] {
+    for (auto& s : systems_) s->onInput(*this);
+  });
+  timed(FramePhase::Physics, [&] {
+    for (auto& s : systems_) s->onPhysics(*this);
+  });
   flushDestroys();
-  runStarts();
-  runUpdates();
+  timed(FramePhase::Updates, [&] {
+    runStarts();
+    runUpdates();
+  });
   flushDestroys();
   compactActive();
-  routines_.resumeDue();
+  timed(FramePhase::Routines, [&] { routines_.resumeDue(); });
   flushDestroys();
-  runLateUpdates();
+  timed(FramePhase::LateUpdates, [&] { runLateUpdates(); });
   flushDestroys();
   compactActive();
-  for (auto& s : systems_) s->onRender(*this);
+  for (auto& s : systems_) {
+    const bool isRenderer = profile_ && profile_->renderer == s.get();
+    timed(isRenderer ? FramePhase::Render : FramePhase::Widgets, [&] { s->onRender(*this); });
+  }
   flushDelayedDestroys();
   compactActive();
   applySceneSwitch();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/frame_profile.h"
 #include "engine/core/game_object.h"
 #include "engine/core/game_time.h"
 #include "engine/core/log.h"
@@ -104,6 +105,8 @@ class World {
 
   // --- the frame ---
   void step(double realDelta);
+  // Times each phase of every step into `profile` (null: no timing); it must outlive its use here.
+  void setProfile(FrameProfile* profile) { profile_ = profile; }
   // Behaviours that are enabled on active objects, in the order they were enabled (may hold nulls).
   const std::vector<Behaviour*>& activeBehaviours() const { return active_; }
   // Calls `fn`, catching and logging any error as the engine does at every callback boundary.
@@ -135,6 +138,8 @@ class World {
   void destroyBehaviourNow(Behaviour& b);
   void callDestroyed(GameObject& obj);
   void compactActive();
+  template <class F>
+  void timed(FramePhase phase, F&& fn);
   void indexTag(GameObject& o, bool in);
   void retag(GameObject& o, const std::string& from);
   std::unique_ptr<GameObject> takeFromTree(GameObject& obj);
@@ -168,6 +173,7 @@ class World {
   std::string sceneName_;
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, void*> systemsByType_;
+  FrameProfile* profile_ = nullptr;
 };
 
 }  // namespace engine

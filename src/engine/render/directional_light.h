@@ -11,6 +11,10 @@ class DirectionalLight : public Behaviour {
   glm::vec4 color{1.0f, 0.96f, 0.9f, 1.0f};
   float intensity = 1.0f;
   glm::vec4 ambient{0.35f, 0.38f, 0.42f, 1.0f};
+
+  // Joins and leaves the renderer's list of lights.
+  void onEnabled() override;
+  void onDisabled() override;
 };
 
 }  // namespace engine::render

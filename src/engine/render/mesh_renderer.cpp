@@ -1,7 +1,9 @@
 #include "engine/render/mesh_renderer.h"
 
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/render/primitive_mesh.h"
+#include "engine/render/renderer.h"
 
 namespace engine::render {
 
@@ -15,6 +17,10 @@ void transformBounds(const glm::mat4& m, glm::vec3 lmin, glm::vec3 lmax, glm::ve
     max = glm::max(max, w);
   }
 }
+
+void MeshRenderer::onEnabled() { joinRenderer(*this, true); }
+
+void MeshRenderer::onDisabled() { joinRenderer(*this, false); }
 
 void MeshRenderer::worldBounds(glm::vec3& min, glm::vec3& max) const {
   glm::vec3 lmin, lmax;

@@ -15,6 +15,10 @@ class MeshRenderer : public Behaviour {
   std::string texture;  // empty: colour only
   int layer = 0;
 
+  // Joins and leaves the renderer's list of what it draws.
+  void onEnabled() override;
+  void onDisabled() override;
+
   // The world-space box around the mesh, for taps through a camera and culling.
   void worldBounds(glm::vec3& min, glm::vec3& max) const;
 };

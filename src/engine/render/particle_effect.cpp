@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/render/renderer.h"
 
 namespace engine::render {
 
@@ -16,12 +17,14 @@ constexpr int kMaxParticles = 2000;
 }  // namespace
 
 void ParticleEffect::onEnabled() {
+  joinRenderer(*this, true);
   particles_.clear();
   playing_ = false;
   if (playOnEnable) Play();
 }
 
 void ParticleEffect::onDisabled() {
+  joinRenderer(*this, false);
   particles_.clear();
   playing_ = false;
 }

@@ -136,6 +136,32 @@ unsigned compile(GLenum kind, const char* src, Log& log) {
   return s;
 }
 
+template <class T>
+void eraseFrom(std::vector<T*>& list, T* item) {
+  const auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+
+// The six planes of a view-projection's clip volume (-w..w on each axis), pointing inwards.
+struct Frustum {
+  explicit Frustum(const glm::mat4& vp) {
+    const glm::mat4 t = glm::transpose(vp);  // rows of vp
+    for (int axis = 0; axis < 3; ++axis) {
+      planes[axis * 2] = t[3] + t[axis];
+      planes[axis * 2 + 1] = t[3] - t[axis];
+    }
+  }
+  // False only when the box lies wholly outside one plane; boxes across a corner may pass, which is safe.
+  bool overlaps(const glm::vec3& min, const glm::vec3& max) const {
+    for (const glm::vec4& p : planes) {
+      const glm::vec3 far{p.x > 0 ? max.x : min.x, p.y > 0 ? max.y : min.y, p.z > 0 ? max.z : min.z};
+      if (glm::dot(glm::vec3(p), far) + p.w < 0.0f) return false;
+    }
+    return true;
+  }
+  glm::vec4 planes[6];
+};
+
 unsigned link(const char* vs, const char* fs, Log& log) {
   const GLuint p = glCreateProgram();
   const GLuint v = compile(GL_VERTEX_SHADER, vs, log), f = compile(GL_FRAGMENT_SHADER, fs, log);
@@ -154,6 +180,11 @@ Renderer::Renderer(Window& window, std::string assetsDir) : window_(window), tex
 }
 
 Renderer::~Renderer() { destroyGl(); }
+
+void Renderer::leave(MeshRenderer& m) { eraseFrom(meshRenderers_, &m); }
+void Renderer::leave(SpriteRenderer& s) { eraseFrom(sprites_, &s); }
+void Renderer::leave(ParticleEffect& e) { eraseFrom(effects_, &e); }
+void Renderer::leave(DirectionalLight& l) { eraseFrom(lights_, &l); }
 
 void Renderer::createGl(Log& log) {
   auto locate = [](Program& p) {
@@ -240,6 +271,11 @@ const Renderer::GpuMesh& Renderer::mesh(const std::string& name) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glBindVertexArray(0);
   m.count = static_cast<int>(d.indices.size());
+  if (!d.vertices.empty()) m.min = m.max = d.vertices.front().position;
+  for (const Vertex& v : d.vertices) {
+    m.min = glm::min(m.min, v.position);
+    m.max = glm::max(m.max, v.position);
+  }
   return m;
 }
 
@@ -247,6 +283,7 @@ void Renderer::onRender(World& world) {
   if (window_.paused()) return;
   if (!lit_.id) createGl(world.log());
   drawCalls_ = 0;
+  triangles_ = 0;
   const glm::ivec2 screen = window_.size();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, screen.x, screen.y);
@@ -278,21 +315,18 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
   const glm::vec3 camPos = cam.transform().drawnPosition();
 
   DirectionalLight* light = nullptr;
-  std::vector<MeshRenderer*> meshes;
-  std::vector<SpriteRenderer*> sprites;
-  std::vector<ParticleEffect*> effects;
-  for (Behaviour* b : world.activeBehaviours()) {
-    if (!b || !b->isActiveAndEnabled()) continue;
-    if (auto* m = dynamic_cast<MeshRenderer*>(b)) {
-      if (cam.seesLayer(m->layer)) meshes.push_back(m);
-    } else if (auto* s = dynamic_cast<SpriteRenderer*>(b)) {
-      if (cam.seesLayer(s->layer)) sprites.push_back(s);
-    } else if (auto* e = dynamic_cast<ParticleEffect*>(b)) {
-      if (cam.seesLayer(e->layer) && !e->particles().empty()) effects.push_back(e);
-    } else if (auto* l = dynamic_cast<DirectionalLight*>(b); l && !light) {
+  for (DirectionalLight* l : lights_)
+    if (l->isActiveAndEnabled()) {
       light = l;
+      break;
     }
-  }
+  drawnSprites_.clear();
+  for (SpriteRenderer* sp : sprites_)
+    if (sp->isActiveAndEnabled() && cam.seesLayer(sp->layer)) drawnSprites_.push_back(sp);
+  drawnEffects_.clear();
+  for (ParticleEffect* e : effects_)
+    if (e->isActiveAndEnabled() && cam.seesLayer(e->layer) && !e->particles().empty()) drawnEffects_.push_back(e);
+  const Frustum frustum(vp);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -317,13 +351,17 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
   glUniform1i(lit_.tex, 0);
   glActiveTexture(GL_TEXTURE0);
   std::string boundMesh;
-  for (MeshRenderer* m : meshes) {
+  for (MeshRenderer* m : meshRenderers_) {
+    if (!m->isActiveAndEnabled() || !cam.seesLayer(m->layer)) continue;
     const GpuMesh& g = mesh(m->mesh);
+    const glm::mat4 model = m->transform().drawnToWorld();
+    glm::vec3 lo, hi;
+    transformBounds(model, g.min, g.max, lo, hi);
+    if (!frustum.overlaps(lo, hi)) continue;
     if (m->mesh != boundMesh) {
       glBindVertexArray(g.vao);
       boundMesh = m->mesh;
     }
-    const glm::mat4 model = m->transform().drawnToWorld();
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
     glUniformMatrix4fv(lit_.mvp, 1, GL_FALSE, glm::value_ptr(vp * model));
     glUniformMatrix4fv(lit_.model, 1, GL_FALSE, glm::value_ptr(model));
@@ -334,12 +372,14 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
     glUniform1i(lit_.hasTex, tex ? 1 : 0);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
+    triangles_ += static_cast<std::uint64_t>(g.count / 3);
   }
 
-  drawParticles(effects, vp, cam);
+  drawParticles(drawnEffects_, vp, cam);
   // Debug lines belong to the world: cameras that draw its default layer show them.
   if (cam.seesLayer(0)) drawDebugLines(world, vp);
 
+  std::vector<SpriteRenderer*>& sprites = drawnSprites_;
   if (sprites.empty()) return;
   std::stable_sort(sprites.begin(), sprites.end(),
                    [](SpriteRenderer* a, SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
@@ -359,6 +399,7 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
     glUniform1i(unlit_.hasTex, tex ? 1 : 0);
     glDrawElements(GL_TRIANGLES, quadCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
+    triangles_ += static_cast<std::uint64_t>(quadCount / 3);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -393,6 +434,7 @@ void Renderer::drawParticles(const std::vector<ParticleEffect*>& effects, const 
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVerts_.size() / kParticleFloats));
     ++drawCalls_;
+    triangles_ += particleVerts_.size() / kParticleFloats / 3;
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);

@@ -3,9 +3,15 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 
 namespace engine::render {
+
+void SpriteRenderer::onEnabled() { joinRenderer(*this, true); }
+
+void SpriteRenderer::onDisabled() { joinRenderer(*this, false); }
 
 glm::mat4 SpriteRenderer::quadMatrix() const {
   return glm::scale(transform().drawnToWorld(), glm::vec3(size.x, size.y, 1.0f));

@@ -17,6 +17,10 @@ class SpriteRenderer : public Behaviour {
   int layer = 0;
   int sortingOrder = 0;
 
+  // Joins and leaves the renderer's list of what it draws.
+  void onEnabled() override;
+  void onDisabled() override;
+
   glm::mat4 quadMatrix() const;
   void worldBounds(glm::vec3& min, glm::vec3& max) const;
 };

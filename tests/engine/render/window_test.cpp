@@ -25,15 +25,29 @@ WindowOptions smallWindow() {
   return wo;
 }
 
+// A small window and a world that draws into it.
+class WindowDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = Window::open(smallWindow(), error_);
+    ASSERT_TRUE(window_) << error_;
+    registerRenderTypes(registry_);
+    world_ = std::make_unique<World>(registry_);
+    renderer_ = &world_->addSystem<Renderer>(*window_, "");
+  }
+  std::string error_;
+  std::unique_ptr<Window> window_;
+  TypeRegistry registry_;
+  std::unique_ptr<World> world_;
+  Renderer* renderer_ = nullptr;
+};
+
 // Draws a red box in front of a sky-coloured camera and reads the frame back through a PNG.
-TEST(Window, DrawsLitMeshesUnderCamerasAndSavesTheFrame) {
+TEST_F(WindowDrawing, DrawsLitMeshesUnderCamerasAndSavesTheFrame) {
   std::string error;
-  auto window = Window::open(smallWindow(), error);
-  ASSERT_TRUE(window) << error;
-  TypeRegistry registry;
-  registerRenderTypes(registry);
-  World world(registry);
-  auto& renderer = world.addSystem<Renderer>(*window, "");
+  Window* window = window_.get();
+  World& world = *world_;
+  Renderer& renderer = *renderer_;
   GameObject& cam = world.createObject("Camera");
   Camera& c = cam.addBehaviour<Camera>();
   c.backgroundColor = {0, 0, 1, 1};
@@ -72,14 +86,11 @@ TEST(Window, DrawsLitMeshesUnderCamerasAndSavesTheFrame) {
 }
 
 // Two live effects in front of the camera: one draw call each, and the sparks show on the sky.
-TEST(Window, DrawsEachParticleEffectInOneCall) {
+TEST_F(WindowDrawing, DrawsEachParticleEffectInOneCall) {
   std::string error;
-  auto window = Window::open(smallWindow(), error);
-  ASSERT_TRUE(window) << error;
-  TypeRegistry registry;
-  registerRenderTypes(registry);
-  World world(registry);
-  auto& renderer = world.addSystem<Renderer>(*window, "");
+  Window* window = window_.get();
+  World& world = *world_;
+  Renderer& renderer = *renderer_;
   world.createObject("Camera").addBehaviour<Camera>().backgroundColor = {0, 0, 0, 1};
   for (float x : {-0.3f, 0.0f}) {
     GameObject& o = world.createObject("Sparks");
@@ -104,6 +115,46 @@ TEST(Window, DrawsEachParticleEffectInOneCall) {
   EXPECT_GT(centre[1], 100);
   EXPECT_LT(centre[2], 40);
   std::remove(path.c_str());
+}
+
+// Only what a camera can see is drawn; renderers that are disabled or gone leave the renderer's list.
+TEST_F(WindowDrawing, DrawsOnlyMeshesInsideTheCameraView) {
+  World& world = *world_;
+  Renderer& renderer = *renderer_;
+  world.createObject("Camera").addBehaviour<Camera>();
+  struct Case {
+    glm::vec3 position;
+    glm::vec3 scale;
+    bool seen;
+  };
+  const Case cases[] = {
+      {{0, 0, 3}, {1, 1, 1}, true},      // straight ahead
+      {{0, 0, -3}, {1, 1, 1}, false},    // behind
+      {{60, 0, 3}, {1, 1, 1}, false},    // far off to the side
+      {{0, 0, 1e5f}, {1, 1, 1}, false},  // past the far plane
+      {{40, 0, 3}, {100, 1, 1}, true},   // centre outside, but it reaches into the view
+      {{0, 0, -0.2f}, {1, 1, 1}, true},  // around the camera itself
+  };
+  std::vector<GameObject*> seen;
+  for (const Case& c : cases) {
+    GameObject& o = world.createObject("Box");
+    o.transform().setLocalPosition(c.position);
+    o.transform().setLocalScale(c.scale);
+    o.addBehaviour<MeshRenderer>();
+    if (c.seen) seen.push_back(&o);
+  }
+  world.step(1.0 / 60.0);
+  EXPECT_EQ(renderer.drawCalls(), static_cast<int>(seen.size()));
+  EXPECT_EQ(renderer.triangles(), seen.size() * 12);  // a box is twelve triangles
+
+  seen[0]->setActive(false);
+  world.destroy(*seen[1]);
+  world.step(1.0 / 60.0);
+  world.step(1.0 / 60.0);
+  EXPECT_EQ(renderer.drawCalls(), static_cast<int>(seen.size()) - 2);
+  seen[0]->setActive(true);
+  world.step(1.0 / 60.0);
+  EXPECT_EQ(renderer.drawCalls(), static_cast<int>(seen.size()) - 1);
 }
 
 }  // namespace

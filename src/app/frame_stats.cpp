@@ -1,0 +1,120 @@
+#include "app/frame_stats.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/allocation_count.h"
+#include "engine/render/renderer.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kPhaseNames[engine::kFramePhases] = {"input",        "physics", "updates", "routines",
+                                                           "late updates", "widgets", "render"};
+
+// The value below which `fraction` of the sorted samples lie.
+float percentile(const std::vector<float>& sorted, double fraction) {
+  if (sorted.empty()) return 0.0f;
+  const auto i = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
+  return sorted[std::min(i, sorted.size() - 1)];
+}
+
+double peakMemoryMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+}  // namespace
+
+void FrameStats::Totals::add(const Totals& o) {
+  frameMs.insert(frameMs.end(), o.frameMs.begin(), o.frameMs.end());
+  for (std::size_t i = 0; i < phaseSeconds.size(); ++i) phaseSeconds[i] += o.phaseSeconds[i];
+  drawCalls += o.drawCalls;
+  triangles += o.triangles;
+  allocations += o.allocations;
+}
+
+FrameStats::FrameStats(engine::World& world, engine::render::Renderer* renderer, std::ostream& out)
+    : world_(world), renderer_(renderer), out_(out), lastReport_(Clock::now()) {
+  profile_.renderer = renderer;
+  // Room for minutes of frames, so that keeping the samples does not itself allocate every few frames.
+  interval_.frameMs.reserve(1 << 14);
+  world_.setProfile(&profile_);
+  countingAllocations.store(true, std::memory_order_relaxed);
+}
+
+FrameStats::~FrameStats() {
+  countingAllocations.store(false, std::memory_order_relaxed);
+  world_.setProfile(nullptr);
+}
+
+void FrameStats::beginFrame() {
+  allocationsAtStart_ = allocationsCounted.load(std::memory_order_relaxed);
+  frameStart_ = Clock::now();
+}
+
+void FrameStats::endFrame() {
+  const auto end = Clock::now();
+  interval_.allocations += allocationsCounted.load(std::memory_order_relaxed) - allocationsAtStart_;
+  interval_.frameMs.push_back(std::chrono::duration<float, std::milli>(end - frameStart_).count());
+  for (std::size_t i = 0; i < engine::kFramePhases; ++i) interval_.phaseSeconds[i] += profile_.seconds[i];
+  profile_.clear();
+  if (renderer_) {
+    interval_.drawCalls += static_cast<std::uint64_t>(renderer_->drawCalls());
+    interval_.triangles += renderer_->triangles();
+  }
+  if (std::chrono::duration<double>(end - lastReport_).count() >= kReportSeconds) {
+    lastReport_ = end;
+    reported_ = true;
+    report("last 5 s", interval_);
+  }
+}
+
+void FrameStats::finish() {
+  if (finished_) return;
+  finished_ = true;
+  // A run shorter than one report prints the whole run alone.
+  if (reported_ && !interval_.frameMs.empty()) report("since the last report", interval_);
+  run_.add(interval_);
+  interval_ = Totals{};
+  report("whole run", run_);
+}
+
+// Prints `t`, then folds it into the whole run and empties it (the whole run's own report keeps it).
+void FrameStats::report(const char* title, Totals& t) {
+  std::vector<float>& ms = t.frameMs;
+  const double frames = std::max<double>(1.0, static_cast<double>(ms.size()));
+  std::vector<float> sorted = ms;
+  std::sort(sorted.begin(), sorted.end());
+  char line[512];
+  std::snprintf(line, sizeof line, "stats (%s, %zu frames): frame ms median %.3f p99 %.3f max %.3f\n", title, ms.size(),
+                percentile(sorted, 0.5), percentile(sorted, 0.99), sorted.empty() ? 0.0f : sorted.back());
+  out_ << line << "  cpu ms per frame:";
+  for (std::size_t i = 0; i < engine::kFramePhases; ++i) {
+    std::snprintf(line, sizeof line, " %s %.4f", kPhaseNames[i], t.phaseSeconds[i] * 1000.0 / frames);
+    out_ << line;
+  }
+  out_ << "\n  per frame:";
+  if (renderer_) {
+    std::snprintf(line, sizeof line, " draw calls %.1f, triangles %.0f,", static_cast<double>(t.drawCalls) / frames,
+                  static_cast<double>(t.triangles) / frames);
+    out_ << line;
+  } else {
+    out_ << " draw calls and triangles none (headless),";
+  }
+  std::snprintf(line, sizeof line, " heap allocations %.1f", static_cast<double>(t.allocations) / frames);
+  out_ << line;
+  std::snprintf(line, sizeof line, "\n  peak memory %.1f MB\n", peakMemoryMb());
+  out_ << line << std::flush;
+  if (&t != &run_) {
+    run_.add(t);
+    t = Totals{};
+    t.frameMs.reserve(1 << 14);
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,55 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+#include "engine/core/frame_profile.h"
+#include "engine/core/world.h"
+
+namespace engine::render {
+class Renderer;
+}
+
+namespace app {
+
+// What --stats prints: frame time, CPU per phase, draw calls and triangles, heap allocations per frame
+// and peak memory, every few seconds of real time (the frames since the last report) and for the whole run.
+class FrameStats {
+ public:
+  // Times `world`'s phases until destroyed; `renderer` is null without a window.
+  FrameStats(engine::World& world, engine::render::Renderer* renderer, std::ostream& out);
+  ~FrameStats();
+  FrameStats(const FrameStats&) = delete;
+  FrameStats& operator=(const FrameStats&) = delete;
+
+  void beginFrame();
+  void endFrame();
+  // The report over the whole run.
+  void finish();
+
+  static constexpr double kReportSeconds = 5.0;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  // Sums over a stretch of frames; one for the report in progress, one for the whole run.
+  struct Totals {
+    std::vector<float> frameMs;
+    std::array<double, engine::kFramePhases> phaseSeconds{};
+    std::uint64_t drawCalls = 0, triangles = 0, allocations = 0;
+    void add(const Totals& o);
+  };
+  void report(const char* title, Totals& t);
+
+  engine::World& world_;
+  engine::render::Renderer* renderer_;
+  std::ostream& out_;
+  engine::FrameProfile profile_;
+  Totals interval_, run_;
+  Clock::time_point frameStart_, lastReport_;
+  std::uint64_t allocationsAtStart_ = 0;
+  bool finished_ = false;
+  bool reported_ = false;
+};
+
+}  // namespace app
