@@ -36,6 +36,10 @@ std::string usage() {
     --log FILE                      also write the engine log to FILE
   curbside --screenshot FILE.png    render (window, under Xvfb on servers) and save the last frame
     --fullscreen, --size WxH        window options
+    --autopilot                     the autopilot drives the level to its end (prints outcome, time left, deliveries)
+    --vehicle N                     drive vehicle N (1..8) in this run (stored as the chosen vehicle)
+    --debug-draw                    rays, road graph and volumes drawn as lines
+    --record FILE / --replay FILE   write / play back the seed, start scene, store values and every frame's inputs
   curbside check-scenes [DIR]       validate every scene and prefab; exit 1 with the errors
   curbside --help
 )";
@@ -63,6 +67,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkDir = args[++i];
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
+    } else if (a == "--debug-draw") {
+      o.debugDraw = true;
+    } else if (a == "--record" && (v = value(i, a))) {
+      o.record = *v;
+    } else if (a == "--replay" && (v = value(i, a))) {
+      o.replay = *v;
+    } else if (a == "--vehicle" && (v = value(i, a))) {
+      if (!parseNumber(*v, o.vehicle) || o.vehicle < 1 || o.vehicle > 8)
+        r.error = "--vehicle takes a number from 1 to 8, not \"" + *v + "\"";
     } else if (a == "--scene" && (v = value(i, a))) {
       o.scene = *v;
     } else if (a == "--script" && (v = value(i, a))) {

@@ -20,6 +20,11 @@ struct Options {
   std::optional<std::uint32_t> seed;
   std::string logFile;
   std::string screenshot;
+  bool autopilot = false;
+  int vehicle = 0;  // 1..8: the stored vehicle for this run; 0 keeps the store's
+  bool debugDraw = false;
+  std::string record;
+  std::string replay;
   bool fullscreen = false;
   int width = 1280;
   int height = 720;

@@ -6,6 +6,7 @@
 #include "app/drive_test_scene.h"
 #include "app/test_scene.h"
 #include "app/widget_test_scene.h"
+#include "autopilot/autopilot.h"
 #include "autopilot/autopilot_types.h"
 #include "cutscenes/cutscenes_types.h"
 #include "engine/anim/anim_types.h"
@@ -29,6 +30,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_types.h"
 #include "flow/flow_types.h"
+#include "flow/pref_keys.h"
 #include "flow/scene_names.h"
 #include "levelmanager/levelmanager_types.h"
 #include "levelplay/levelplay_types.h"
@@ -68,12 +70,15 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   world_->addSystem<engine::Input>();
   world_->provide<engine::Preferences>(
       world_->addSystem<engine::PrefStore>(engine::resolvePrefsPath(options_.prefs), world_->log()));
+  if (options_.vehicle > 0) world_->system<engine::Preferences>()->setInt(flow::keys::kVehicle, options_.vehicle);
   auto& scenes = world_->addSystem<engine::SceneLoader>(*world_, engine::SceneCatalogue(engine::findAssetsDir()));
   world_->provide<engine::SceneSwitcher>(scenes);
   scenes.setWaitForReads(headless_);
   scenes.add("DriveTest", buildDriveTestScene);
   scenes.add("WidgetTest", buildWidgetTestScene);
   world_->addSystem<engine::PlayerControls>();
+  // After the controls, so what it decides is in them before the physics steps.
+  world_->addSystem<autopilot::Autopilot>().setOn(options_.autopilot);
   world_->addSystem<engine::PhysicsWorld>();
   auto& screen = world_->addSystem<engine::Screen>();
   if (headless_) {

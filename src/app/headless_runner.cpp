@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/autopilot_run.h"
 #include "app/game.h"
 #include "app/input_commands.h"
 #include "app/script_runner.h"
@@ -19,6 +20,7 @@ constexpr long kDefaultFrames = 600;
 }  // namespace
 
 int runHeadless(const Options& options, std::ostream& out) {
+  if (options.autopilot && options.script.empty()) return runAutopilot(options, out);
   Game game(options, true);
   std::string error;
   if (!game.loadStartScene(error)) {
@@ -29,6 +31,7 @@ int runHeadless(const Options& options, std::ostream& out) {
   if (!options.script.empty()) {
     ScriptRunner runner(game.world(), frame);
     addInputCommands(runner);
+    addAutopilotCommands(runner);
     addUiCommands(runner, *game.world().system<engine::ui::UiSystem>());
     const int code = runner.runFile(options.script, out);
     if (options.frames) runner.runFrames(*options.frames);

@@ -6,6 +6,7 @@
 #include <map>
 #include <ostream>
 
+#include "app/autopilot_run.h"
 #include "app/game.h"
 #include "app/input_commands.h"
 #include "app/script_runner.h"
@@ -137,6 +138,7 @@ int runWindow(const Options& options, std::ostream& out) {
   if (!options.script.empty()) {
     ScriptRunner runner(game.world(), [&] { frame(false); });
     addInputCommands(runner);
+    addAutopilotCommands(runner);
     addUiCommands(runner, ui);
     code = runner.runFile(options.script, out);
     frame(true);

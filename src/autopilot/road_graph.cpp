@@ -167,45 +167,78 @@ std::optional<RoadGraph::Spot> RoadGraph::nearest(const glm::vec3& p, const glm:
   return best;
 }
 
+float RoadGraph::turnCost(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+  const glm::vec2 in = flat(b) - flat(a), out = flat(c) - flat(b);
+  if (glm::dot(in, in) < 1e-8f || glm::dot(out, out) < 1e-8f) return 0.0f;
+  const float cosA = std::clamp(glm::dot(glm::normalize(in), glm::normalize(out)), -1.0f, 1.0f);
+  const float quarter = std::acos(cosA) / 1.5707963f;  // right angles turned
+  // A turn on the spot (a U-turn between the two sides of a road) only when nothing else leads there.
+  if (quarter > 1.6f) return kUTurnCost;
+  return kTurnCost * quarter * quarter;
+}
+
 std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const {
-  std::vector<glm::vec3> path;
+  const auto pos = [&](int n) { return nodes_[static_cast<std::size_t>(n)].position; };
   // Both spots on one edge, the goal ahead: straight there.
-  const auto& fa = nodes_[static_cast<std::size_t>(from.from)].position;
   if (from.from == to.from && from.to == to.to &&
-      glm::distance(flat(fa), flat(from.position)) <= glm::distance(flat(fa), flat(to.position)))
+      glm::distance(flat(pos(from.from)), flat(from.position)) <=
+          glm::distance(flat(pos(from.from)), flat(to.position)))
     return {from.position, to.position};
-  // Dijkstra from the end of the start edge to the start of the goal edge.
-  const std::size_t n = nodes_.size();
-  std::vector<float> dist(n, std::numeric_limits<float>::max());
-  std::vector<int> prev(n, -1);
+  // Dijkstra over edges rather than nodes, so that each turn costs what it takes to drive it.
+  struct Edge {
+    int from, to;
+  };
+  std::vector<Edge> edges;
+  std::vector<std::vector<int>> out(nodes_.size());
+  for (std::size_t a = 0; a < nodes_.size(); ++a)
+    for (int b : nodes_[a].next) {
+      out[a].push_back(static_cast<int>(edges.size()));
+      edges.push_back({static_cast<int>(a), b});
+    }
+  const float inf = std::numeric_limits<float>::max();
+  std::vector<float> dist(edges.size(), inf);
+  std::vector<int> prev(edges.size(), -1);
   using Item = std::pair<float, int>;
   std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-  const auto s = static_cast<std::size_t>(from.to);
-  dist[s] = glm::distance(from.position, nodes_[s].position);
-  open.push({dist[s], from.to});
+  for (int e : out[static_cast<std::size_t>(from.from)])
+    if (edges[static_cast<std::size_t>(e)].to == from.to) {
+      dist[static_cast<std::size_t>(e)] = glm::distance(from.position, pos(from.to));
+      open.push({dist[static_cast<std::size_t>(e)], e});
+    }
+  int bestEdge = -1;
+  float best = inf;
   while (!open.empty()) {
-    auto [d, u] = open.top();
+    auto [d, e] = open.top();
     open.pop();
-    const auto uu = static_cast<std::size_t>(u);
-    if (d > dist[uu]) continue;
-    if (u == to.from) break;
-    for (int v : nodes_[uu].next) {
-      const auto vv = static_cast<std::size_t>(v);
-      const float nd = d + glm::distance(nodes_[uu].position, nodes_[vv].position);
-      if (nd < dist[vv]) {
-        dist[vv] = nd;
-        prev[vv] = u;
-        open.push({nd, v});
+    const Edge here = edges[static_cast<std::size_t>(e)];
+    if (d > dist[static_cast<std::size_t>(e)] || d >= best) continue;
+    if (here.to == to.from) {
+      const float total =
+          d + turnCost(pos(here.from), pos(here.to), pos(to.to)) + glm::distance(pos(to.from), to.position);
+      if (total < best) {
+        best = total;
+        bestEdge = e;
+      }
+    }
+    for (int e2 : out[static_cast<std::size_t>(here.to)]) {
+      const Edge next = edges[static_cast<std::size_t>(e2)];
+      if (blocked(next.from, next.to)) continue;
+      const float nd =
+          d + glm::distance(pos(next.from), pos(next.to)) + turnCost(pos(here.from), pos(here.to), pos(next.to));
+      if (nd < dist[static_cast<std::size_t>(e2)]) {
+        dist[static_cast<std::size_t>(e2)] = nd;
+        prev[static_cast<std::size_t>(e2)] = e;
+        open.push({nd, e2});
       }
     }
   }
-  const auto goal = static_cast<std::size_t>(to.from);
-  if (dist[goal] == std::numeric_limits<float>::max()) return path;
-  for (int v = to.from; v != -1; v = prev[static_cast<std::size_t>(v)])
-    path.push_back(nodes_[static_cast<std::size_t>(v)].position);
+  std::vector<glm::vec3> path;
+  if (bestEdge < 0) return path;
+  path.push_back(to.position);
+  for (int e = bestEdge; e != -1; e = prev[static_cast<std::size_t>(e)])
+    path.push_back(pos(edges[static_cast<std::size_t>(e)].to));
   path.push_back(from.position);
   std::reverse(path.begin(), path.end());
-  path.push_back(to.position);
   return path;
 }
 

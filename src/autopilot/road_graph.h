@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "autopilot/road_lane.h"
@@ -36,15 +37,26 @@ class RoadGraph {
 
   // The nearest point on any edge; with a heading, only edges that run within 90 degrees of it.
   std::optional<Spot> nearest(const glm::vec3& p, const glm::vec3* heading = nullptr) const;
+  // What a turn from a→b onto b→c costs on top of its length, in metres: a right angle a little, a turn
+  // on the spot a lot.
+  static float turnCost(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
+  static constexpr float kTurnCost = 12.0f;
+  static constexpr float kUTurnCost = 400.0f;
+
   // The shortest drive from one spot to another, as the points to pass (start and end spots included).
   // Empty when the goal cannot be reached.
   std::vector<glm::vec3> route(const Spot& from, const Spot& to) const;
+  // A closed edge (something fixed stands across it) is never routed along; a drive may still start or
+  // end on it.
+  void setBlocked(int from, int to) { blocked_.insert({from, to}); }
+  bool blocked(int from, int to) const { return blocked_.count({from, to}) > 0; }
 
  private:
   int addNode(const glm::vec3& p, float width);
   void link(int a, int b);
 
   std::vector<Node> nodes_;
+  std::set<std::pair<int, int>> blocked_;
 };
 
 }  // namespace autopilot

@@ -1,0 +1,418 @@
+#include "autopilot/autopilot.h"
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/player_controls.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/vehicle_controller.h"
+
+namespace autopilot {
+
+namespace {
+// How the autopilot drives. These are a careful player's habits, not level data, so they live here.
+struct Style {
+  float cruiseShare = 0.8f;     // of the vehicle's top speed
+  float cruiseMax = 15.0f;      // m/s, whatever the vehicle could do
+  float brakeShare = 0.55f;     // of the vehicle's braking it plans with
+  float cornerGrip = 3.0f;      // m/s² of sideways pull it allows in a bend
+  float bendSpan = 5.0f;        // m of path over which a bend's sharpness is judged
+  float bendStep = 2.0f;        // m between the places it judges
+  float creepSpeed = 1.5f;      // m/s while rolling the last metres onto a pad
+  float lookBase = 3.0f;        // m of steering look-ahead at a standstill ...
+  float lookGain = 0.55f;       // ... plus this many metres per m/s
+  float lookMax = 12.0f;        // m
+  float gapToTraffic = 4.0f;    // m kept clear behind whatever is ahead, beyond the vehicle's own half
+  float corridor = 1.4f;        // m either side of the vehicle's half width that counts as "ahead"
+  float offRoute = 9.0f;        // m from the path before it plans again
+  float replanSeconds = 4.0f;   // plans again this often anyway (traffic, moved pads)
+  float stuckSeconds = 2.0f;    // asking to move but not moving this long is stuck
+  float waitSeconds = 6.0f;     // waiting behind something that stays put this long is stuck too
+  float reverseSeconds = 1.5f;  // then it backs off this long
+  float rayHeight = 0.6f;       // m above a lane where obstacles are looked for
+  float walkerRoom = 2.5f;      // m round the vehicle's ends a walker must be clear of before it moves off
+  int lookFrames = 8;           // frames between looks round for pads, traffic and walkers
+};
+constexpr Style kStyle;
+
+glm::vec3 flat(glm::vec3 v) {
+  v.y = 0.0f;
+  return v;
+}
+
+float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(flat(b - a)); }
+
+engine::VehicleController* playerVehicle(engine::World& world) {
+  engine::VehicleController* found = nullptr;
+  world.visit([&](engine::GameObject& o) {
+    if (auto* v = o.getBehaviour<engine::VehicleController>(); v && v->player && v->enabled()) found = v;
+    return found == nullptr;
+  });
+  return found;
+}
+
+bool frozen(const engine::VehicleController& car) {
+  auto* body = car.gameObject().getBehaviour<engine::RigidBody>();
+  return !body || body->isKinematic;
+}
+
+// The steering lock the controller allows at this speed (it narrows toward top speed).
+float lockDegrees(const engine::VehicleTuning& t, float speed) {
+  const float atSpeed = std::clamp(std::abs(speed) / std::max(t.topSpeed, 0.1f), 0.0f, 1.0f);
+  return std::max(1.0f, t.steerAngle + (t.steerAngleAtTopSpeed - t.steerAngle) * atSpeed);
+}
+}  // namespace
+
+void Autopilot::setOn(bool on) {
+  if (on == on_) return;
+  on_ = on;
+  path_.clear();
+  goal_ = {};
+  lookCountdown_ = 0;
+  stuckTime_ = reverseTime_ = 0.0;
+}
+
+void Autopilot::onSceneUnload(engine::World&) {
+  // The status stays: it says where the last scene's drive ended.
+  graph_.reset();
+  path_.clear();
+  goal_ = sighted_ = {};
+  car_ = {};
+  traffic_.clear();
+  walkers_.clear();
+  lookCountdown_ = 0;
+}
+
+void Autopilot::onInput(engine::World& world) {
+  if (!on_) return;
+  const auto t0 = std::chrono::steady_clock::now();
+  drive(world);
+  spent_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Autopilot::lookAround(engine::World& world) {
+  lookCountdown_ = kStyle.lookFrames;
+  car_ = {};
+  if (auto* car = playerVehicle(world)) car_ = car->handle<engine::VehicleController>();
+  const glm::vec3 pos = car_ ? car_->transform().position() : glm::vec3(0.0f);
+  sighted_ = chooseGoal(world, pos);
+  traffic_.clear();
+  for (auto* o : world.findAllWithTag("TrafficCar")) traffic_.push_back(o->handle());
+  walkers_.clear();
+  for (auto* group : world.findAllWithTag("Passengers"))
+    for (std::size_t i = 0; i < group->childCount(); ++i) walkers_.push_back(group->child(i)->handle());
+}
+
+bool Autopilot::walkerClose(const engine::VehicleController& car) const {
+  const glm::vec3 pos = car.transform().position();
+  const float reach = car.currentTuning().size.z * 0.5f + kStyle.walkerRoom;
+  for (auto& w : walkers_)
+    if (auto* o = w.get(); o && o->activeInHierarchy() && flatDistance(o->transform().position(), pos) < reach)
+      return true;
+  return false;
+}
+
+void Autopilot::drive(engine::World& world) {
+  auto* controls = world.system<engine::PlayerControls>();
+  if (!controls) return;
+  auto usable = [](const engine::ObjectRef& r) { return r && r->activeInHierarchy(); };
+  // A goal reached or a vehicle switched shows at once; the rest is looked at a few times a second.
+  if (--lookCountdown_ <= 0 || !car_ || !car_->isActiveAndEnabled() || (sighted_.object && !usable(sighted_.object)))
+    lookAround(world);
+  status_.driving = static_cast<bool>(car_);
+  if (!car_) return;
+  engine::VehicleController& car = *car_;
+  ++framesDriven_;
+  if (!graph_) {
+    graph_ = std::make_unique<RoadGraph>(RoadGraph::fromWorld(world));
+    markBlockedEdges(world);
+  }
+  const glm::vec3 pos = car.transform().position();
+  status_.position = pos;
+  const Goal& goal = sighted_;
+  status_.goal = goal.kind;
+  status_.goalObject = goal.object ? goal.object->path() : "";
+  status_.goalPosition = goal.position;
+  // Boarding, alighting, the briefing or the end; or people still walking round the vehicle:
+  // hands off, foot on the brake.
+  if (!goal.object || frozen(car) || (std::abs(car.speed) < 2.0f && walkerClose(car))) {
+    controls_ = {0.0f, 1.0f, 0.0f};
+    controls->set(controls_);
+    if (getenv("APDBG") && world.time().frame % 15 == 0 && !walkers_.empty() && walkers_[0])
+      fprintf(stderr, "hold f%llu car %.1f %.1f w0 %.1f %.1f act %d\n", (unsigned long long)world.time().frame, pos.x,
+              pos.z, walkers_[0]->transform().position().x, walkers_[0]->transform().position().z,
+              walkers_[0]->activeInHierarchy());
+    path_.clear();
+    stuckTime_ = 0.0;
+    return;
+  }
+  const double dt = world.time().delta;
+  replanTimer_ -= dt;
+  const bool goalMoved = goal.object != goal_.object || flatDistance(goal.position, goal_.position) > 1.0f;
+  if (path_.empty() || goalMoved || replanTimer_ <= 0.0) plan(world, car, goal);
+  controls_ = follow(world, car);
+  controls->set(controls_);
+  if (getenv("APDBG") && world.time().frame % 15 == 0) {
+    fprintf(stderr, "f%llu pos %.1f %.1f %.1f v %.1f goal %s (%.1f %.1f) path %zu prog %zu thr %.2f br %.2f st %.2f\n",
+            (unsigned long long)world.time().frame, pos.x, pos.y, pos.z, car.speed, goal.kind, goal.position.x,
+            goal.position.z, path_.size(), progress_, controls_.throttle, controls_.brake, controls_.steer);
+  }
+}
+
+Autopilot::Goal Autopilot::chooseGoal(engine::World& world, const glm::vec3& from) const {
+  // What a player sees: an orange pad once a passenger is on board, else the green pads of the waiting
+  // stops, and when none is left, the finish.
+  auto nearest = [&](const char* tag) -> engine::GameObject* {
+    engine::GameObject* best = nullptr;
+    float bestD = std::numeric_limits<float>::max();
+    for (auto* o : world.findAllWithTag(tag)) {
+      const float d = flatDistance(from, o->transform().position());
+      if (d < bestD) {
+        bestD = d;
+        best = o;
+      }
+    }
+    return best;
+  };
+  if (auto* o = nearest("PassengerEnd")) return {o->handle(), o->transform().position(), "destination", true};
+  if (auto* o = nearest("PassengerStart")) return {o->handle(), o->transform().position(), "pick-up", true};
+  for (const char* tag : {"CompletePoint", "CutSceneLvl7", "CutSceneLvl10"})
+    if (auto* o = nearest(tag)) return {o->handle(), o->transform().position(), "finish", false};
+  return {};
+}
+
+void Autopilot::plan(engine::World&, const engine::VehicleController& car, const Goal& goal) {
+  goal_ = goal;
+  replanTimer_ = kStyle.replanSeconds;
+  path_.clear();
+  progress_ = 0;
+  along_ = 0.0f;
+  const glm::vec3 pos = car.transform().position();
+  const glm::vec3 heading = flat(car.transform().forward());
+  if (graph_ && !graph_->empty()) {
+    auto from = graph_->nearest(pos, &heading);
+    auto to = graph_->nearest(goal.position);
+    if (from && to) path_ = graph_->route(*from, *to);
+  }
+  // Off the graph, or no way found on it: straight for the goal, as a player would try.
+  if (path_.empty()) path_ = {pos};
+  path_.front() = pos;
+  if (flatDistance(path_.back(), goal.position) > 0.05f) path_.push_back(goal.position);
+  // A finish is driven through, not stopped at: carry on a little beyond it.
+  if (!goal.stop && path_.size() >= 2) {
+    const glm::vec3 dir = flat(path_.back() - path_[path_.size() - 2]);
+    if (glm::length(dir) > 1e-3f) path_.push_back(path_.back() + glm::normalize(dir) * 15.0f);
+  }
+  length_ = 0.0f;
+  for (std::size_t i = 0; i + 1 < path_.size(); ++i) length_ += flatDistance(path_[i], path_[i + 1]);
+}
+
+void Autopilot::markBlockedEdges(engine::World& world) {
+  auto* physics = world.system<engine::PhysicsWorld>();
+  if (!physics) return;
+  // A lane that a fixed solid (a barrier, a wall) stands across is closed; moving things (vehicles,
+  // walkers, traffic) carry a rigid body and are braked for instead.
+  const auto& nodes = graph_->nodes();
+  for (std::size_t a = 0; a < nodes.size(); ++a)
+    for (int b : nodes[a].next) {
+      const glm::vec3 pa = nodes[a].position, pb = nodes[static_cast<std::size_t>(b)].position;
+      const glm::vec3 along = flat(pb - pa);
+      const float len = glm::length(along);
+      if (len < 0.1f) continue;
+      const glm::vec3 side = glm::normalize(glm::vec3(along.z, 0.0f, -along.x));
+      bool closed = false;
+      for (float offset : {-1.2f, 0.0f, 1.2f}) {
+        glm::vec3 from = pa + side * offset + glm::vec3(0, kStyle.rayHeight, 0);
+        const glm::vec3 to = pb + side * offset + glm::vec3(0, kStyle.rayHeight, 0);
+        for (int guard = 0; guard < 16 && !closed; ++guard) {
+          engine::PhysicsWorld::RayFilter filter;
+          filter.solidOnly = true;
+          auto hit = physics->rayCastFiltered(from, to, filter);
+          if (!hit) break;
+          if (!hit->hit.object || !hit->hit.object->getBehaviour<engine::RigidBody>()) {
+            closed = true;
+            break;
+          }
+          from = hit->hit.point + glm::normalize(to - from) * 0.05f;
+        }
+        if (closed) break;
+      }
+      if (closed) graph_->setBlocked(static_cast<int>(a), b);
+    }
+}
+
+float Autopilot::obstacleDistance(engine::World& world, const engine::VehicleController& car, float range) const {
+  const engine::VehicleTuning& t = car.currentTuning();
+  const glm::vec3 pos = car.transform().position();
+  const glm::vec3 fwd = glm::normalize(flat(car.transform().forward()));
+  const glm::vec3 right(fwd.z, 0.0f, -fwd.x);
+  const float half = t.size.x * 0.5f + kStyle.corridor;
+  float nearest = std::numeric_limits<float>::max();
+  // Traffic: any car in the corridor ahead, along the way the vehicle is going.
+  for (auto& ref : traffic_) {
+    engine::GameObject* o = ref.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    const glm::vec3 d = flat(o->transform().position() - pos);
+    const float ahead = glm::dot(d, fwd);
+    if (ahead <= 0.0f || ahead > range) continue;
+    // Measured against the planned path too, so a car round the bend counts and one beside it does not.
+    float offPath = std::abs(glm::dot(d, right));
+    for (std::size_t i = progress_; i + 1 < path_.size() && i < progress_ + 6; ++i) {
+      const glm::vec3 a = path_[i], b = path_[i + 1];
+      const glm::vec3 ab = flat(b - a);
+      const float l2 = glm::dot(ab, ab);
+      const float s = l2 > 1e-6f ? std::clamp(glm::dot(flat(o->transform().position() - a), ab) / l2, 0.0f, 1.0f) : 0;
+      offPath = std::min(offPath, flatDistance(a + ab * s, o->transform().position()));
+    }
+    if (offPath < half) nearest = std::min(nearest, ahead);
+  }
+  // Anything solid straight ahead at bumper height (walkers, barriers, a wall).
+  if (auto* physics = world.system<engine::PhysicsWorld>()) {
+    const glm::vec3 nose = pos + fwd * (t.size.z * 0.5f + 0.2f) + glm::vec3(0, kStyle.rayHeight, 0);
+    engine::PhysicsWorld::RayFilter filter;
+    filter.solidOnly = true;
+    if (auto* body = car.gameObject().getBehaviour<engine::RigidBody>()) filter.ignore = body->bulletBody();
+    for (float offset : {-0.5f, 0.5f}) {
+      const glm::vec3 from = nose + right * (offset * t.size.x);
+      if (auto hit = physics->rayCastFiltered(from, from + fwd * range, filter))
+        nearest = std::min(nearest, hit->hit.distance + t.size.z * 0.5f);
+    }
+  }
+  return nearest;
+}
+
+// The point `distance` metres on along the path from the vehicle's place on it, and the direction there.
+glm::vec3 Autopilot::pointAhead(float distance, glm::vec3* direction) const {
+  float left = along_ + distance;
+  for (std::size_t i = 0; i + 1 < path_.size(); ++i) {
+    const float seg = flatDistance(path_[i], path_[i + 1]);
+    if (seg >= left || i + 2 == path_.size()) {
+      const glm::vec3 d = flat(path_[i + 1] - path_[i]);
+      if (direction) *direction = glm::length(d) > 1e-4f ? glm::normalize(d) : glm::vec3(0, 0, 1);
+      return path_[i] + (path_[i + 1] - path_[i]) * std::clamp(seg > 1e-4f ? left / seg : 1.0f, 0.0f, 1.0f);
+    }
+    left -= seg;
+  }
+  if (direction) *direction = glm::vec3(0, 0, 1);
+  return path_.empty() ? glm::vec3(0.0f) : path_.back();
+}
+
+float Autopilot::pathSpeedLimit(float speed, float decel) const {
+  float limit = std::numeric_limits<float>::max();
+  // Bends ahead, seen as how fast the path turns: slow enough now to take each at its own speed.
+  const float horizon = speed * speed / (2.0f * decel) + 2.0f * kStyle.bendSpan;
+  for (float s = 0.0f; s < horizon && along_ + s < length_; s += kStyle.bendStep) {
+    glm::vec3 a, b;
+    pointAhead(s, &a);
+    pointAhead(s + kStyle.bendSpan, &b);
+    const float turn = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
+    if (turn < 0.05f) continue;
+    const float radius = kStyle.bendSpan / turn;
+    const float vBend = std::max(kStyle.creepSpeed, std::sqrt(kStyle.cornerGrip * radius));
+    limit = std::min(limit, std::sqrt(vBend * vBend + 2.0f * decel * s));
+  }
+  // A pad: come to rest on its centre.
+  if (goal_.stop) {
+    const float remaining = length_ - along_;
+    const float vStop = std::sqrt(2.0f * decel * std::max(0.0f, remaining - 0.3f));
+    limit = std::min(limit, remaining > 0.5f ? std::max(vStop, kStyle.creepSpeed) : 0.0f);
+  }
+  return limit;
+}
+
+engine::VehicleControls Autopilot::follow(engine::World& world, const engine::VehicleController& car) {
+  const engine::VehicleTuning& t = car.currentTuning();
+  const double dt = world.time().delta;
+  const glm::vec3 pos = car.transform().position();
+  const glm::vec3 fwd = glm::normalize(flat(car.transform().forward()));
+  const glm::vec3 right(fwd.z, 0.0f, -fwd.x);
+  const float v = car.speed;
+
+  if (reverseTime_ > 0.0) {
+    reverseTime_ -= dt;
+    if (reverseTime_ <= 0.0) path_.clear();  // plan afresh from where it backed off to
+    return {-1.0f, 0.0f, reverseSteer_};
+  }
+
+  // Where along the path the vehicle is: the nearest point of the next few segments.
+  float best = std::numeric_limits<float>::max();
+  std::size_t bestSeg = progress_;
+  for (std::size_t i = progress_; i + 1 < path_.size() && i < progress_ + 8; ++i) {
+    const glm::vec3 ab = flat(path_[i + 1] - path_[i]);
+    const float l2 = glm::dot(ab, ab);
+    const float s = l2 > 1e-6f ? std::clamp(glm::dot(flat(pos - path_[i]), ab) / l2, 0.0f, 1.0f) : 1.0f;
+    const float d = flatDistance(path_[i] + ab * s, pos);
+    if (d < best) {
+      best = d;
+      bestSeg = i;
+    }
+  }
+  progress_ = bestSeg;
+  along_ = 0.0f;
+  for (std::size_t i = 0; i < progress_; ++i) along_ += flatDistance(path_[i], path_[i + 1]);
+  if (progress_ + 1 < path_.size()) {
+    const glm::vec3 ab = flat(path_[progress_ + 1] - path_[progress_]);
+    const float l2 = glm::dot(ab, ab);
+    if (l2 > 1e-6f) along_ += std::clamp(glm::dot(flat(pos - path_[progress_]), ab) / l2, 0.0f, 1.0f) * std::sqrt(l2);
+  }
+  if (best > kStyle.offRoute) replanTimer_ = 0.0;
+
+  // Pure pursuit: steer along the arc that meets the path one look-ahead distance on.
+  const float look = std::clamp(kStyle.lookBase + kStyle.lookGain * std::abs(v), kStyle.lookBase, kStyle.lookMax);
+  const glm::vec3 target = pointAhead(look, nullptr);
+  const glm::vec3 toTarget = flat(target - pos);
+  const float lx = glm::dot(toTarget, right), lz = glm::dot(toTarget, fwd);
+  const float dist = std::max(glm::length(toTarget), 0.5f);
+  const float alpha = std::atan2(lx, lz);
+  const float wheel = std::atan(2.0f * t.wheelbase * std::sin(alpha) / dist) * 180.0f / 3.14159265f;
+  float steer = std::clamp(wheel / lockDegrees(t, v), -1.0f, 1.0f);
+
+  // Speed: the slowest of cruising, the bends and the pad ahead, and whatever is in the way.
+  const float decel = kStyle.brakeShare * t.braking;
+  float wanted = std::min(kStyle.cruiseShare * t.topSpeed, kStyle.cruiseMax);
+  wanted = std::min(wanted, pathSpeedLimit(v, decel));
+  if (std::abs(alpha) > 1.2f) wanted = std::min(wanted, kStyle.creepSpeed * 2.0f);  // the goal is behind
+  const float range = v * v / (2.0f * decel) + kStyle.gapToTraffic + t.size.z + 4.0f;
+  const float ahead = obstacleDistance(world, car, range);
+  if (ahead < range) {
+    const float room = ahead - t.size.z * 0.5f - kStyle.gapToTraffic;
+    wanted = std::min(wanted, room > 0.0f ? std::sqrt(2.0f * decel * room) : 0.0f);
+  }
+
+  engine::VehicleControls c;
+  c.steer = steer;
+  const float err = wanted - v;
+  if (wanted <= 0.01f) {
+    c.brake = 1.0f;
+  } else if (err > 0.0f) {
+    c.throttle = std::clamp(0.25f + 0.5f * err, 0.0f, 1.0f);
+  } else if (err < -0.5f) {
+    c.brake = std::clamp(-0.4f * err, 0.0f, 1.0f);
+  }
+
+  // Asking to go and going nowhere (a kerb, a wall, a knocked-over prop): back off and try again.
+  // Held up by something ahead that does not move off either counts too, only later.
+  const bool heldUp = ahead < range && wanted < kStyle.creepSpeed;
+  if (std::abs(v) < 0.4f && (c.throttle > 0.2f || heldUp))
+    stuckTime_ += dt;
+  else
+    stuckTime_ = 0.0;
+  if (stuckTime_ > (heldUp ? kStyle.waitSeconds : kStyle.stuckSeconds)) {
+    stuckTime_ = 0.0;
+    reverseTime_ = kStyle.reverseSeconds;
+    reverseSteer_ = -steer;
+    ++status_.stuckCount;
+    status_.lastStuckAt = pos;
+  }
+  return c;
+}
+
+}  // namespace autopilot
