@@ -20,26 +20,37 @@ namespace autopilot {
 namespace {
 // How the autopilot drives. These are a careful player's habits, not level data, so they live here.
 struct Style {
-  float cruiseShare = 0.8f;     // of the vehicle's top speed
-  float cruiseMax = 15.0f;      // m/s, whatever the vehicle could do
-  float brakeShare = 0.55f;     // of the vehicle's braking it plans with
-  float cornerGrip = 3.0f;      // m/s² of sideways pull it allows in a bend
-  float bendSpan = 5.0f;        // m of path over which a bend's sharpness is judged
-  float bendStep = 2.0f;        // m between the places it judges
-  float creepSpeed = 1.5f;      // m/s while rolling the last metres onto a pad
-  float lookBase = 3.0f;        // m of steering look-ahead at a standstill ...
-  float lookGain = 0.55f;       // ... plus this many metres per m/s
-  float lookMax = 12.0f;        // m
-  float gapToTraffic = 4.0f;    // m kept clear behind whatever is ahead, beyond the vehicle's own half
-  float corridor = 1.4f;        // m either side of the vehicle's half width that counts as "ahead"
-  float offRoute = 9.0f;        // m from the path before it plans again
-  float replanSeconds = 4.0f;   // plans again this often anyway (traffic, moved pads)
-  float stuckSeconds = 2.0f;    // asking to move but not moving this long is stuck
-  float waitSeconds = 6.0f;     // waiting behind something that stays put this long is stuck too
-  float reverseSeconds = 1.5f;  // then it backs off this long
-  float rayHeight = 0.6f;       // m above a lane where obstacles are looked for
-  float walkerRoom = 2.5f;      // m round the vehicle's ends a walker must be clear of before it moves off
-  int lookFrames = 8;           // frames between looks round for pads, traffic and walkers
+  float cruiseShare = 0.8f;      // of the vehicle's top speed
+  float cruiseMax = 15.0f;       // m/s, whatever the vehicle could do
+  float brakeShare = 0.55f;      // of the vehicle's braking it plans with
+  float cornerGrip = 5.0f;       // m/s² of sideways pull it allows in a bend
+  float bendSpan = 3.0f;         // m of path over which a bend's sharpness is judged
+  float minCornerRadius = 9.0f;  // m: corners are rounded at least this wide ...
+  float cornerRoom = 1.3f;       // ... or this many times the vehicle's tightest turn
+  float curveStep = 1.0f;        // m between the points of a rounded corner
+  float bendStep = 2.0f;         // m between the places it judges
+  float lockMargin = 1.1f;       // of the steering lock a bend needs, kept in hand
+  float wideOfLine = 2.5f;       // m off the path where it slows to find it again
+  float creepSpeed = 1.5f;       // m/s while rolling the last metres onto a pad
+  float lookBase = 3.0f;         // m of steering look-ahead at a standstill ...
+  float lookGain = 0.55f;        // ... plus this many metres per m/s
+  float lookMax = 12.0f;         // m
+  float gapToTraffic = 4.0f;     // m kept clear behind whatever is ahead, beyond the vehicle's own half
+  float corridor = 1.4f;         // m either side of the vehicle's half width that counts as "ahead"
+  float offRoute = 9.0f;         // m from the path before it plans again
+  float replanSeconds = 4.0f;    // plans again this often anyway (traffic, moved pads)
+  float stuckSeconds = 2.0f;     // asking to move but not moving this long is stuck
+  float waitSeconds = 6.0f;      // waiting behind something that stays put this long is stuck too
+  float reverseSeconds = 1.5f;   // then it backs off this long
+  float rayHeight = 0.6f;        // m above a lane where obstacles are looked for
+  float walkerRoom = 2.5f;       // m round the vehicle's ends a walker must be clear of before it moves off
+  float laneProbe = 1.4f;        // m either side of a lane's centre that must be clear for it to be open
+  float probeStep = 0.35f;       // m between the rays that look
+  float turnRoundAngle = 1.75f;  // rad: the way on this far round starts a turn in legs ...
+  float turnRoundDone = 0.5f;    // ... until it is within this
+  float turnRoundLeg = 2.5f;     // s of one leg at most
+  float turnRoundRoom = 1.0f;    // m kept from a wall ahead before backing
+  int lookFrames = 8;            // frames between looks round for pads, traffic and walkers
 };
 constexpr Style kStyle;
 
@@ -106,16 +117,25 @@ void Autopilot::lookAround(engine::World& world) {
   sighted_ = chooseGoal(world, pos);
   traffic_.clear();
   for (auto* o : world.findAllWithTag("TrafficCar")) traffic_.push_back(o->handle());
-  walkers_.clear();
+  // Walkers on their way (boarding, or still walking round) are those that moved since the last look.
+  std::vector<Walker> seen;
   for (auto* group : world.findAllWithTag("Passengers"))
-    for (std::size_t i = 0; i < group->childCount(); ++i) walkers_.push_back(group->child(i)->handle());
+    for (std::size_t i = 0; i < group->childCount(); ++i) {
+      engine::GameObject* w = group->child(i);
+      Walker now{w->handle(), w->transform().position(), false};
+      for (auto& before : walkers_)
+        if (before.object == now.object) now.walking = flatDistance(before.position, now.position) > 0.05f;
+      seen.push_back(now);
+    }
+  walkers_ = std::move(seen);
 }
 
 bool Autopilot::walkerClose(const engine::VehicleController& car) const {
   const glm::vec3 pos = car.transform().position();
   const float reach = car.currentTuning().size.z * 0.5f + kStyle.walkerRoom;
   for (auto& w : walkers_)
-    if (auto* o = w.get(); o && o->activeInHierarchy() && flatDistance(o->transform().position(), pos) < reach)
+    if (auto* o = w.object.get();
+        w.walking && o && o->activeInHierarchy() && flatDistance(o->transform().position(), pos) < reach)
       return true;
   return false;
 }
@@ -146,10 +166,6 @@ void Autopilot::drive(engine::World& world) {
   if (!goal.object || frozen(car) || (std::abs(car.speed) < 2.0f && walkerClose(car))) {
     controls_ = {0.0f, 1.0f, 0.0f};
     controls->set(controls_);
-    if (getenv("APDBG") && world.time().frame % 15 == 0 && !walkers_.empty() && walkers_[0])
-      fprintf(stderr, "hold f%llu car %.1f %.1f w0 %.1f %.1f act %d\n", (unsigned long long)world.time().frame, pos.x,
-              pos.z, walkers_[0]->transform().position().x, walkers_[0]->transform().position().z,
-              walkers_[0]->activeInHierarchy());
     path_.clear();
     stuckTime_ = 0.0;
     return;
@@ -160,11 +176,6 @@ void Autopilot::drive(engine::World& world) {
   if (path_.empty() || goalMoved || replanTimer_ <= 0.0) plan(world, car, goal);
   controls_ = follow(world, car);
   controls->set(controls_);
-  if (getenv("APDBG") && world.time().frame % 15 == 0) {
-    fprintf(stderr, "f%llu pos %.1f %.1f %.1f v %.1f goal %s (%.1f %.1f) path %zu prog %zu thr %.2f br %.2f st %.2f\n",
-            (unsigned long long)world.time().frame, pos.x, pos.y, pos.z, car.speed, goal.kind, goal.position.x,
-            goal.position.z, path_.size(), progress_, controls_.throttle, controls_.brake, controls_.steer);
-  }
 }
 
 Autopilot::Goal Autopilot::chooseGoal(engine::World& world, const glm::vec3& from) const {
@@ -199,7 +210,9 @@ void Autopilot::plan(engine::World&, const engine::VehicleController& car, const
   const glm::vec3 heading = flat(car.transform().forward());
   if (graph_ && !graph_->empty()) {
     auto from = graph_->nearest(pos, &heading);
-    auto to = graph_->nearest(goal.position);
+    // A finish is driven into: the lane that leads on toward it, not the one coming back.
+    const glm::vec3 onward = flat(goal.position - pos);
+    auto to = goal.stop ? graph_->nearest(goal.position) : graph_->nearest(goal.position, &onward);
     if (from && to) path_ = graph_->route(*from, *to);
   }
   // Off the graph, or no way found on it: straight for the goal, as a player would try.
@@ -211,8 +224,42 @@ void Autopilot::plan(engine::World&, const engine::VehicleController& car, const
     const glm::vec3 dir = flat(path_.back() - path_[path_.size() - 2]);
     if (glm::length(dir) > 1e-3f) path_.push_back(path_.back() + glm::normalize(dir) * 15.0f);
   }
+  path_ = roundCorners(path_, turnRadius(car.currentTuning()));
   length_ = 0.0f;
   for (std::size_t i = 0; i + 1 < path_.size(); ++i) length_ += flatDistance(path_[i], path_[i + 1]);
+}
+
+float Autopilot::turnRadius(const engine::VehicleTuning& t) {
+  const float tightest = t.wheelbase / std::tan(std::max(t.steerAngle, 5.0f) * 3.14159265f / 180.0f);
+  return std::max(kStyle.minCornerRadius, kStyle.cornerRoom * tightest);
+}
+
+std::vector<glm::vec3> Autopilot::roundCorners(const std::vector<glm::vec3>& in, float radius) {
+  // Each corner becomes a curve the vehicle can drive (a quadratic Bezier, close enough to an arc),
+  // cut short where the straights beside it are short.
+  if (in.size() < 3) return in;
+  std::vector<glm::vec3> out{in.front()};
+  for (std::size_t i = 1; i + 1 < in.size(); ++i) {
+    const glm::vec3 a = in[i - 1], p = in[i], c = in[i + 1];
+    const float lenIn = flatDistance(a, p), lenOut = flatDistance(p, c);
+    if (lenIn < 1e-3f || lenOut < 1e-3f) continue;
+    const glm::vec3 dIn = (p - a) / lenIn, dOut = (c - p) / lenOut;
+    const float turn =
+        std::acos(std::clamp(glm::dot(glm::normalize(flat(dIn)), glm::normalize(flat(dOut))), -1.0f, 1.0f));
+    if (turn < 0.05f) {
+      out.push_back(p);
+      continue;
+    }
+    const float cut = std::min({radius * std::tan(std::min(turn, 2.6f) * 0.5f), 0.5f * lenIn, 0.5f * lenOut});
+    const glm::vec3 from = p - dIn * cut, to = p + dOut * cut;
+    const int steps = std::max(2, static_cast<int>(cut * 2.0f / kStyle.curveStep));
+    for (int k = 0; k <= steps; ++k) {
+      const float u = static_cast<float>(k) / static_cast<float>(steps);
+      out.push_back((1 - u) * (1 - u) * from + 2 * u * (1 - u) * p + u * u * to);
+    }
+  }
+  out.push_back(in.back());
+  return out;
 }
 
 void Autopilot::markBlockedEdges(engine::World& world) {
@@ -229,7 +276,8 @@ void Autopilot::markBlockedEdges(engine::World& world) {
       if (len < 0.1f) continue;
       const glm::vec3 side = glm::normalize(glm::vec3(along.z, 0.0f, -along.x));
       bool closed = false;
-      for (float offset : {-1.2f, 0.0f, 1.2f}) {
+      // Rays a hand apart across the widest vehicle's width: a cone is narrow.
+      for (float offset = -kStyle.laneProbe; offset <= kStyle.laneProbe + 1e-3f; offset += kStyle.probeStep) {
         glm::vec3 from = pa + side * offset + glm::vec3(0, kStyle.rayHeight, 0);
         const glm::vec3 to = pb + side * offset + glm::vec3(0, kStyle.rayHeight, 0);
         for (int guard = 0; guard < 16 && !closed; ++guard) {
@@ -305,7 +353,7 @@ glm::vec3 Autopilot::pointAhead(float distance, glm::vec3* direction) const {
   return path_.empty() ? glm::vec3(0.0f) : path_.back();
 }
 
-float Autopilot::pathSpeedLimit(float speed, float decel) const {
+float Autopilot::pathSpeedLimit(const engine::VehicleTuning& t, float speed, float decel) const {
   float limit = std::numeric_limits<float>::max();
   // Bends ahead, seen as how fast the path turns: slow enough now to take each at its own speed.
   const float horizon = speed * speed / (2.0f * decel) + 2.0f * kStyle.bendSpan;
@@ -316,7 +364,12 @@ float Autopilot::pathSpeedLimit(float speed, float decel) const {
     const float turn = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
     if (turn < 0.05f) continue;
     const float radius = kStyle.bendSpan / turn;
-    const float vBend = std::max(kStyle.creepSpeed, std::sqrt(kStyle.cornerGrip * radius));
+    float vBend = std::sqrt(kStyle.cornerGrip * radius);
+    // The lock narrows with speed: no faster than the speed at which this vehicle can still turn so tight.
+    const float needed = std::atan(t.wheelbase / radius) * 180.0f / 3.14159265f * kStyle.lockMargin;
+    if (t.steerAngle > t.steerAngleAtTopSpeed)
+      vBend = std::min(vBend, t.topSpeed * (t.steerAngle - needed) / (t.steerAngle - t.steerAngleAtTopSpeed));
+    vBend = std::max(kStyle.creepSpeed, vBend);
     limit = std::min(limit, std::sqrt(vBend * vBend + 2.0f * decel * s));
   }
   // A pad: come to rest on its centre.
@@ -328,6 +381,39 @@ float Autopilot::pathSpeedLimit(float speed, float decel) const {
   return limit;
 }
 
+std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world, const engine::VehicleController& car,
+                                                            float alpha) {
+  // The way on lies behind (a dead end, a U-turn across a crossing): turn round in legs, forward on
+  // full lock toward it, back on the opposite lock, until the nose points the right way.
+  const float v = car.speed;
+  if (turning_ == 0 && std::abs(alpha) > kStyle.turnRoundAngle && std::abs(v) < 2.0f * kStyle.creepSpeed) {
+    turning_ = 1;
+    turnSide_ = alpha > 0.0f ? 1.0f : -1.0f;
+    legTime_ = 0.0;
+  }
+  if (turning_ == 0) return std::nullopt;
+  if (std::abs(alpha) < kStyle.turnRoundDone) {
+    turning_ = 0;
+    return std::nullopt;
+  }
+  const engine::VehicleTuning& t = car.currentTuning();
+  legTime_ += world.time().delta;
+  if (turning_ > 0) {
+    const bool wallAhead = obstacleDistance(world, car, t.size.z) < t.size.z * 0.5f + kStyle.turnRoundRoom;
+    if (legTime_ > kStyle.turnRoundLeg || wallAhead) {
+      turning_ = -1;
+      legTime_ = 0.0;
+    }
+    const bool slow = std::abs(v) < kStyle.creepSpeed;
+    return engine::VehicleControls{slow ? 0.6f : 0.0f, slow ? 0.0f : 0.5f, turnSide_};
+  }
+  if (legTime_ > kStyle.turnRoundLeg * 0.8f) {
+    turning_ = 1;
+    legTime_ = 0.0;
+  }
+  return engine::VehicleControls{-0.6f, 0.0f, -turnSide_};
+}
+
 engine::VehicleControls Autopilot::follow(engine::World& world, const engine::VehicleController& car) {
   const engine::VehicleTuning& t = car.currentTuning();
   const double dt = world.time().delta;
@@ -336,7 +422,7 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
   const glm::vec3 right(fwd.z, 0.0f, -fwd.x);
   const float v = car.speed;
 
-  if (reverseTime_ > 0.0) {
+  if (reverseTime_ > 0.0 && turning_ == 0) {
     reverseTime_ -= dt;
     if (reverseTime_ <= 0.0) path_.clear();  // plan afresh from where it backed off to
     return {-1.0f, 0.0f, reverseSteer_};
@@ -374,11 +460,14 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
   const float alpha = std::atan2(lx, lz);
   const float wheel = std::atan(2.0f * t.wheelbase * std::sin(alpha) / dist) * 180.0f / 3.14159265f;
   float steer = std::clamp(wheel / lockDegrees(t, v), -1.0f, 1.0f);
+  if (auto turn = turnRound(world, car, alpha)) return *turn;
 
   // Speed: the slowest of cruising, the bends and the pad ahead, and whatever is in the way.
   const float decel = kStyle.brakeShare * t.braking;
   float wanted = std::min(kStyle.cruiseShare * t.topSpeed, kStyle.cruiseMax);
-  wanted = std::min(wanted, pathSpeedLimit(v, decel));
+  wanted = std::min(wanted, pathSpeedLimit(t, v, decel));
+  // Wheels at full lock or well off the line: slow down until it is back on it.
+  if (std::abs(steer) > 0.95f || best > kStyle.wideOfLine) wanted = std::min(wanted, 2.0f * kStyle.creepSpeed);
   if (std::abs(alpha) > 1.2f) wanted = std::min(wanted, kStyle.creepSpeed * 2.0f);  // the goal is behind
   const float range = v * v / (2.0f * decel) + kStyle.gapToTraffic + t.size.z + 4.0f;
   const float ahead = obstacleDistance(world, car, range);

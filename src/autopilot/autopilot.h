@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/system.h"
 #include "engine/physics/vehicle_controls.h"
+#include "engine/physics/vehicle_tuning.h"
 
 namespace engine {
 class GameObject;
@@ -63,14 +65,23 @@ class Autopilot : public engine::System {
   void plan(engine::World& world, const engine::VehicleController& car, const Goal& goal);
   void markBlockedEdges(engine::World& world);
   engine::VehicleControls follow(engine::World& world, const engine::VehicleController& car);
+  std::optional<engine::VehicleControls> turnRound(engine::World& world, const engine::VehicleController& car,
+                                                   float alpha);
   float obstacleDistance(engine::World& world, const engine::VehicleController& car, float range) const;
-  float pathSpeedLimit(float speed, float decel) const;
+  float pathSpeedLimit(const engine::VehicleTuning& t, float speed, float decel) const;
   glm::vec3 pointAhead(float distance, glm::vec3* direction) const;
+  static float turnRadius(const engine::VehicleTuning& t);
+  static std::vector<glm::vec3> roundCorners(const std::vector<glm::vec3>& in, float radius);
 
   bool on_ = false;
   engine::Handle<engine::VehicleController> car_;
   std::vector<engine::ObjectRef> traffic_;
-  std::vector<engine::ObjectRef> walkers_;
+  struct Walker {
+    engine::ObjectRef object;
+    glm::vec3 position{0.0f};
+    bool walking = false;
+  };
+  std::vector<Walker> walkers_;
   int lookCountdown_ = 0;
   std::unique_ptr<RoadGraph> graph_;
   std::vector<glm::vec3> path_;
@@ -79,6 +90,9 @@ class Autopilot : public engine::System {
   float length_ = 0.0f;       // of the whole path
   Goal goal_;
   double replanTimer_ = 0.0;
+  int turning_ = 0;  // 1 forward leg, -1 backing leg of a turn round
+  float turnSide_ = 1.0f;
+  double legTime_ = 0.0;
   double stuckTime_ = 0.0;
   double reverseTime_ = 0.0;
   float reverseSteer_ = 0.0f;

@@ -223,8 +223,18 @@ std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const 
     for (int e2 : out[static_cast<std::size_t>(here.to)]) {
       const Edge next = edges[static_cast<std::size_t>(e2)];
       if (blocked(next.from, next.to)) continue;
-      const float nd =
-          d + glm::distance(pos(next.from), pos(next.to)) + turnCost(pos(here.from), pos(here.to), pos(next.to));
+      // Turns are judged against the way the route came in over the last few metres too, so two quick
+      // right angles (a U-turn across a crossing) cost what a U-turn costs.
+      auto edgeAt = [&](int id) { return edges[static_cast<std::size_t>(id)]; };
+      int back = e;
+      float came = 0.0f;
+      while (prev[static_cast<std::size_t>(back)] >= 0 && came < kTurnMemory) {
+        came += glm::distance(pos(edgeAt(back).from), pos(edgeAt(back).to));
+        back = prev[static_cast<std::size_t>(back)];
+      }
+      const float turn = std::max(turnCost(pos(here.from), pos(here.to), pos(next.to)),
+                                  turnCost(pos(edgeAt(back).from), pos(here.to), pos(next.to)));
+      const float nd = d + glm::distance(pos(next.from), pos(next.to)) + turn;
       if (nd < dist[static_cast<std::size_t>(e2)]) {
         dist[static_cast<std::size_t>(e2)] = nd;
         prev[static_cast<std::size_t>(e2)] = e;

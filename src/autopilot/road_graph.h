@@ -42,6 +42,7 @@ class RoadGraph {
   static float turnCost(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
   static constexpr float kTurnCost = 12.0f;
   static constexpr float kUTurnCost = 400.0f;
+  static constexpr float kTurnMemory = 14.0f;  // m of the way in that a turn is judged against
 
   // The shortest drive from one spot to another, as the points to pass (start and end spots included).
   // Empty when the goal cannot be reached.
