@@ -50,7 +50,8 @@ struct Style {
   float turnRoundDone = 0.5f;    // ... until it is within this
   float turnRoundLeg = 2.5f;     // s of one leg at most
   float turnRoundRoom = 1.0f;    // m kept from a wall ahead before backing
-  int lookFrames = 8;            // frames between looks round for pads, traffic and walkers
+  int senseFrames = 3;           // frames between looks straight ahead
+  int lookFrames = 15;           // frames between looks round for pads, traffic and walkers
 };
 constexpr Style kStyle;
 
@@ -60,15 +61,6 @@ glm::vec3 flat(glm::vec3 v) {
 }
 
 float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(flat(b - a)); }
-
-engine::VehicleController* playerVehicle(engine::World& world) {
-  engine::VehicleController* found = nullptr;
-  world.visit([&](engine::GameObject& o) {
-    if (auto* v = o.getBehaviour<engine::VehicleController>(); v && v->player && v->enabled()) found = v;
-    return found == nullptr;
-  });
-  return found;
-}
 
 bool frozen(const engine::VehicleController& car) {
   auto* body = car.gameObject().getBehaviour<engine::RigidBody>();
@@ -111,15 +103,50 @@ void Autopilot::onInput(engine::World& world) {
 
 void Autopilot::lookAround(engine::World& world) {
   lookCountdown_ = kStyle.lookFrames;
-  car_ = {};
-  if (auto* car = playerVehicle(world)) car_ = car->handle<engine::VehicleController>();
-  const glm::vec3 pos = car_ ? car_->transform().position() : glm::vec3(0.0f);
-  sighted_ = chooseGoal(world, pos);
+  // One walk over the scene for everything a glance takes in.
+  std::vector<engine::GameObject*> drops, picks, finishes, groups;
+  engine::VehicleController* car = nullptr;
   traffic_.clear();
-  for (auto* o : world.findAllWithTag("TrafficCar")) traffic_.push_back(o->handle());
+  world.visit([&](engine::GameObject& o) {
+    if (!car)
+      if (auto* v = o.getBehaviour<engine::VehicleController>(); v && v->player && v->enabled()) car = v;
+    const std::string& tag = o.tag();
+    if (tag == "PassengerEnd")
+      drops.push_back(&o);
+    else if (tag == "PassengerStart")
+      picks.push_back(&o);
+    else if (tag == "CompletePoint" || tag == "CutSceneLvl7" || tag == "CutSceneLvl10")
+      finishes.push_back(&o);
+    else if (tag == "TrafficCar")
+      traffic_.push_back(o.handle());
+    else if (tag == "Passengers")
+      groups.push_back(&o);
+    return true;
+  });
+  car_ = car ? car->handle<engine::VehicleController>() : engine::Handle<engine::VehicleController>();
+  const glm::vec3 pos = car ? car->transform().position() : glm::vec3(0.0f);
+  // What a player sees: an orange pad once a passenger is on board, else the green pads of the waiting
+  // stops, and when none is left, the finish.
+  auto nearest = [&](const std::vector<engine::GameObject*>& list) -> engine::GameObject* {
+    engine::GameObject* best = nullptr;
+    float bestD = std::numeric_limits<float>::max();
+    for (auto* o : list)
+      if (const float d = flatDistance(pos, o->transform().position()); d < bestD) {
+        bestD = d;
+        best = o;
+      }
+    return best;
+  };
+  sighted_ = {};
+  if (auto* o = nearest(drops))
+    sighted_ = {o->handle(), o->transform().position(), "destination", true};
+  else if (auto* p = nearest(picks))
+    sighted_ = {p->handle(), p->transform().position(), "pick-up", true};
+  else if (auto* f = nearest(finishes))
+    sighted_ = {f->handle(), f->transform().position(), "finish", false};
   // Walkers on their way (boarding, or still walking round) are those that moved since the last look.
   std::vector<Walker> seen;
-  for (auto* group : world.findAllWithTag("Passengers"))
+  for (auto* group : groups)
     for (std::size_t i = 0; i < group->childCount(); ++i) {
       engine::GameObject* w = group->child(i);
       Walker now{w->handle(), w->transform().position(), false};
@@ -178,31 +205,10 @@ void Autopilot::drive(engine::World& world) {
   controls->set(controls_);
 }
 
-Autopilot::Goal Autopilot::chooseGoal(engine::World& world, const glm::vec3& from) const {
-  // What a player sees: an orange pad once a passenger is on board, else the green pads of the waiting
-  // stops, and when none is left, the finish.
-  auto nearest = [&](const char* tag) -> engine::GameObject* {
-    engine::GameObject* best = nullptr;
-    float bestD = std::numeric_limits<float>::max();
-    for (auto* o : world.findAllWithTag(tag)) {
-      const float d = flatDistance(from, o->transform().position());
-      if (d < bestD) {
-        bestD = d;
-        best = o;
-      }
-    }
-    return best;
-  };
-  if (auto* o = nearest("PassengerEnd")) return {o->handle(), o->transform().position(), "destination", true};
-  if (auto* o = nearest("PassengerStart")) return {o->handle(), o->transform().position(), "pick-up", true};
-  for (const char* tag : {"CompletePoint", "CutSceneLvl7", "CutSceneLvl10"})
-    if (auto* o = nearest(tag)) return {o->handle(), o->transform().position(), "finish", false};
-  return {};
-}
-
 void Autopilot::plan(engine::World&, const engine::VehicleController& car, const Goal& goal) {
   goal_ = goal;
   replanTimer_ = kStyle.replanSeconds;
+  senseCountdown_ = 0;  // a new path: look along it at once
   path_.clear();
   progress_ = 0;
   along_ = 0.0f;
@@ -225,8 +231,9 @@ void Autopilot::plan(engine::World&, const engine::VehicleController& car, const
     if (glm::length(dir) > 1e-3f) path_.push_back(path_.back() + glm::normalize(dir) * 15.0f);
   }
   path_ = roundCorners(path_, turnRadius(car.currentTuning()));
-  length_ = 0.0f;
-  for (std::size_t i = 0; i + 1 < path_.size(); ++i) length_ += flatDistance(path_[i], path_[i + 1]);
+  cum_.assign(1, 0.0f);
+  for (std::size_t i = 0; i + 1 < path_.size(); ++i) cum_.push_back(cum_.back() + flatDistance(path_[i], path_[i + 1]));
+  length_ = cum_.back();
 }
 
 float Autopilot::turnRadius(const engine::VehicleTuning& t) {
@@ -339,18 +346,19 @@ float Autopilot::obstacleDistance(engine::World& world, const engine::VehicleCon
 
 // The point `distance` metres on along the path from the vehicle's place on it, and the direction there.
 glm::vec3 Autopilot::pointAhead(float distance, glm::vec3* direction) const {
-  float left = along_ + distance;
-  for (std::size_t i = 0; i + 1 < path_.size(); ++i) {
-    const float seg = flatDistance(path_[i], path_[i + 1]);
-    if (seg >= left || i + 2 == path_.size()) {
-      const glm::vec3 d = flat(path_[i + 1] - path_[i]);
-      if (direction) *direction = glm::length(d) > 1e-4f ? glm::normalize(d) : glm::vec3(0, 0, 1);
-      return path_[i] + (path_[i + 1] - path_[i]) * std::clamp(seg > 1e-4f ? left / seg : 1.0f, 0.0f, 1.0f);
-    }
-    left -= seg;
+  if (path_.size() < 2) {
+    if (direction) *direction = glm::vec3(0, 0, 1);
+    return path_.empty() ? glm::vec3(0.0f) : path_.back();
   }
-  if (direction) *direction = glm::vec3(0, 0, 1);
-  return path_.empty() ? glm::vec3(0.0f) : path_.back();
+  const float at = std::clamp(along_ + distance, 0.0f, length_);
+  // cum_[i] is the distance along the path to point i.
+  auto it = std::upper_bound(cum_.begin(), cum_.end(), at);
+  std::size_t i = it == cum_.begin() ? 0 : static_cast<std::size_t>(it - cum_.begin()) - 1;
+  i = std::min(i, path_.size() - 2);
+  const float seg = cum_[i + 1] - cum_[i];
+  const glm::vec3 d = flat(path_[i + 1] - path_[i]);
+  if (direction) *direction = glm::length(d) > 1e-4f ? glm::normalize(d) : glm::vec3(0, 0, 1);
+  return path_[i] + (path_[i + 1] - path_[i]) * (seg > 1e-4f ? std::clamp((at - cum_[i]) / seg, 0.0f, 1.0f) : 1.0f);
 }
 
 float Autopilot::pathSpeedLimit(const engine::VehicleTuning& t, float speed, float decel) const {
@@ -442,8 +450,7 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
     }
   }
   progress_ = bestSeg;
-  along_ = 0.0f;
-  for (std::size_t i = 0; i < progress_; ++i) along_ += flatDistance(path_[i], path_[i + 1]);
+  along_ = progress_ < cum_.size() ? cum_[progress_] : length_;
   if (progress_ + 1 < path_.size()) {
     const glm::vec3 ab = flat(path_[progress_ + 1] - path_[progress_]);
     const float l2 = glm::dot(ab, ab);
@@ -464,13 +471,20 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
 
   // Speed: the slowest of cruising, the bends and the pad ahead, and whatever is in the way.
   const float decel = kStyle.brakeShare * t.braking;
+  const float range = v * v / (2.0f * decel) + kStyle.gapToTraffic + t.size.z + 4.0f;
+  // The road and what is on it are looked at a few times a second, as a driver glances, and kept in between.
+  if (--senseCountdown_ <= 0) {
+    senseCountdown_ = kStyle.senseFrames;
+    ahead_ = obstacleDistance(world, car, range);
+    pathLimit_ = pathSpeedLimit(t, v, decel);
+  }
+  const float ahead = ahead_;
   float wanted = std::min(kStyle.cruiseShare * t.topSpeed, kStyle.cruiseMax);
-  wanted = std::min(wanted, pathSpeedLimit(t, v, decel));
+  wanted = std::min(wanted, pathLimit_);
   // Wheels at full lock or well off the line: slow down until it is back on it.
   if (std::abs(steer) > 0.95f || best > kStyle.wideOfLine) wanted = std::min(wanted, 2.0f * kStyle.creepSpeed);
   if (std::abs(alpha) > 1.2f) wanted = std::min(wanted, kStyle.creepSpeed * 2.0f);  // the goal is behind
-  const float range = v * v / (2.0f * decel) + kStyle.gapToTraffic + t.size.z + 4.0f;
-  const float ahead = obstacleDistance(world, car, range);
+
   if (ahead < range) {
     const float room = ahead - t.size.z * 0.5f - kStyle.gapToTraffic;
     wanted = std::min(wanted, room > 0.0f ? std::sqrt(2.0f * decel * room) : 0.0f);

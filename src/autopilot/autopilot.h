@@ -60,7 +60,6 @@ class Autopilot : public engine::System {
   // What a player takes in at a glance; looked at a few times a second, not every frame.
   void lookAround(engine::World& world);
   bool walkerClose(const engine::VehicleController& car) const;
-  Goal chooseGoal(engine::World& world, const glm::vec3& from) const;
   Goal sighted_;
   void plan(engine::World& world, const engine::VehicleController& car, const Goal& goal);
   void markBlockedEdges(engine::World& world);
@@ -88,8 +87,12 @@ class Autopilot : public engine::System {
   std::size_t progress_ = 0;  // the path segment the vehicle is on
   float along_ = 0.0f;        // distance along the path to the vehicle's nearest point
   float length_ = 0.0f;       // of the whole path
+  std::vector<float> cum_;    // distance along the path to each of its points
   Goal goal_;
   double replanTimer_ = 0.0;
+  int senseCountdown_ = 0;
+  float ahead_ = 0.0f;
+  float pathLimit_ = 0.0f;
   int turning_ = 0;  // 1 forward leg, -1 backing leg of a turn round
   float turnSide_ = 1.0f;
   double legTime_ = 0.0;
