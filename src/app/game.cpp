@@ -39,6 +39,10 @@
 namespace app {
 
 namespace {
+// Told once a run, the first time the store cannot keep what the player earned.
+constexpr const char* kCannotSave = "Progress cannot be saved right now";
+// Shown when a screen cannot be opened; the player stays where they were, or goes to the menu.
+constexpr const char* kCannotLoad = "That screen could not be opened";
 std::string assetsDir() { return engine::findAssetsDir().string(); }
 }  // namespace
 
@@ -68,9 +72,9 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
     world_->log().addSink([this](std::string_view l) { logFile_ << l << '\n' << std::flush; });
   }
   world_->addSystem<engine::Input>();
-  world_->provide<engine::Preferences>(
-      world_->addSystem<engine::PrefStore>(engine::resolvePrefsPath(options_.prefs), world_->log()));
-  if (options_.vehicle > 0) world_->system<engine::Preferences>()->setInt(flow::keys::kVehicle, options_.vehicle);
+  auto& store = world_->addSystem<engine::PrefStore>(engine::resolvePrefsPath(options_.prefs), world_->log());
+  world_->provide<engine::Preferences>(store);
+  if (options_.vehicle > 0) store.setInt(flow::keys::kVehicle, options_.vehicle);
   auto& scenes = world_->addSystem<engine::SceneLoader>(*world_, engine::SceneCatalogue(engine::findAssetsDir()));
   world_->provide<engine::SceneSwitcher>(scenes);
   scenes.setWaitForReads(headless_);
@@ -95,7 +99,9 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   auto& ui = world_->addSystem<engine::ui::UiSystem>();
   ui.setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
   if (renderer) ui.attachGl(renderer->textures());
-  world_->addSystem<engine::ui::Dialogs>(ui, window == nullptr);
+  auto& dialogs = world_->addSystem<engine::ui::Dialogs>(ui, window == nullptr);
+  store.onSaveTrouble([this, &dialogs] { dialogs.longToast(*world_, kCannotSave); });
+  scenes.onLoadFailed([this, &dialogs](const std::string&) { dialogs.shortToast(*world_, kCannotLoad); });
 }
 
 Game::~Game() { world_.reset(); }

@@ -23,7 +23,7 @@ engine::ui::Text& labelOn(const engine::ObjectRef& carrier) {
 
 void FinalGameOver::onCreated() {
   instance = this;
-  if (prefs(world()).getInt(keys::kLevel) == scenes::kMaxLevel) setActive(NextButtonSkip, false);
+  if (resultSteps && readLevel(world()) == scenes::kMaxLevel) setActive(NextButtonSkip, false);
 }
 
 void FinalGameOver::onDestroyed() {
@@ -31,6 +31,7 @@ void FinalGameOver::onDestroyed() {
 }
 
 void FinalGameOver::start() {
+  if (!resultSteps) return;
   engine::Preferences& store = prefs(world());
   const int earning = store.getInt(keys::kEarning);
   totalEarning = saturatingAdd(store.getInt(keys::kTotalEarning), earning);
@@ -47,8 +48,8 @@ void FinalGameOver::start() {
   }
   if (store.getString(keys::kGameOver) != keys::kLevelComplete) return;
   playCompleteSound();
-  const int level = store.getInt(keys::kLevel);
-  const int unlocked = store.getInt(keys::kUnlockedLevel);
+  const int level = readLevel(world());
+  const int unlocked = readUnlockedLevel(world());
   if (unlocked == level) store.setInt(keys::kUnlockedLevel, saturatingAdd(unlocked, 1));
   if (level % kRatePromptEvery == 0 && store.getInt(keys::kRateUs) == 0) {
     setActive(dialog, true);
@@ -74,7 +75,7 @@ void FinalGameOver::Restart() {
 
 void FinalGameOver::Next() {
   engine::Preferences& store = prefs(world());
-  const int level = store.getInt(keys::kLevel);
+  const int level = readLevel(world());
   if (level >= scenes::kMaxLevel) return;
   leaveBehindInterstitial();
   store.setInt(keys::kLevel, level + 1);
@@ -95,12 +96,12 @@ void FinalGameOver::rateusnow() {
 void FinalGameOver::rateuslater() { setActive(dialog, false); }
 
 engine::Routine FinalGameOver::LoadAsync() {
-  const int level = prefs(world()).getInt(keys::kLevel);
-  return loadingBarLoad(*this, sceneLoader(world()), scenes::levelSceneName(level), loadingbar);
+  const int level = readLevel(world());
+  return loadingBarLoad(*this, sceneLoader(world()), scenes::levelSceneName(level), loadingbar, loading);
 }
 
 engine::Routine FinalGameOver::Wait1() {
-  return loadingBarLoad(*this, sceneLoader(world()), scenes::kMainmenu, loadingbar);
+  return loadingBarLoad(*this, sceneLoader(world()), scenes::kMainmenu, loadingbar, loading);
 }
 
 }  // namespace flow

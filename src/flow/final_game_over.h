@@ -30,6 +30,9 @@ class FinalGameOver : public engine::Behaviour {
   engine::ObjectRef NextButtonSkip;
   engine::ObjectRef loading;
   engine::Handle<engine::ui::Slider> loadingbar;
+  // Off for the crash banner inside a level: its buttons work, but nothing is banked, shown or played
+  // when the level starts.
+  bool resultSteps = true;
 
   // Working state: the money total after banking.
   int totalEarning = 0;

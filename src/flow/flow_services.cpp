@@ -1,5 +1,6 @@
 #include "flow/flow_services.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +12,8 @@
 #include "engine/device/device.h"
 #include "engine/prefs/preferences.h"
 #include "engine/scene/scene_switcher.h"
+#include "flow/pref_keys.h"
+#include "flow/scene_names.h"
 
 namespace flow {
 
@@ -39,6 +42,20 @@ int saturatingAdd(int total, long long amount) {
   if (sum < INT_MIN) return INT_MIN;
   return static_cast<int>(sum);
 }
+
+namespace {
+int readWithin(engine::World& world, const char* key, int low, int high) {
+  const int stored = prefs(world).getInt(key);
+  const int sound = std::clamp(stored, low, high);
+  if (sound != stored && prefs(world).hasKey(key))
+    world.log().write(std::string("prefs: \"") + key + "\" holds " + std::to_string(stored) + "; playing with " +
+                      std::to_string(sound));
+  return sound;
+}
+}  // namespace
+
+int readUnlockedLevel(engine::World& world) { return readWithin(world, keys::kUnlockedLevel, 1, INT_MAX); }
+int readLevel(engine::World& world) { return readWithin(world, keys::kLevel, 1, scenes::kMaxLevel); }
 
 namespace {
 std::string linksPath() {

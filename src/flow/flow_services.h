@@ -27,6 +27,11 @@ void setActive(const engine::ObjectRef& object, bool on);
 // store never turns negative.
 int saturatingAdd(int total, long long amount);
 
+// Progress values read as the nearest value the game can play with, with a log line when the store held
+// another: "UnlockedLevel" at least 1, "Level" within 1..the last level.
+int readUnlockedLevel(engine::World& world);
+int readLevel(engine::World& world);
+
 // Opens the web link stored under `key` in assets/data/links.json through the device service.
 // A missing file, key or device writes a log line and opens nothing.
 bool openLink(engine::World& world, const std::string& key);

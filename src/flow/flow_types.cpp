@@ -170,6 +170,7 @@ void registerResultScreens(engine::TypeRegistry& r) {
       .field("NextButtonSkip", &F::NextButtonSkip)
       .field("loading", &F::loading)
       .field("loadingbar", &F::loadingbar)
+      .field("resultSteps", &F::resultSteps)
       .field("totalEarning", &F::totalEarning)
       .op("playCrashSound", &F::playCrashSound)
       .op("playCompleteSound", &F::playCompleteSound)

@@ -21,11 +21,12 @@ void Levelselection::onCreated() {
 void Levelselection::onEnabled() {
   if (auto* ads = ads::facade(world(), "show second-network interstitial")) ads->showSecondInterstitial();
   engine::Preferences& store = prefs(world());
-  if (store.getInt(keys::kUnlockedLevel) == 0) {
+  // Only a store without the key is a first run: a value we cannot read is kept, not replaced.
+  if (!store.hasKey(keys::kUnlockedLevel)) {
     store.setInt(keys::kUnlockedLevel, 1);
     store.setString(keys::kFirstRun, keys::kFirstRunValue);
   }
-  unlockLevelNum = store.getInt(keys::kUnlockedLevel);
+  unlockLevelNum = readUnlockedLevel(world());
   levelNum = 1;
   unlockLevels(unlockLevelNum);
   setBar(loadingbar, 0.0f);
@@ -77,7 +78,8 @@ void Levelselection::nextButtonFunction() {
 }
 
 engine::Routine Levelselection::Wait() {
-  return loadingBarLoad(*this, sceneLoader(world()), scenes::levelSceneName(levelNum), loadingbar);
+  return loadingBarLoad(*this, sceneLoader(world()), scenes::levelSceneName(levelNum), loadingbar, loading,
+                        [this] { check = false; });
 }
 
 void Levelselection::OkButtonClick() {
@@ -91,23 +93,26 @@ void Levelselection::BackButton() {
 }
 
 engine::Routine Levelselection::WaitforBack() {
-  return panelSwitchAfter(kWaitforBackSeconds, [this] {
-    setActive(VehicleSelectionpanal, true);
-    setActive(VehicleselectionScript, true);
-    setActive(levelSelectionScript, false);
-    setActive(levelSelectionPanel, false);
-    setActive(loading, false);
-    check = false;
-    setBar(loadingbar, 0.0f);
-  });
+  return panelSwitchAfter(
+      kWaitforBackSeconds,
+      [this] {
+        setActive(VehicleSelectionpanal, true);
+        setActive(VehicleselectionScript, true);
+        setActive(levelSelectionScript, false);
+        setActive(levelSelectionPanel, false);
+        setActive(loading, false);
+        check = false;
+        setBar(loadingbar, 0.0f);
+      },
+      loading, check);
 }
 
 void Levelselection::unlocklevelbutton() {
   playClickSound();
   engine::Preferences& store = prefs(world());
-  store.setInt(keys::kUnlockedLevel, saturatingAdd(store.getInt(keys::kUnlockedLevel), 1));
+  store.setInt(keys::kUnlockedLevel, saturatingAdd(readUnlockedLevel(world()), 1));
   store.setInt(keys::kUnlockLevelAdd, 1);
-  unlockLevelNum = store.getInt(keys::kUnlockedLevel);
+  unlockLevelNum = readUnlockedLevel(world());
   unlockLevels(unlockLevelNum);
 }
 

@@ -9,14 +9,20 @@
 namespace flow {
 
 engine::Routine loadingBarLoad(engine::Behaviour& /*owner*/, engine::SceneSwitcher& scenes, std::string sceneName,
-                               engine::Handle<engine::ui::Slider> bar) {
+                               engine::Handle<engine::ui::Slider> bar, engine::ObjectRef overlay,
+                               std::function<void()> failed) {
   const std::shared_ptr<engine::SceneLoad> load = scenes.loadInBackground(sceneName);
-  if (!load) co_return;
-  load->allowActivation = true;
-  while (!load->done) {
-    setBar(bar, load->progress * 100.0f);
-    co_await engine::NextFrame{};
+  if (load) {
+    load->allowActivation = true;
+    while (!load->done) {
+      setBar(bar, load->progress * 100.0f);
+      co_await engine::NextFrame{};
+    }
+    if (!load->failed || load->superseded) co_return;
   }
+  if (overlay) overlay->setActive(false);
+  if (bar) setBar(bar, 0.0f);
+  if (failed) failed();
 }
 
 void fillFrame(bool check, const engine::Handle<engine::ui::Slider>& bar) {
@@ -32,9 +38,16 @@ void beginPanelSwitch(engine::Behaviour& owner, const std::string& click, const 
   check = true;
 }
 
-engine::Routine panelSwitchAfter(double gameSeconds, std::function<void()> finish) {
+engine::Routine panelSwitchAfter(double gameSeconds, std::function<void()> finish, engine::ObjectRef overlay,
+                                 bool& check) {
   co_await engine::WaitGameSeconds{gameSeconds};
-  finish();
+  try {
+    finish();
+  } catch (...) {
+    if (overlay) overlay->setActive(false);
+    check = false;
+    throw;
+  }
 }
 
 }  // namespace flow

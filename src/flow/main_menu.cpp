@@ -55,17 +55,20 @@ void MainMenu::Play() {
 }
 
 engine::Routine MainMenu::Wait() {
-  return panelSwitchAfter(kWaitSeconds, [this] {
-    setActive(VehicleSelction, true);
-    setActive(vehicleselectionscript, true);
-    setActive(mainmenuscript, false);
-    setActive(MainMenupanel, false);
-    setActive(MainmenuCam, false);
-    setActive(VehicleCam, true);
-    setActive(Loading, false);
-    setBar(loadingbar, 0.0f);
-    check = false;
-  });
+  return panelSwitchAfter(
+      kWaitSeconds,
+      [this] {
+        setActive(VehicleSelction, true);
+        setActive(vehicleselectionscript, true);
+        setActive(mainmenuscript, false);
+        setActive(MainMenupanel, false);
+        setActive(MainmenuCam, false);
+        setActive(VehicleCam, true);
+        setActive(Loading, false);
+        setBar(loadingbar, 0.0f);
+        check = false;
+      },
+      Loading, check);
 }
 
 void MainMenu::RateUsButton() {

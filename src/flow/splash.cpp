@@ -10,8 +10,13 @@ namespace flow {
 void splash::start() { startRoutine(wait()); }
 
 engine::Routine splash::wait() {
-  co_await engine::WaitGameSeconds{kShowSeconds};
-  sceneLoader(world()).loadInBackground(scenes::kMainmenu);
+  // A menu that fails to load is tried again after the same wait: there is nowhere else to go.
+  while (true) {
+    co_await engine::WaitGameSeconds{kShowSeconds};
+    const std::shared_ptr<engine::SceneLoad> load = sceneLoader(world()).loadInBackground(scenes::kMainmenu);
+    while (load && !load->done) co_await engine::NextFrame{};
+    if (load && (!load->failed || load->superseded)) co_return;
+  }
 }
 
 }  // namespace flow

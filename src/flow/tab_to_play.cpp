@@ -16,14 +16,17 @@ void TabToPlay::TabPlay() {
 }
 
 engine::Routine TabToPlay::MenuActive() {
-  return panelSwitchAfter(kMenuActiveSeconds, [this] {
-    setActive(MainMenuPanel, true);
-    setActive(MainMenuScript, true);
-    setActive(TabBtnPanel, false);
-    setActive(TabBtnScript, false);
-    check = false;
-    setActive(Loading, false);
-  });
+  return panelSwitchAfter(
+      kMenuActiveSeconds,
+      [this] {
+        setActive(MainMenuPanel, true);
+        setActive(MainMenuScript, true);
+        setActive(TabBtnPanel, false);
+        setActive(TabBtnScript, false);
+        check = false;
+        setActive(Loading, false);
+      },
+      Loading, check);
 }
 
 }  // namespace flow

@@ -145,19 +145,22 @@ void VehicleSelection::NextBtnFun() {
 }
 
 engine::Routine VehicleSelection::waitforNext() {
-  return panelSwitchAfter(kWaitSeconds, [this] {
-    setActive(loading, false);
-    setBar(loadingbar, 0.0f);
-    check = false;
-    engine::Preferences& store = prefs(world());
-    store.setInt(keys::kVehicle, activeObjectIdx + 1);
-    store.setInt(keys::kTexture, activeObjectIdx);
-    setActive(mainMenuScript, false);
-    setActive(vehicleSelectionScript, false);
-    setActive(levelSelectionScript, true);
-    setActive(vehcicleselectionPanel, false);
-    setActive(levelSelectionPanel, true);
-  });
+  return panelSwitchAfter(
+      kWaitSeconds,
+      [this] {
+        setActive(loading, false);
+        setBar(loadingbar, 0.0f);
+        check = false;
+        engine::Preferences& store = prefs(world());
+        store.setInt(keys::kVehicle, activeObjectIdx + 1);
+        store.setInt(keys::kTexture, activeObjectIdx);
+        setActive(mainMenuScript, false);
+        setActive(vehicleSelectionScript, false);
+        setActive(levelSelectionScript, true);
+        setActive(vehcicleselectionPanel, false);
+        setActive(levelSelectionPanel, true);
+      },
+      loading, check);
 }
 
 void VehicleSelection::BackButtonFun() {
@@ -166,17 +169,20 @@ void VehicleSelection::BackButtonFun() {
 }
 
 engine::Routine VehicleSelection::waitforback() {
-  return panelSwitchAfter(kWaitSeconds, [this] {
-    setActive(vehcicleselectionPanel, false);
-    setActive(vehicleSelectionScript, false);
-    setActive(mainMenuScript, true);
-    setActive(mainMenuPanel, true);
-    setActive(MainmenuCam, true);
-    setActive(VehicleCam, false);
-    setActive(loading, false);
-    setBar(loadingbar, 0.0f);
-    check = false;
-  });
+  return panelSwitchAfter(
+      kWaitSeconds,
+      [this] {
+        setActive(vehcicleselectionPanel, false);
+        setActive(vehicleSelectionScript, false);
+        setActive(mainMenuScript, true);
+        setActive(mainMenuPanel, true);
+        setActive(MainmenuCam, true);
+        setActive(VehicleCam, false);
+        setActive(loading, false);
+        setBar(loadingbar, 0.0f);
+        check = false;
+      },
+      loading, check);
 }
 
 void VehicleSelection::showDialogs() {

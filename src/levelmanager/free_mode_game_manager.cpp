@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/input/screen.h"
 #include "engine/prefs/preferences.h"
+#include "flow/flow_services.h"
 #include "flow/loading_patterns.h"
 #include "flow/pref_keys.h"
 #include "flow/scene_names.h"
@@ -29,8 +30,7 @@ void setActive(const engine::ObjectRef& o, bool on) {
 }  // namespace
 
 void FreeModeGameManager::onCreated() {
-  auto* prefs = world().system<engine::Preferences>();
-  if (prefs && prefs->getInt(flow::keys::kLevel) == kLevelWithoutNext) setActive(nextbtn, false);
+  if (world().system<engine::Preferences>() && flow::readLevel(world()) == kLevelWithoutNext) setActive(nextbtn, false);
   instance = this;
 }
 
@@ -106,6 +106,7 @@ void FreeModeGameManager::resumeFunction() {
 void FreeModeGameManager::leaveLevel() {
   engine::setListenerVolume(world(), 1.0f);
   playClickSound();
+  timeScaleBeforeLeaving_ = world().time().timeScale;
   world().time().timeScale = 1.0;
   setActive(NativeAdCanvas, false);
   setActive(Loading, true);
@@ -130,7 +131,10 @@ engine::Routine FreeModeGameManager::loadWithBar(std::string scene) {
     world().log().write("FreeModeGameManager: this run has no scene loader");
     return {};
   }
-  return flow::loadingBarLoad(*this, *scenes, std::move(scene), loadingbar);
+  // A level that cannot be left stays as the player left it: paused behind its menu, or running.
+  const double timeScale = timeScaleBeforeLeaving_;
+  return flow::loadingBarLoad(*this, *scenes, std::move(scene), loadingbar, Loading,
+                              [this, timeScale] { world().time().timeScale = timeScale; });
 }
 
 void FreeModeGameManager::switchCameraFunction() {
@@ -185,10 +189,16 @@ engine::Routine FreeModeGameManager::endLevel(int earning, int time, std::string
     prefs->setInt(flow::keys::kTime, time < 0 ? static_cast<int>(mytime) : time);
     prefs->setString(flow::keys::kGameOver, outcome);
   }
-  if (auto* scenes = world().system<engine::SceneSwitcher>()) {
-    if (auto load = scenes->loadInBackground(flow::scenes::kGameOver)) load->allowActivation = true;
-  }
+  auto* scenes = world().system<engine::SceneSwitcher>();
+  std::shared_ptr<engine::SceneLoad> load = scenes ? scenes->loadInBackground(flow::scenes::kGameOver) : nullptr;
+  if (load) load->allowActivation = true;
   if (slowMotion) world().time().timeScale = kEndingTimeScale;
+  while (load && !load->done) co_await engine::NextFrame{};
+  // Without a result screen the level has no way on: the player goes to the menu instead.
+  if (scenes && (!load || (load->failed && !load->superseded))) {
+    world().time().timeScale = 1.0;
+    scenes->loadInBackground(flow::scenes::kMainMenu);
+  }
 }
 
 }  // namespace levelmanager

@@ -82,6 +82,7 @@ class FreeModeGameManager : public engine::Behaviour {
   void showClock();
 
   bool timeUpStarted_ = false;
+  double timeScaleBeforeLeaving_ = 1.0;
 };
 
 }  // namespace levelmanager

@@ -36,6 +36,12 @@ void DriveScript::start() {
   hudCameraObj = hud ? hud->handle() : engine::ObjectRef();
   auto* hudBehaviour = hud ? hud->getBehaviour<HudCameraScript>() : nullptr;
   hudScript = hudBehaviour ? hudBehaviour->handle<HudCameraScript>() : engine::Handle<HudCameraScript>();
+  // Only the chosen vehicle is switched on, so its driver is the one the HUD must follow, whichever
+  // vehicle the scene names.
+  if (hudScript) {
+    hudScript->Vehicle = gameObject().handle();
+    hudScript->driveScript = handle<DriveScript>();
+  }
   engine::GameObject* waiting = world().findWithTag(kPassengersTag);
   passengers = waiting ? waiting->handle() : engine::ObjectRef();
   setPoliceAnimation(false);

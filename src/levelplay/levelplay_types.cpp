@@ -1,17 +1,65 @@
 #include "levelplay/levelplay_types.h"
 
 #include "engine/core/game_object.h"
+#include "levelplay/arrow.h"
+#include "levelplay/arrow1.h"
+#include "levelplay/bottlle.h"
+#include "levelplay/chek_point.h"
+#include "levelplay/chkpointsenable.h"
+#include "levelplay/destroy_timer_controller.h"
 #include "levelplay/drive_script.h"
+#include "levelplay/end_point.h"
+#include "levelplay/finish_gate.h"
+#include "levelplay/get_points.h"
 #include "levelplay/hud_btn_script.h"
 #include "levelplay/hud_camera_script.h"
+#include "levelplay/items.h"
 #include "levelplay/passanger_script.h"
 #include "levelplay/passenger.h"
 #include "levelplay/passenger_enter_ai.h"
 #include "levelplay/passenger_exit_ai.h"
+#include "levelplay/player_triger.h"
+#include "levelplay/playertriggercontroller.h"
 
 namespace levelplay {
 
+namespace {
+// Pickups, knock-over props, checkpoints, arrows and the level's trigger volumes.
+void registerStreetTypes(engine::TypeRegistry& registry) {
+  using G = GetPoints;
+  registry.add<G>("GetPoints")
+      .field("foot", &G::foot)
+      .field("tri", &G::tri)
+      .field("prefab", &G::prefab)
+      .field("particles", &G::particles)
+      .field("itemprops", &G::itemprops)
+      .atLeast(G::kPropKinds, "one knocked-over template per prop kind, in the order of the prop tags")
+      .field("itemparticles", &G::itemparticles)
+      .atLeast(G::kEffectDraws, "the prop effect is drawn from the first five")
+      .field("i", &G::i)
+      .field("x", &G::x)
+      .field("DestroyObj", &G::DestroyObj)
+      .op("off", &G::off);
+  registry.add<items>("items");
+  registry.add<bottlle>("bottlle");
+  registry.add<DestroyTimerController>("DestroyTimerController")
+      .field("destroyAfter", &DestroyTimerController::destroyAfter);
+  registry.add<PlayerTriger>("PlayerTriger");
+  using P = playertriggercontroller;
+  registry.add<P>("playertriggercontroller")
+      .field("check", &P::check)
+      .field("targert", &P::targert)
+      .field("force", &P::force);
+  registry.add<chkpointsenable>("chkpointsenable").field("chkpoint", &chkpointsenable::chkpoint);
+  registry.add<arrow>("arrow").field("circle", &arrow::circle);
+  registry.add<arrow1>("arrow1").field("finishpoint", &arrow1::finishpoint);
+  registry.add<ChekPoint>("ChekPoint");
+  registry.add<EndPoint>("EndPoint");
+}
+}  // namespace
+
 void registerLevelplayTypes(engine::TypeRegistry& registry) {
+  registerStreetTypes(registry);
   registry.add<Passenger>("Passenger").field("isReached", &Passenger::isReached);
   registry.add<PassangerScript>("PassangerScript").field("animationPlay", &PassangerScript::animationPlay);
   registry.add<PassengerEnterAI>("PassengerEnterAI")
@@ -56,6 +104,12 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .op("setArrayOfUnreachedPassengers", &H::setArrayOfUnreachedPassengers)
       .op("passengerDroped", &H::passengerDroped)
       .op("passengerLost", &H::passengerLost);
+  registry.add<FinishGate>("FinishGate")
+      .field("stops", &FinishGate::stops)
+      .field("openPoint", &FinishGate::openPoint)
+      .field("closedLook", &FinishGate::closedLook)
+      .field("isOpen", &FinishGate::isOpen)
+      .op("open", &FinishGate::open);
   registry.add<HudBtnScript>("HudBtnScript")
       .field("hudCamera", &HudBtnScript::hudCamera)
       .field("normalBtnSprite", &HudBtnScript::normalBtnSprite)

@@ -174,3 +174,23 @@ TEST_F(Result, BankingTwiceBanksTwiceAndSaturatesAtTheTop) {
 }
 
 }  // namespace
+
+namespace {
+
+// A "Level" no level scene carries (a hand-edited or damaged store) restarts the nearest level there is.
+TEST_F(Result, RestartWithALevelOutOfRangePlaysTheNearestLevel) {
+  for (const auto& [stored, scene] : {std::pair{0, "Level1"}, std::pair{-7, "Level1"}, std::pair{99, "Level20"}}) {
+    SCOPED_TRACE(stored);
+    TearDown();
+    SetUp();
+    stubScenes({"Level1"});
+    leftByLevel("Crash", stored, 0, 0);
+    build();
+    screen->Restart();
+    frames(6);
+    EXPECT_EQ(world->sceneName(), scene);
+    EXPECT_TRUE(logged("\"Level\" holds " + std::to_string(stored)));
+  }
+}
+
+}  // namespace

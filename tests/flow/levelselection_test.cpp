@@ -131,3 +131,24 @@ TEST_P(LevelsDrag, RowFollowsAFingerDragOfTwoHundredPixels) {
 INSTANTIATE_TEST_SUITE_P(WidgetRow, LevelsDrag, ::testing::Bool());
 
 }  // namespace
+
+namespace {
+
+// An "UnlockedLevel" the game cannot use opens level 1 and says so; it stays stored as it was.
+TEST_F(Levels, AnUnlockedLevelBelowOneOpensLevelOne) {
+  store->setInt("UnlockedLevel", -3);
+  openLevels();
+  EXPECT_EQ(openMarks(), std::vector<int>{1});
+  EXPECT_EQ(store->getInt("UnlockedLevel"), -3);
+  EXPECT_TRUE(logged("\"UnlockedLevel\" holds -3; playing with 1"));
+}
+
+TEST_F(Levels, AnUnlockedLevelOfTheWrongKindIsKept) {
+  store->setString("UnlockedLevel", "five");
+  openLevels();
+  EXPECT_EQ(openMarks(), std::vector<int>{1});
+  EXPECT_EQ(store->getString("UnlockedLevel"), "five");
+  EXPECT_FALSE(store->hasKey("1")) << "not a first run";
+}
+
+}  // namespace

@@ -23,7 +23,7 @@ struct LoadingPatterns : FlowWorld {
 
 TEST_F(LoadingPatterns, BarShowsProgressUntilTheNewSceneReplacesTheOld) {
   scenes->setBackgroundFrames(4);
-  owner->startRoutine(flow::loadingBarLoad(*owner, *scenes, "Level1", slider));
+  owner->startRoutine(flow::loadingBarLoad(*owner, *scenes, "Level1", slider, {}));
   EXPECT_FLOAT_EQ(slider->value, 0.0f) << "first check runs in the starting frame";
   std::vector<float> seen;
   for (int i = 0; i < 3; ++i) {
@@ -39,18 +39,33 @@ TEST_F(LoadingPatterns, BarShowsProgressUntilTheNewSceneReplacesTheOld) {
 
 TEST_F(LoadingPatterns, LoadDoneWithinTheFirstFrameNeverMovesTheBar) {
   scenes->setBackgroundFrames(0);
-  owner->startRoutine(flow::loadingBarLoad(*owner, *scenes, "Level1", slider));
+  owner->startRoutine(flow::loadingBarLoad(*owner, *scenes, "Level1", slider, {}));
   frames(1);
   EXPECT_FLOAT_EQ(slider->value, 0.0f);
   frames(1);
   EXPECT_EQ(world->sceneName(), "Level1");
 }
 
-TEST_F(LoadingPatterns, UnknownSceneEndsTheLoadWithTheLoadersLogLine) {
-  owner->startRoutine(flow::loadingBarLoad(*owner, *scenes, "Level99", slider));
-  frames(5);
+// A missing or broken scene never leaves the overlay up: it closes, the bar empties, the owner puts back
+// what it changed, the player is told, and the screen stays.
+TEST_F(LoadingPatterns, AFailedLoadClosesTheOverlayAndTheScreenStays) {
+  scenes->addBroken("Level2");
+  for (const char* name : {"Level99", "Level2"}) {
+    SCOPED_TRACE(name);
+    engine::GameObject& overlay = object("Loading");
+    std::vector<std::string> told;
+    scenes->onLoadFailed([&](const std::string& n) { told.push_back(n); });
+    int restored = 0;
+    slider->setValue(40);
+    owner->startRoutine(flow::loadingBarLoad(*owner, *scenes, name, slider, overlay.handle(), [&] { ++restored; }));
+    frames(5);
+    EXPECT_FALSE(overlay.activeSelf());
+    EXPECT_FLOAT_EQ(slider->value, 0.0f);
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(told, std::vector<std::string>{name});
+    EXPECT_EQ(world->sceneName(), "");
+  }
   EXPECT_TRUE(logged("no scene named \"Level99\""));
-  EXPECT_EQ(world->sceneName(), "");
 }
 
 TEST_F(LoadingPatterns, FillerCountsFramesAndStopsAtTheTop) {
@@ -68,7 +83,9 @@ TEST_F(LoadingPatterns, FillerCountsFramesAndStopsAtTheTop) {
 TEST_F(LoadingPatterns, PanelSwitchWaitsGameTimeNotFrames) {
   int finished = 0;
   world->time().timeScale = 0.0;
-  owner->startRoutine(flow::panelSwitchAfter(1.0, [&] { ++finished; }));
+  bool check = true;
+  owner->startRoutine(flow::panelSwitchAfter(
+      1.0, [&] { ++finished; }, {}, check));
   seconds(3);
   EXPECT_EQ(finished, 0) << "no game time passes at time scale 0";
   world->time().timeScale = 1.0;
@@ -76,6 +93,17 @@ TEST_F(LoadingPatterns, PanelSwitchWaitsGameTimeNotFrames) {
   EXPECT_EQ(finished, 0);
   seconds(0.2);
   EXPECT_EQ(finished, 1);
+}
+
+TEST_F(LoadingPatterns, APanelSwitchThatFailsStillClosesTheOverlay) {
+  engine::GameObject& overlay = object("Loading");
+  bool check = true;
+  owner->startRoutine(flow::panelSwitchAfter(
+      0.5, [] { throw std::runtime_error("unset reference"); }, overlay.handle(), check));
+  seconds(0.6);
+  EXPECT_FALSE(overlay.activeSelf());
+  EXPECT_FALSE(check);
+  EXPECT_TRUE(logged("unset reference"));
 }
 
 }  // namespace

@@ -19,6 +19,18 @@ TEST_F(SetUpScreens, SplashLoadsTheMenuAfterFourGameSeconds) {
   EXPECT_EQ(world->sceneName(), "Mainmenu");
 }
 
+// A menu that cannot be loaded keeps the splash up and is tried again; once it loads, the player is there.
+TEST_F(SetUpScreens, SplashTriesTheMenuAgainWhenItFailsToLoad) {
+  scenes->addBroken("Mainmenu");
+  object("Splash").addBehaviour<flow::splash>();
+  seconds(4.2);
+  EXPECT_TRUE(logged("scene \"Mainmenu\" not loaded"));
+  EXPECT_EQ(world->sceneName(), "");
+  stubScenes({"Mainmenu"});
+  seconds(4.2);
+  EXPECT_EQ(world->sceneName(), "Mainmenu");
+}
+
 TEST_F(SetUpScreens, FitStretchesXByTheAspectOfTheScreen) {
   const struct {
     int w, h;

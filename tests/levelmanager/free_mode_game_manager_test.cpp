@@ -201,4 +201,25 @@ TEST_F(Level, RestartReloadsTheLevelAndMenuAsksForTheMainMenuBothFromPause) {
   EXPECT_EQ(loaded.back(), "Main Menu");
 }
 
+// Leaving that fails keeps the level as the player left it; an ending without a result scene goes home.
+TEST_F(Level, ALevelThatCannotBeLeftStaysAndAnEndingWithoutAResultGoesToTheMenu) {
+  scenes->addBroken("Level4");
+  startLevel(1);
+  manager().objectiveok();
+  manager().pauseFunction();
+  manager().RestartBTnFun();
+  seconds(0.2);
+  EXPECT_FALSE(active("Loading"));
+  EXPECT_TRUE(active("Pause"));
+  EXPECT_EQ(world->time().timeScale, 0.0) << "still paused";
+
+  scenes->addBroken("Game Over");
+  manager().resumeFunction();
+  manager().totalTime = 1;
+  manager().mytime = 1;
+  seconds(4.0);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Main Menu"}));
+  EXPECT_EQ(world->time().timeScale, 1.0);
+}
+
 }  // namespace

@@ -54,6 +54,9 @@ struct FieldInfo {
   std::string refTypeName;
   std::function<FieldValue(const Behaviour&)> get;
   std::function<void(Behaviour&, FieldValue)> set;
+  // Lists: the fewest set entries scene data may give (the behaviour indexes that far), and why.
+  std::size_t minCount = 0;
+  std::string minCountWhy;
 };
 
 enum class ArgKind { None, Int, Float, String, Bool, Object };
@@ -215,6 +218,13 @@ class TypeBuilder {
       f.set = [member](Behaviour& b, FieldValue v) { static_cast<T&>(b).*member = std::get<M>(std::move(v)); };
     }
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // Requires the list field registered last to hold at least `n` set entries in scene data.
+  TypeBuilder& atLeast(std::size_t n, std::string why) {
+    info_.fields.back().minCount = n;
+    info_.fields.back().minCountWhy = std::move(why);
     return *this;
   }
 

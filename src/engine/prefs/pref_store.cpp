@@ -1,10 +1,16 @@
 #include "engine/prefs/pref_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <limits>
+
+#include "engine/core/world.h"
 
 namespace engine {
 
@@ -12,15 +18,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One row per key; the kind says which getter sees it (a string key reads as absent to getInt).
+// One row per key; the kind says which getter sees it.
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " kind TEXT NOT NULL CHECK (kind IN ('int', 'string')),"
     " value NOT NULL) WITHOUT ROWID";
-constexpr int kBusyTimeoutMs = 2000;
-
-bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 std::string timestamp() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -31,17 +34,39 @@ std::string timestamp() {
   return buf;
 }
 
-// Reads one value with the statement's key bound; resets it for the next use.
-struct Bound {
-  sqlite3_stmt* stmt;
-  Bound(sqlite3_stmt* s, const std::string& key) : stmt(s) {
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  }
-  ~Bound() {
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-  }
+// Only these two codes say the bytes themselves are wrong; everything else is the file's surroundings.
+bool damaged(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// A statement that finalizes itself.
+struct Stmt {
+  sqlite3_stmt* s = nullptr;
+  int rc = SQLITE_OK;
+  Stmt(sqlite3* db, const char* sql) { rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
+  ~Stmt() { sqlite3_finalize(s); }
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+  bool ok() const { return rc == SQLITE_OK; }
+  int step() { return rc = sqlite3_step(s); }
 };
+
+// A path as an SQLite URI, for the immutable flag.
+std::string uriOf(const fs::path& path) {
+  std::string out = "file:";
+  std::error_code ec;
+  for (unsigned char c : fs::absolute(path, ec).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "?immutable=1";
+}
 
 }  // namespace
 
@@ -56,113 +81,342 @@ fs::path resolvePrefsPath(const std::string& flag) {
   return "curbside-prefs.db";
 }
 
-PrefStore::PrefStore(fs::path path, Log& log) : path_(std::move(path)), log_(log) {
-  if (open(path_)) return;
-  close();
-  moveAside();
-  if (open(path_)) return;
-  close();
-  report("cannot start a store at " + path_.string() + "; preferences last only this run");
-  persistent_ = false;
-  open(":memory:");
+std::string prefsPathProblem(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (fs::exists(st)) {
+    if (fs::is_directory(st)) return path.string() + " is a folder, not a store file";
+    if (!fs::is_regular_file(st)) return path.string() + " is not a regular file";
+    if (::access(path.c_str(), R_OK) != 0) return path.string() + " cannot be read: " + std::strerror(errno);
+    return "";
+  }
+  // The nearest folder that exists must be one we can enter; a read-only one only means no saving.
+  fs::path up = fs::absolute(path, ec).parent_path();
+  while (!up.empty() && !fs::exists(up, ec) && up != up.root_path()) up = up.parent_path();
+  if (fs::exists(up, ec) && !fs::is_directory(up, ec)) return path.string() + ": " + up.string() + " is not a folder";
+  if (::access(up.c_str(), X_OK) != 0) return path.string() + ": cannot enter " + up.string();
+  return "";
 }
 
-PrefStore::~PrefStore() { close(); }
+PrefStore::PrefStore(fs::path path, Log& log, PrefStoreOptions options)
+    : path_(std::move(path)), log_(log), options_(options) {
+  if (path_ == ":memory:") {
+    openDb(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false);
+    loaded_ = true;
+    writable_ = prepareSchema();
+    return;
+  }
+  std::string why;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::error_code ec;
+    const bool existed = fs::exists(path_, ec);
+    const int rc = openDb(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false);
+    const Found found = rc == SQLITE_OK ? inspect(why) : Found::Trouble;
+    if (rc != SQLITE_OK) {
+      why = sqlite3_errstr(rc);
+      code_ = rc;
+    }
+    if (found == Found::Damaged || found == Found::Unknown) {
+      close();
+      if (attempt == 0 && moveAside(why)) continue;
+      // Never write over a file we could not move out of the way.
+      frozen_ = true;
+      trouble(why);
+      return;
+    }
+    if (found == Found::Fresh || found == Found::Ours) {
+      if (loadRows()) {
+        loaded_ = true;
+        writable_ = prepareSchema();
+        if (!writable_) trouble(sqlite3_db_readonly(db_, "main") ? "the file is read-only" : sqlite3_errmsg(db_));
+        return;
+      }
+      why = sqlite3_errmsg(db_);
+      code_ = sqlite3_extended_errcode(db_);
+    }
+    close();
+    if (found == Found::Newer) {
+      if (openDb(SQLITE_OPEN_READONLY, false) == SQLITE_OK) loaded_ = loadRows();
+      frozen_ = true;
+      report(path_.string() + " was written by a newer game (" + why + "); it is only read and kept as it is");
+      trouble("the store is newer than this game");
+      return;
+    }
+    // Read-only, busy or failing: keep the file and read what can be read, without writing.
+    for (const bool immutable : {false, true}) {
+      // An immutable open ignores other processes' locks: only for files we cannot write, never while busy.
+      if (immutable && ((code_ & 0xff) == SQLITE_BUSY || (code_ & 0xff) == SQLITE_LOCKED)) break;
+      std::string ignored;
+      if (openDb(SQLITE_OPEN_READONLY, immutable) == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, options_.retryBusyTimeoutMs);
+        const Found f = inspect(ignored);
+        if ((f == Found::Ours || f == Found::Fresh) && loadRows()) {
+          loaded_ = true;
+          break;
+        }
+      }
+      close();
+    }
+    if (!existed) loaded_ = true;  // nothing to hold; the file is made once its folder takes it
+    // Writing over values we could not read would lose them.
+    if (!loaded_) frozen_ = true;
+    trouble(why);
+    return;
+  }
+}
+
+PrefStore::~PrefStore() {
+  if (!pending_.empty() && !frozen_) {
+    if (db_) sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+    if (!write()) report(std::to_string(pending_.size()) + " sets could not be saved to " + path_.string());
+  }
+  close();
+}
 
 void PrefStore::report(const std::string& what) { log_.write("prefs: " + what); }
 
-bool PrefStore::open(const fs::path& file) {
+void PrefStore::reportOnce(const std::string& key, const std::string& what) {
+  if (reported_.insert(key).second) report(what);
+}
+
+int PrefStore::openDb(int flags, bool immutable) {
   std::error_code ec;
-  if (file != ":memory:" && file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-    return false;
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  // quick_check reads every page, so a damaged file is caught here rather than at a later get.
-  sqlite3_stmt* check = nullptr;
-  bool healthy = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-                 sqlite3_step(check) == SQLITE_ROW &&
-                 std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-  sqlite3_finalize(check);
-  if (!healthy) return false;
-  sqlite3_stmt* version = nullptr;
-  int userVersion = -1;
-  if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &version, nullptr) == SQLITE_OK &&
-      sqlite3_step(version) == SQLITE_ROW)
-    userVersion = sqlite3_column_int(version, 0);
-  sqlite3_finalize(version);
-  if (userVersion < 0 || userVersion > kSchemaVersion) {
-    if (userVersion > kSchemaVersion)
-      report(path_.string() + " was written by a newer game (schema " + std::to_string(userVersion) + ")");
-    return false;
+  if ((flags & SQLITE_OPEN_CREATE) && path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
+  const std::string name = immutable ? uriOf(path_) : path_.string();
+  const int rc = sqlite3_open_v2(name.c_str(), &db_, flags | (immutable ? SQLITE_OPEN_URI : 0), options_.vfs);
+  if (db_) sqlite3_extended_result_codes(db_, 1);
+  if (rc != SQLITE_OK) {
+    close();
+    return rc;
   }
-  if (!exec(db_, "PRAGMA journal_mode=WAL") || !exec(db_, "PRAGMA synchronous=NORMAL") || !exec(db_, kSchema) ||
-      !exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str()))
-    return false;
-  auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
-    return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK;
+  sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+  return SQLITE_OK;
+}
+
+PrefStore::Found PrefStore::inspect(std::string& why) {
+  code_ = SQLITE_OK;
+  auto fault = [&](int rc) {
+    code_ = rc;
+    why = std::string(sqlite3_errstr(rc)) + ": " + sqlite3_errmsg(db_);
+    return damaged(rc) ? Found::Damaged : Found::Trouble;
   };
-  return prepare("SELECT value FROM prefs WHERE key = ?1 AND kind = 'int'", &getInt_) &&
-         prepare("SELECT value FROM prefs WHERE key = ?1 AND kind = 'string'", &getString_) &&
-         prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, 'int', ?2)", &setInt_) &&
-         prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, 'string', ?2)", &setString_) &&
-         prepare("SELECT 1 FROM prefs WHERE key = ?1", &has_);
+  {
+    // quick_check reads every page, so a damaged file is caught here rather than at a later get.
+    Stmt check(db_, "PRAGMA quick_check");
+    if (check.ok()) check.step();
+    if (check.rc != SQLITE_ROW) return fault(check.rc);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
+    if (!text || std::strcmp(text, "ok") != 0) {
+      why = std::string("it fails its integrity check: ") + (text ? text : "");
+      return Found::Damaged;
+    }
+  }
+  Stmt version(db_, "PRAGMA user_version");
+  if (!version.ok() || version.step() != SQLITE_ROW) return fault(version.rc);
+  const int userVersion = sqlite3_column_int(version.s, 0);
+  if (userVersion > kSchemaVersion) {
+    why = "schema " + std::to_string(userVersion);
+    return Found::Newer;
+  }
+  Stmt tables(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
+  if (!tables.ok() || tables.step() != SQLITE_ROW) return fault(tables.rc);
+  const int tableCount = sqlite3_column_int(tables.s, 0);
+  const bool ours = Stmt(db_, "SELECT key, kind, value FROM prefs LIMIT 0").ok();
+  if (ours) return Found::Ours;
+  if (userVersion == 0 && tableCount == 0) return Found::Fresh;
+  why = "its layout is not a store of this game (no table prefs(key, kind, value))";
+  return Found::Unknown;
+}
+
+bool PrefStore::loadRows() {
+  Stmt rows(db_, "SELECT key, kind, value FROM prefs");
+  if (!rows.ok()) {
+    Stmt any(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table'");
+    return any.ok() && any.step() == SQLITE_DONE;  // a fresh file has no table yet
+  }
+  while (rows.step() == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows.s, 0));
+    const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(rows.s, 1));
+    if (!key || !kind) continue;
+    Value v;
+    v.isInt = std::strcmp(kind, "int") == 0;
+    v.intStorage = sqlite3_column_type(rows.s, 2) == SQLITE_INTEGER;
+    v.i = sqlite3_column_int64(rows.s, 2);
+    if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows.s, 2)))
+      v.s.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(rows.s, 2)));
+    values_[key] = std::move(v);
+  }
+  return rows.rc == SQLITE_DONE;
+}
+
+bool PrefStore::prepareSchema() {
+  if (sqlite3_db_readonly(db_, "main") != 0) return false;
+  auto exec = [&](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+  if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema)) return false;
+  Stmt version(db_, "PRAGMA user_version");
+  if (version.ok() && version.step() == SQLITE_ROW && sqlite3_column_int(version.s, 0) == kSchemaVersion) return true;
+  return exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+}
+
+bool PrefStore::reopenForWriting() {
+  close();
+  std::string why;
+  if (openDb(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false) != SQLITE_OK) return false;
+  sqlite3_busy_timeout(db_, options_.retryBusyTimeoutMs);
+  const Found f = inspect(why);
+  writable_ = (f == Found::Ours || f == Found::Fresh) && prepareSchema();
+  return writable_;
 }
 
 void PrefStore::close() {
-  for (sqlite3_stmt** s : {&getInt_, &getString_, &setInt_, &setString_, &has_}) {
-    sqlite3_finalize(*s);
-    *s = nullptr;
-  }
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
+  writable_ = false;
 }
 
 // The damaged file and its journal files keep one new name each; a stale WAL must not meet the fresh store.
-void PrefStore::moveAside() {
+bool PrefStore::moveAside(const std::string& why) {
   std::error_code ec;
-  if (!fs::exists(path_, ec)) return;
+  if (!fs::is_regular_file(path_, ec)) return false;
   std::string aside = path_.string() + ".corrupt-" + timestamp();
   for (int n = 1; fs::exists(aside, ec); ++n)
     aside = path_.string() + ".corrupt-" + timestamp() + "-" + std::to_string(n);
   fs::rename(path_, aside, ec);
   if (ec) {
     report("cannot move " + path_.string() + " aside: " + ec.message());
-    return;
+    return false;
   }
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     const fs::path side = path_.string() + suffix;
     if (fs::exists(side, ec)) fs::rename(side, aside + suffix, ec);
   }
-  report(path_.string() + " could not be opened as a store; moved aside to " + aside + ", starting a fresh store");
+  report(path_.string() + " is no store of this game (" + why + "); moved aside to " + aside +
+         ", starting a fresh store");
+  return true;
+}
+
+void PrefStore::trouble(const std::string& why) {
+  if (!troubled_) {
+    troubled_ = true;
+    report("cannot save progress to " + path_.string() + " (" + why + "); playing on with " +
+           (loaded_ ? "the values it holds" : "defaults") +
+           (frozen_ ? ", new values last this run" : ", new values are kept and saved when it takes them"));
+    if (db_) sqlite3_busy_timeout(db_, options_.retryBusyTimeoutMs);
+  }
+  if (!noticed_ && notice_) {
+    noticed_ = true;
+    notice_();
+  }
+}
+
+void PrefStore::onSaveTrouble(std::function<void()> notice) {
+  notice_ = std::move(notice);
+  if (troubled_ && !noticed_ && notice_) {
+    noticed_ = true;
+    notice_();
+  }
+}
+
+bool PrefStore::write() {
+  if (pending_.empty()) return true;
+  if (frozen_) return false;
+  if (!writable_ && !reopenForWriting()) {
+    trouble(db_ ? sqlite3_errmsg(db_) : "the file cannot be opened for writing");
+    return false;
+  }
+  auto exec = [&](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+  bool ok = exec("BEGIN IMMEDIATE");
+  if (ok) {
+    Stmt put(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
+    ok = put.ok();
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+      const auto& [key, v] = *it;
+      sqlite3_bind_text(put.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(put.s, 2, v.isInt ? "int" : "string", -1, SQLITE_STATIC);
+      if (v.isInt) {
+        sqlite3_bind_int64(put.s, 3, v.i);
+      } else {
+        sqlite3_bind_text(put.s, 3, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
+      }
+      ok = put.step() == SQLITE_DONE;
+      sqlite3_reset(put.s);
+    }
+  }
+  if (ok) ok = exec("COMMIT");
+  if (!ok) {
+    const std::string why = sqlite3_errmsg(db_);
+    exec("ROLLBACK");
+    trouble(why);
+    return false;
+  }
+  pending_.clear();
+  if (troubled_) {
+    troubled_ = false;
+    report("progress is saved again to " + path_.string());
+  }
+  return true;
+}
+
+bool PrefStore::retry() { return write(); }
+
+void PrefStore::onFrameEnd(World& world) {
+  if (pending_.empty() || frozen_) return;
+  const double now = world.time().realTime;
+  if (now < nextRetry_) return;
+  nextRetry_ = now + options_.retrySeconds;
+  write();
+}
+
+void PrefStore::set(const std::string& key, Value v) {
+  if (auto it = values_.find(key); it != values_.end() && it->second.isInt != v.isInt)
+    report("\"" + key + "\" held " + (it->second.isInt ? "an int" : "the string \"" + it->second.s + "\"") +
+           "; it now holds " + (v.isInt ? "an int" : "a string"));
+  reported_.erase(key);
+  values_[key] = v;
+  pending_[key] = std::move(v);
+  write();
 }
 
 int PrefStore::getInt(const std::string& key, int fallback) {
-  Bound b(getInt_, key);
-  return sqlite3_step(getInt_) == SQLITE_ROW ? sqlite3_column_int(getInt_, 0) : fallback;
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const Value& v = it->second;
+  const std::string reading = "; reading the default " + std::to_string(fallback);
+  if (!v.isInt) {
+    reportOnce(key, "\"" + key + "\" holds a string, not an int" + reading);
+  } else if (!v.intStorage) {
+    reportOnce(key, "\"" + key + "\" holds \"" + v.s + "\", not a whole number" + reading);
+  } else if (v.i < std::numeric_limits<int>::min() || v.i > std::numeric_limits<int>::max()) {
+    reportOnce(key, "\"" + key + "\" holds " + std::to_string(v.i) + ", outside the int range" + reading);
+  } else {
+    return static_cast<int>(v.i);
+  }
+  return fallback;
 }
 
 std::string PrefStore::getString(const std::string& key, const std::string& fallback) {
-  Bound b(getString_, key);
-  if (sqlite3_step(getString_) != SQLITE_ROW) return fallback;
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(getString_, 0));
-  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(getString_, 0))) : fallback;
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (it->second.isInt) {
+    reportOnce(key, "\"" + key + "\" holds an int, not a string; reading the default \"" + fallback + "\"");
+    return fallback;
+  }
+  return it->second.s;
 }
 
-bool PrefStore::hasKey(const std::string& key) {
-  Bound b(has_, key);
-  return sqlite3_step(has_) == SQLITE_ROW;
-}
+bool PrefStore::hasKey(const std::string& key) { return values_.count(key) != 0; }
 
 void PrefStore::setInt(const std::string& key, int value) {
-  Bound b(setInt_, key);
-  sqlite3_bind_int(setInt_, 2, value);
-  if (sqlite3_step(setInt_) != SQLITE_DONE) report("cannot store \"" + key + "\": " + sqlite3_errmsg(db_));
+  Value v;
+  v.i = value;
+  set(key, std::move(v));
 }
 
 void PrefStore::setString(const std::string& key, const std::string& value) {
-  Bound b(setString_, key);
-  sqlite3_bind_text(setString_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  if (sqlite3_step(setString_) != SQLITE_DONE) report("cannot store \"" + key + "\": " + sqlite3_errmsg(db_));
+  Value v;
+  v.isInt = false;
+  v.s = value;
+  set(key, std::move(v));
 }
 
 }  // namespace engine

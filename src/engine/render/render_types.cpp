@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace engine::render {
@@ -35,6 +36,27 @@ void registerRenderTypes(TypeRegistry& registry) {
       .field("size", &SpriteRenderer::size)
       .field("layer", &SpriteRenderer::layer)
       .field("sortingOrder", &SpriteRenderer::sortingOrder);
+  using P = ParticleEffect;
+  registry.add<P>("ParticleEffect")
+      .field("loop", &P::loop)
+      .field("count", &P::count)
+      .field("duration", &P::duration)
+      .field("lifetime", &P::lifetime)
+      .field("speed", &P::speed)
+      .field("spread", &P::spread)
+      .field("size", &P::size)
+      .field("endSize", &P::endSize)
+      .field("startColor", &P::startColor)
+      .field("endColor", &P::endColor)
+      .field("gravity", &P::gravity)
+      .field("playOnEnable", &P::playOnEnable)
+      .field("unscaledTime", &P::unscaledTime)
+      .field("emitOnContact", &P::emitOnContact)
+      .field("additive", &P::additive)
+      .field("layer", &P::layer)
+      .op("Play", &P::Play)
+      .op("Stop", &P::Stop)
+      .op("Emit", &P::Emit);
   registry.add<DirectionalLight>("DirectionalLight")
       .field("color", &DirectionalLight::color)
       .field("intensity", &DirectionalLight::intensity)

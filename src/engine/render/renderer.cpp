@@ -9,6 +9,7 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/gl.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/window.h"
@@ -92,6 +93,34 @@ void main() {
 }
 )";
 
+// Camera-facing quads built on the CPU: world position, corner uv, colour. The corner uv gives a soft round dot.
+const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uVp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uVp * vec4(aPos, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  float r = length(vUv - vec2(0.5)) * 2.0;
+  fragColor = vec4(vColor.rgb, vColor.a * clamp(1.0 - r, 0.0, 1.0) * 1.5);
+}
+)";
+
+constexpr int kParticleFloats = 9;  // per vertex: position 3, uv 2, colour 4
+
 unsigned compile(GLenum kind, const char* src, Log& log) {
   const GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &src, nullptr);
@@ -146,6 +175,20 @@ void Renderer::createGl(Log& log) {
   unlit_.id = link(kUnlitVertex, kUnlitFragment, log);
   locate(lit_);
   locate(unlit_);
+  particleProgram_ = link(kParticleVertex, kParticleFragment, log);
+  particleVp_ = glGetUniformLocation(particleProgram_, "uVp");
+  glGenVertexArrays(1, &particleVao_);
+  glBindVertexArray(particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  const GLsizei stride = kParticleFloats * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glBindVertexArray(0);
 }
 
 void Renderer::destroyGl() {
@@ -158,6 +201,10 @@ void Renderer::destroyGl() {
   textures_.clear();
   if (lit_.id) glDeleteProgram(lit_.id);
   if (unlit_.id) glDeleteProgram(unlit_.id);
+  if (particleProgram_) glDeleteProgram(particleProgram_);
+  if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+  if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+  particleProgram_ = particleVao_ = particleVbo_ = 0;
   lit_ = {};
   unlit_ = {};
 }
@@ -229,12 +276,15 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
   DirectionalLight* light = nullptr;
   std::vector<MeshRenderer*> meshes;
   std::vector<SpriteRenderer*> sprites;
+  std::vector<ParticleEffect*> effects;
   for (Behaviour* b : world.activeBehaviours()) {
     if (!b || !b->isActiveAndEnabled()) continue;
     if (auto* m = dynamic_cast<MeshRenderer*>(b)) {
       if (cam.seesLayer(m->layer)) meshes.push_back(m);
     } else if (auto* s = dynamic_cast<SpriteRenderer*>(b)) {
       if (cam.seesLayer(s->layer)) sprites.push_back(s);
+    } else if (auto* e = dynamic_cast<ParticleEffect*>(b)) {
+      if (cam.seesLayer(e->layer) && !e->particles().empty()) effects.push_back(e);
     } else if (auto* l = dynamic_cast<DirectionalLight*>(b); l && !light) {
       light = l;
     }
@@ -282,6 +332,7 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
     ++drawCalls_;
   }
 
+  drawParticles(effects, vp, cam);
   if (sprites.empty()) return;
   std::stable_sort(sprites.begin(), sprites.end(),
                    [](SpriteRenderer* a, SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
@@ -302,6 +353,41 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
     glDrawElements(GL_TRIANGLES, quadCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
   }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+// One draw call per effect, after the opaque meshes: depth-tested but not written, so particles never hide
+// each other or what lies behind them.
+void Renderer::drawParticles(const std::vector<ParticleEffect*>& effects, const glm::mat4& vp, const Camera& cam) {
+  if (effects.empty()) return;
+  const glm::quat camRot = cam.transform().rotation();
+  const glm::vec3 right = camRot * glm::vec3(1, 0, 0), up = camRot * glm::vec3(0, 1, 0);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glUseProgram(particleProgram_);
+  glUniformMatrix4fv(particleVp_, 1, GL_FALSE, glm::value_ptr(vp));
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  static constexpr float kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+  for (ParticleEffect* e : effects) {
+    glBlendFunc(GL_SRC_ALPHA, e->additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    particleVerts_.clear();
+    for (const auto& p : e->particles()) {
+      const float half = e->sizeOf(p) * 0.5f;
+      const glm::vec4 c = e->colorOf(p);
+      for (const auto& uv : kCorners) {
+        const glm::vec3 v = p.position + right * ((uv[0] * 2 - 1) * half) + up * ((uv[1] * 2 - 1) * half);
+        particleVerts_.insert(particleVerts_.end(), {v.x, v.y, v.z, uv[0], uv[1], c.r, c.g, c.b, c.a});
+      }
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVerts_.size() * sizeof(float)), particleVerts_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVerts_.size() / kParticleFloats));
+    ++drawCalls_;
+  }
+  glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

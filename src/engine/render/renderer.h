@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/system.h"
 #include "engine/render/texture_cache.h"
@@ -15,6 +16,7 @@ namespace engine::render {
 
 class Window;
 class Camera;
+class ParticleEffect;
 
 // Draws the world in onRender: every enabled camera in depth order, lit meshes then sprites.
 // Widgets draw after it (the ui system is added after the renderer); the runner swaps the window.
@@ -43,11 +45,15 @@ class Renderer : public System {
   void destroyGl();
   const GpuMesh& mesh(const std::string& name);
   void drawCamera(World& world, Camera& cam, glm::ivec2 screen);
+  void drawParticles(const std::vector<ParticleEffect*>& effects, const glm::mat4& vp, const Camera& cam);
 
   Window& window_;
   TextureCache textures_;
   std::map<std::string, GpuMesh> meshes_;
   Program lit_, unlit_;
+  unsigned particleProgram_ = 0, particleVao_ = 0, particleVbo_ = 0;
+  int particleVp_ = -1;
+  std::vector<float> particleVerts_;  // rebuilt per effect, streamed into particleVbo_
   int drawCalls_ = 0;
 };
 

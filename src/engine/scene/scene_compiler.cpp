@@ -626,6 +626,15 @@ class Compiler {
       fail(s.origin, std::string("expected ") + fieldKindName(f.kind) + ", found " + describe(v));
       return std::nullopt;
     };
+    if (f.minCount > 0 && v.is_array()) {
+      const auto set =
+          static_cast<std::size_t>(std::count_if(v.begin(), v.end(), [](const json& e) { return !e.is_null(); }));
+      if (set < f.minCount) {
+        fail(s.origin, "expected at least " + std::to_string(f.minCount) + " entries that are set (" + f.minCountWhy +
+                           "), found " + std::to_string(set));
+        return std::nullopt;
+      }
+    }
     auto listOf = [&](auto&& one) -> bool {
       if (!v.is_array()) return false;
       for (std::size_t i = 0; i < v.size(); ++i)

@@ -36,12 +36,14 @@ bool SceneLoader::exists(const std::string& name) const {
 
 void SceneLoader::unknown(const std::string& name) {
   world_.log().write("scene loader: no scene named \"" + name + "\"; the current scene stays");
+  reportFailure(name);
 }
 
 void SceneLoader::logErrors(const std::string& name, const SceneErrors& errors) {
   world_.log().write("scene \"" + name + "\" not loaded (" + std::to_string(errors.size()) +
                      " errors); the current scene stays");
   for (auto& e : errors) world_.log().write(e.text());
+  reportFailure(name);
 }
 
 void SceneLoader::requestSwitch(const std::string& name, SceneBuilder& builder) {
@@ -126,6 +128,7 @@ void SceneLoader::supersede() {
       j.stage = Stage::Over;
       j.builder.reset();
       j.handle->failed = true;
+      j.handle->superseded = true;
       j.handle->done = true;
     }
 }

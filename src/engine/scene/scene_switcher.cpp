@@ -18,6 +18,15 @@ void CodeSceneSwitcher::add(const std::string& name, Builder build) {
   scenes_[normalSceneName(name)] = Entry{name, std::move(build)};
 }
 
+void CodeSceneSwitcher::addBroken(const std::string& name) {
+  scenes_[normalSceneName(name)] = Entry{name, nullptr, true};
+}
+
+void CodeSceneSwitcher::refuse(const Entry& e) {
+  world_.log().write("scene \"" + e.name + "\" not loaded; the current scene stays");
+  reportFailure(e.name);
+}
+
 const CodeSceneSwitcher::Entry* CodeSceneSwitcher::find(const std::string& name) const {
   auto it = scenes_.find(normalSceneName(name));
   return it == scenes_.end() ? nullptr : &it->second;
@@ -42,6 +51,11 @@ bool CodeSceneSwitcher::loadNow(const std::string& name) {
   const Entry* e = find(name);
   if (!e) {
     world_.log().write("scene loader: no scene named \"" + name + "\"");
+    reportFailure(name);
+    return false;
+  }
+  if (e->broken) {
+    refuse(*e);
     return false;
   }
   switchTo(*e);
@@ -52,6 +66,7 @@ std::shared_ptr<SceneLoad> CodeSceneSwitcher::loadInBackground(const std::string
   const Entry* e = find(name);
   if (!e) {
     world_.log().write("scene loader: no scene named \"" + name + "\"");
+    reportFailure(name);
     return nullptr;
   }
   auto load = std::make_shared<SceneLoad>();
@@ -65,6 +80,12 @@ void CodeSceneSwitcher::onFrameEnd(World&) {
     if (p.framesLeft > 0) --p.framesLeft;
     p.load->progress = backgroundFrames_ > 0 ? 1.0f - static_cast<float>(p.framesLeft) / backgroundFrames_ : 1.0f;
   }
+  std::erase_if(pending_, [this](Pending& p) {
+    if (p.framesLeft > 0 || !p.entry->broken) return false;
+    p.load->failed = p.load->done = true;
+    refuse(*p.entry);
+    return true;
+  });
   // The first ready load that may activate replaces the scene; the others are dropped with it.
   for (auto& p : pending_) {
     if (p.framesLeft == 0 && p.load->allowActivation) {

@@ -17,7 +17,10 @@ struct SceneLoad {
   float progress = 0.0f;
   bool done = false;
   bool allowActivation = true;
+  // Done without a switch: the scene is missing or refused by its checks, or a newer load took over
+  // (superseded). Only a failure that is not superseded is the player's matter.
   bool failed = false;
+  bool superseded = false;
 };
 
 // Loads scenes by name, at once or in the background. Names go through the catalogue's lookup, so the
@@ -32,6 +35,18 @@ class SceneSwitcher : public System {
   virtual bool exists(const std::string& name) const = 0;
   // Whether two names reach the same scene.
   virtual bool sameScene(const std::string& a, const std::string& b) const = 0;
+
+  // Called for every load that fails (at once or in the background), with the name asked for: the game
+  // tells the player.
+  void onLoadFailed(std::function<void(const std::string&)> notice) { loadFailed_ = std::move(notice); }
+
+ protected:
+  void reportFailure(const std::string& name) {
+    if (loadFailed_) loadFailed_(name);
+  }
+
+ private:
+  std::function<void(const std::string&)> loadFailed_;
 };
 
 // The catalogue's spelling rule: case and spaces do not matter.
@@ -43,6 +58,8 @@ class CodeSceneSwitcher : public SceneSwitcher {
   using Builder = std::function<void(World&)>;
   explicit CodeSceneSwitcher(World& world) : world_(world) {}
   void add(const std::string& name, Builder build);
+  // A scene that exists but never loads, as a file refused by its checks would.
+  void addBroken(const std::string& name);
 
   bool loadNow(const std::string& name) override;
   std::shared_ptr<SceneLoad> loadInBackground(const std::string& name) override;
@@ -57,9 +74,11 @@ class CodeSceneSwitcher : public SceneSwitcher {
   struct Entry {
     std::string name;
     Builder build;
+    bool broken = false;
   };
   const Entry* find(const std::string& name) const;
   void switchTo(const Entry& e);
+  void refuse(const Entry& e);
 
   World& world_;
   std::map<std::string, Entry> scenes_;  // by normal name

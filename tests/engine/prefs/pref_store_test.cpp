@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
+
+#include "engine/prefs/fault_vfs.h"
 
 using engine::Log;
 using engine::PrefStore;
@@ -21,7 +25,11 @@ struct PrefStoreTest : ::testing::Test {
     log.setEcho(false);
     log.addSink([this](std::string_view l) { lines.emplace_back(l); });
   }
-  ~PrefStoreTest() override { fs::remove_all(dir); }
+  ~PrefStoreTest() override {
+    std::error_code ec;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir, ec);
+  }
   fs::path file() const { return dir / "prefs.db"; }
   // Runs `body` in a forked child that exits 0 when it returns.
   template <class F>
@@ -52,10 +60,12 @@ TEST_F(PrefStoreTest, AbsentKeysReadTheirDefaultsAndKindsAreSeparate) {
   store.setInt("ShowRateDialog", 2);
   EXPECT_EQ(store.getInt("ShowRateDialog", 1), 2);
   store.setString("GameOver", "Crash");
-  EXPECT_EQ(store.getInt("GameOver", 7), 7);  // a string key reads as absent to getInt
+  EXPECT_EQ(store.getInt("GameOver", 7), 7);  // a string key reads as the default to getInt
   store.setInt("GameOver", 3);                // and a set of the other kind replaces it
   EXPECT_EQ(store.getString("GameOver"), "");
   EXPECT_EQ(store.getInt("GameOver"), 3);
+  EXPECT_EQ(lines.size(), 3u);  // each of those three steps says so
+  lines.clear();
   // Keys and values are data, never SQL.
   store.setString("x'); DROP TABLE prefs; --", "'\"; DELETE FROM prefs");
   EXPECT_EQ(store.getString("x'); DROP TABLE prefs; --"), "'\"; DELETE FROM prefs");
@@ -123,7 +133,7 @@ TEST_F(PrefStoreTest, AFileThatIsNoStoreIsMovedAsideAndAFreshStoreStarts) {
   std::ofstream(file(), std::ios::binary) << junk;
   {
     PrefStore store(file(), log);
-    EXPECT_TRUE(store.persistent());
+    EXPECT_TRUE(store.saving());
     EXPECT_EQ(store.getInt("TotalEarning"), 0);
     store.setInt("TotalEarning", 500);
     EXPECT_EQ(store.getInt("TotalEarning"), 500);
@@ -137,6 +147,265 @@ TEST_F(PrefStoreTest, AFileThatIsNoStoreIsMovedAsideAndAFreshStoreStarts) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("moved aside to " + aside[0].string()), std::string::npos) << lines[0];
   EXPECT_EQ(PrefStore(file(), log).getInt("TotalEarning"), 500);
+}
+
+// Raw SQL against a store file, as another program (or a hand edit) would do it.
+void sql(const fs::path& file, const char* statements) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// Another process that holds the store open with `statements` run, until release().
+struct Holder {
+  pid_t pid = -1;
+  int release = -1;
+  Holder(const fs::path& file, const char* statements) {
+    int ready[2], hold[2];
+    if (pipe(ready) != 0 || pipe(hold) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      close(ready[0]);
+      close(hold[1]);
+      sqlite3* db = nullptr;
+      sqlite3_open(file.c_str(), &db);
+      const char ok = sqlite3_exec(db, statements, nullptr, nullptr, nullptr) == SQLITE_OK ? 'y' : 'n';
+      if (write(ready[1], &ok, 1) != 1) _exit(2);
+      char c;
+      while (read(hold[0], &c, 1) > 0) {
+      }
+      _exit(0);  // the open transaction ends with the process, unwritten
+    }
+    close(ready[1]);
+    close(hold[0]);
+    release = hold[1];
+    char ok = 'n';
+    if (read(ready[0], &ok, 1) != 1 || ok != 'y') ADD_FAILURE() << "the holder could not lock the store";
+    close(ready[0]);
+  }
+  void end() {
+    if (release < 0) return;
+    close(release);
+    release = -1;
+    waitpid(pid, nullptr, 0);
+  }
+  ~Holder() { end(); }
+};
+
+// What the player plays with after the store opens.
+enum class Keeps { HeldValues, FreshStore, Defaults };
+
+struct StoreCase {
+  const char* name;
+  // Runs before the store opens, on a file that holds TotalEarning 5000 and UnlockedLevel 7.
+  std::function<std::shared_ptr<void>(const fs::path& dir, const fs::path& file)> arrange;
+  bool plainUser;  // the store runs without the right to ignore file permissions
+  int writeFault;  // writes fail with this SQLite code
+  Keeps keeps;
+  bool saves;  // new sets reach the file
+  bool movedAside;
+};
+
+// Runs `body` in a child process (as an unprivileged user if asked and we are root); its message, or "".
+std::string inChild(bool plainUser, const std::function<std::string()>& body) {
+  int out[2];
+  if (pipe(out) != 0) return "no pipe";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(out[0]);
+    if (plainUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    const std::string message = body();
+    if (!message.empty() && write(out[1], message.data(), message.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(out[1]);
+  std::string message;
+  char buf[256];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) message.append(buf, static_cast<std::size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) message += " (the store's process failed)";
+  return message;
+}
+
+std::shared_ptr<void> nothing(const fs::path&, const fs::path&) { return nullptr; }
+// Undoes permission changes when the case ends, so the file can be checked and removed.
+std::shared_ptr<void> restorePermissions(const fs::path& dir, const fs::path& file) {
+  return std::shared_ptr<void>(nullptr, [dir, file](void*) {
+    std::error_code ec;
+    fs::permissions(dir, fs::perms::all, ec);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ec);
+  });
+}
+
+TEST_F(PrefStoreTest, ProgressIsSetAsideOnlyWhenTheFileIsTrulyDamaged) {
+  fault_vfs::install();
+  const StoreCase cases[] = {
+      {"read-only file",
+       [](const fs::path& d, const fs::path& f) {
+         fs::permissions(d, fs::perms::all);
+         fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         return restorePermissions(d, f);
+       },
+       true, SQLITE_OK, Keeps::HeldValues, false, false},
+      {"read-only folder",
+       [](const fs::path& d, const fs::path& f) {
+         if (geteuid() == 0 && chown(f.c_str(), 65534, 65534) != 0) ADD_FAILURE() << "chown";
+         fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+         return restorePermissions(d, f);
+       },
+       true, SQLITE_OK, Keeps::HeldValues, false, false},
+      {"full disk", nothing, false, SQLITE_FULL, Keeps::HeldValues, false, false},
+      {"failing device", nothing, false, SQLITE_IOERR_WRITE, Keeps::HeldValues, false, false},
+      {"written by another process",
+       [](const fs::path&, const fs::path& f) -> std::shared_ptr<void> {
+         return std::make_shared<Holder>(f, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES ('x', 'int', 1)");
+       },
+       false, SQLITE_OK, Keeps::HeldValues, false, false},
+      {"locked by another process, even for reading",
+       [](const fs::path&, const fs::path& f) -> std::shared_ptr<void> {
+         return std::make_shared<Holder>(
+             f, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT OR REPLACE INTO prefs VALUES ('x', 'int', 1)");
+       },
+       false, SQLITE_OK, Keeps::Defaults, false, false},
+      {"a folder at the path",
+       [](const fs::path&, const fs::path& f) {
+         fs::remove(f);
+         fs::create_directory(f);
+         return std::shared_ptr<void>();
+       },
+       false, SQLITE_OK, Keeps::Defaults, false, false},
+      {"newer schema", [](const fs::path&, const fs::path& f) { return sql(f, "PRAGMA user_version = 2"), nullptr; },
+       false, SQLITE_OK, Keeps::HeldValues, false, false},
+      {"renamed table",
+       [](const fs::path&, const fs::path& f) { return sql(f, "ALTER TABLE prefs RENAME TO progress"), nullptr; },
+       false, SQLITE_OK, Keeps::FreshStore, true, true},
+      {"garbage",
+       [](const fs::path&, const fs::path& f) {
+         std::ofstream(f, std::ios::binary | std::ios::trunc) << std::string(4096, '\x5a');
+         return std::shared_ptr<void>();
+       },
+       false, SQLITE_OK, Keeps::FreshStore, true, true},
+      {"zero length",
+       [](const fs::path&, const fs::path& f) {
+         std::ofstream(f, std::ios::binary | std::ios::trunc);
+         return std::shared_ptr<void>();
+       },
+       false, SQLITE_OK, Keeps::FreshStore, true, false},
+  };
+  for (const StoreCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+      PrefStore seed(file(), log);
+      seed.setInt("TotalEarning", 5000);
+      seed.setInt("UnlockedLevel", 7);
+    }
+    std::shared_ptr<void> undo = c.arrange(dir, file());
+    const std::string failed = inChild(c.plainUser, [&]() -> std::string {
+      engine::PrefStoreOptions options;
+      options.busyTimeoutMs = 200;
+      options.retryBusyTimeoutMs = 20;
+      options.vfs = fault_vfs::kName;
+      fault_vfs::failure = c.writeFault;
+      PrefStore store(file(), log, options);
+      int notices = 0;
+      store.onSaveTrouble([&] { ++notices; });
+      const int want = c.keeps == Keeps::HeldValues ? 5000 : 0;
+      if (store.getInt("TotalEarning") != want)
+        return "plays with TotalEarning " + std::to_string(store.getInt("TotalEarning"));
+      store.setInt("Earning", 100);
+      store.setInt("Earning", 200);
+      if (store.getInt("Earning") != 200) return std::string("a set is not seen by the next get");
+      if (store.saving() != c.saves) return std::string(c.saves ? "does not save" : "claims to save");
+      if (notices != (c.saves ? 0 : 1)) return "told the player " + std::to_string(notices) + " times";
+      return "";
+    });
+    EXPECT_EQ(failed, "");
+    undo.reset();
+    int aside = 0;
+    for (auto& e : fs::directory_iterator(dir))
+      aside += e.path().filename().string().find(".corrupt-") != std::string::npos;
+    EXPECT_EQ(aside, c.movedAside ? 1 : 0);
+    if (fs::is_directory(file())) continue;  // nothing was renamed or written there
+    PrefStore after(file(), log);
+    EXPECT_EQ(after.getInt("TotalEarning"), c.keeps == Keeps::FreshStore ? 0 : 5000);
+    EXPECT_EQ(after.getInt("Earning"), c.saves ? 200 : 0);
+  }
+}
+
+TEST_F(PrefStoreTest, SetsThatCouldNotBeSavedAreWrittenOnceTheFileTakesThemAgain) {
+  fault_vfs::install();
+  { PrefStore(file(), log).setInt("TotalEarning", 5000); }
+  engine::PrefStoreOptions options;
+  options.busyTimeoutMs = 200;
+  options.retryBusyTimeoutMs = 20;
+  options.vfs = fault_vfs::kName;
+  {
+    PrefStore store(file(), log, options);
+    fault_vfs::failure = SQLITE_FULL;
+    store.setInt("TotalEarning", 5100);
+    store.setString("GameOver", "LevelComplete");
+    EXPECT_EQ(store.unsaved(), 2u);
+    EXPECT_FALSE(store.retry());
+    fault_vfs::failure = SQLITE_OK;  // room again
+    EXPECT_TRUE(store.retry());
+    EXPECT_TRUE(store.saving());
+    Holder writer(file(), "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES ('x', 'int', 1)");
+    store.setInt("UnlockedLevel", 3);
+    EXPECT_FALSE(store.saving());
+    writer.end();
+    EXPECT_TRUE(store.retry());
+  }
+  PrefStore after(file(), log);
+  EXPECT_EQ(after.getInt("TotalEarning"), 5100);
+  EXPECT_EQ(after.getString("GameOver"), "LevelComplete");
+  EXPECT_EQ(after.getInt("UnlockedLevel"), 3);
+  EXPECT_FALSE(after.hasKey("x"));
+}
+
+TEST_F(PrefStoreTest, ValuesThatAreNoIntReadAsTheDefaultOnceLoggedAndStayInTheFile) {
+  { PrefStore(file(), log).setInt("Level", 3); }
+  sql(file(),
+      "INSERT OR REPLACE INTO prefs VALUES ('TotalEarning', 'int', 9000000000);"
+      "INSERT OR REPLACE INTO prefs VALUES ('Vehicle', 'int', 'two');"
+      "INSERT OR REPLACE INTO prefs VALUES ('UnlockedLevel', 'string', 'five')");
+  {
+    PrefStore store(file(), log);
+    for (int pass = 0; pass < 2; ++pass) {
+      EXPECT_EQ(store.getInt("TotalEarning"), 0);  // never a wrapped number
+      EXPECT_EQ(store.getInt("Vehicle", 1), 1);
+      EXPECT_EQ(store.getInt("UnlockedLevel"), 0);
+      EXPECT_EQ(store.getInt("Level"), 3);
+    }
+    EXPECT_EQ(lines.size(), 3u);  // one line per key, not per read
+  }
+  PrefStore again(file(), log);
+  EXPECT_EQ(again.getString("UnlockedLevel"), "five");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'TotalEarning'", -1, &s, nullptr);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int64(s, 0), 9000000000);
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+}
+
+TEST(PrefsPathProblem, FoldersAndUnreachablePlacesAreRefusedReadOnlyOnesAreNot) {
+  const fs::path dir = fs::temp_directory_path() / ("curbside-prefs-path-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "folder.db");
+  std::ofstream(dir / "plain") << "x";
+  EXPECT_NE(engine::prefsPathProblem(dir / "folder.db"), "");
+  EXPECT_NE(engine::prefsPathProblem(dir / "plain" / "prefs.db"), "");
+  EXPECT_EQ(engine::prefsPathProblem(dir / "new" / "deeper" / "prefs.db"), "");
+  EXPECT_EQ(engine::prefsPathProblem(dir / "plain"), "");
+  fs::remove_all(dir);
 }
 
 TEST(PrefsPath, FlagThenEnvironmentThenDataFolder) {
