@@ -46,9 +46,10 @@ struct Style {
   float walkerRoom = 2.5f;       // m round the vehicle's ends a walker must be clear of before it moves off
   float laneProbe = 1.4f;        // m either side of a lane's centre that must be clear for it to be open
   float probeStep = 0.35f;       // m between the rays that look
-  float turnRoundAngle = 1.75f;  // rad: the way on this far round starts a turn in legs ...
+  float turnRoundAngle = 1.3f;   // rad: the way on this far round starts a turn in legs ...
   float turnRoundDone = 0.5f;    // ... until it is within this
   float turnRoundLeg = 2.5f;     // s of one leg at most
+  float roadShare = 0.9f;        // of a lane's width beyond its centre that is still road
   float turnRoundRoom = 1.0f;    // m kept from a wall ahead before backing
   int senseFrames = 3;           // frames between looks straight ahead
   int lookFrames = 15;           // frames between looks round for pads, traffic and walkers
@@ -241,7 +242,11 @@ float Autopilot::turnRadius(const engine::VehicleTuning& t) {
   return std::max(kStyle.minCornerRadius, kStyle.cornerRoom * tightest);
 }
 
-std::vector<glm::vec3> Autopilot::roundCorners(const std::vector<glm::vec3>& in, float radius) {
+std::vector<glm::vec3> Autopilot::roundCorners(const std::vector<glm::vec3>& route, float radius) {
+  // Where lanes meet, several nodes share a place: one point each.
+  std::vector<glm::vec3> in;
+  for (const auto& p : route)
+    if (in.empty() || flatDistance(in.back(), p) > 0.05f) in.push_back(p);
   // Each corner becomes a curve the vehicle can drive (a quadratic Bezier, close enough to an arc),
   // cut short where the straights beside it are short.
   if (in.size() < 3) return in;
@@ -406,16 +411,24 @@ std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world
   }
   const engine::VehicleTuning& t = car.currentTuning();
   legTime_ += world.time().delta;
+  // A leg ends before the vehicle's end leaves the road (seen from the lanes) or meets a wall.
+  auto offRoad = [&](float ahead) {
+    const glm::vec3 end = car.transform().position() + flat(car.transform().forward()) * ahead;
+    auto spot = graph_ ? graph_->nearest(end) : std::nullopt;
+    if (!spot) return false;
+    const float width = graph_->nodes()[static_cast<std::size_t>(spot->from)].width;
+    return spot->distance > width * kStyle.roadShare;
+  };
   if (turning_ > 0) {
     const bool wallAhead = obstacleDistance(world, car, t.size.z) < t.size.z * 0.5f + kStyle.turnRoundRoom;
-    if (legTime_ > kStyle.turnRoundLeg || wallAhead) {
+    if (legTime_ > kStyle.turnRoundLeg || wallAhead || offRoad(t.size.z * 0.5f)) {
       turning_ = -1;
       legTime_ = 0.0;
     }
     const bool slow = std::abs(v) < kStyle.creepSpeed;
     return engine::VehicleControls{slow ? 0.6f : 0.0f, slow ? 0.0f : 0.5f, turnSide_};
   }
-  if (legTime_ > kStyle.turnRoundLeg * 0.8f) {
+  if (legTime_ > kStyle.turnRoundLeg * 0.8f || offRoad(-t.size.z * 0.5f)) {
     turning_ = 1;
     legTime_ = 0.0;
   }
