@@ -4,6 +4,7 @@
 
 #include "app/autopilot_run.h"
 #include "app/game.h"
+#include "app/replay.h"
 #include "app/input_commands.h"
 #include "app/script_runner.h"
 #include "app/ui_commands.h"
@@ -20,6 +21,7 @@ constexpr long kDefaultFrames = 600;
 }  // namespace
 
 int runHeadless(const Options& options, std::ostream& out) {
+  if (!options.replay.empty()) return runReplay(options, out);
   if (options.autopilot && options.script.empty()) return runAutopilot(options, out);
   Game game(options, true);
   std::string error;

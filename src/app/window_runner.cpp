@@ -8,6 +8,7 @@
 
 #include "app/autopilot_run.h"
 #include "app/game.h"
+#include "app/replay.h"
 #include "app/input_commands.h"
 #include "app/script_runner.h"
 #include "app/ui_commands.h"
@@ -108,6 +109,7 @@ int runWindow(const Options& options, std::ostream& out) {
     out << "curbside: " << error << "\n";
     return 1;
   }
+  if (!options.replay.empty()) return runReplay(options, out, window.get());
   Game game(options, false, window.get());
   if (!game.loadStartScene(error)) {
     out << "curbside: " << error << "\n";

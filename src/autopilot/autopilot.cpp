@@ -52,6 +52,7 @@ struct Style {
   float roadShare = 0.9f;        // of a lane's width beyond its centre that is still road
   float turnRoundRoom = 1.0f;    // m kept from a wall ahead before backing
   int senseFrames = 3;           // frames between looks straight ahead
+  float controlSteps = 64.0f;    // the controls move in steps of 1/this
   int lookFrames = 15;           // frames between looks round for pads, traffic and walkers
 };
 constexpr Style kStyle;
@@ -203,6 +204,9 @@ void Autopilot::drive(engine::World& world) {
   const bool goalMoved = goal.object != goal_.object || flatDistance(goal.position, goal_.position) > 1.0f;
   if (path_.empty() || goalMoved || replanTimer_ <= 0.0) plan(world, car, goal);
   controls_ = follow(world, car);
+  // In steps of 1/64, as a finger or a pedal would: no driver needs more, and recordings stay small.
+  auto step = [](float v) { return std::round(v * kStyle.controlSteps) / kStyle.controlSteps; };
+  controls_ = {step(controls_.throttle), step(controls_.brake), step(controls_.steer)};
   controls->set(controls_);
 }
 
