@@ -46,7 +46,7 @@ struct Style {
   float walkerRoom = 2.5f;       // m round the vehicle's ends a walker must be clear of before it moves off
   float laneProbe = 1.4f;        // m either side of a lane's centre that must be clear for it to be open
   float probeStep = 0.35f;       // m between the rays that look
-  float turnRoundAngle = 1.3f;   // rad: the way on this far round starts a turn in legs ...
+  float turnRoundAngle = 1.75f;  // rad: the way on this far round starts a turn in legs ...
   float turnRoundDone = 0.5f;    // ... until it is within this
   float turnRoundLeg = 2.5f;     // s of one leg at most
   float roadShare = 0.9f;        // of a lane's width beyond its centre that is still road
