@@ -108,7 +108,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       r.error = "unknown argument \"" + a + "\"";
     }
   }
-  if (r.error.empty() && !o.record.empty() && !o.replay.empty()) r.error = "--record and --replay cannot be used together";
+  if (r.error.empty() && !o.record.empty() && !o.replay.empty())
+    r.error = "--record and --replay cannot be used together";
   return r;
 }
 

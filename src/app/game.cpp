@@ -139,7 +139,8 @@ Game::~Game() {
 const Recording* Game::finishRecording() {
   if (!recording_) return nullptr;
   recording_->endScene = world_->sceneName();
-  if (auto* prefs = world_->system<engine::Preferences>()) recording_->outcome = prefs->getString(flow::keys::kGameOver);
+  if (auto* prefs = world_->system<engine::Preferences>())
+    recording_->outcome = prefs->getString(flow::keys::kGameOver);
   return recording_.get();
 }
 

@@ -1,16 +1,15 @@
 #include "app/replay.h"
 
 #include <SDL.h>
-
-#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iomanip>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/game.h"
 #include "engine/core/world.h"
@@ -78,8 +77,8 @@ std::string frameLine(const FrameInput& f, const FrameInput* before, std::size_t
   if (!f.taps.empty()) {
     std::string t = "\"taps\":[";
     for (std::size_t i = 0; i < f.taps.size(); ++i)
-      t += std::string(i ? "," : "") + "[" + std::to_string(f.taps[i].id) + ",\"" + phaseName(f.taps[i].phase) +
-           "\"," + num(f.taps[i].position.x) + "," + num(f.taps[i].position.y) + "]";
+      t += std::string(i ? "," : "") + "[" + std::to_string(f.taps[i].id) + ",\"" + phaseName(f.taps[i].phase) + "\"," +
+           num(f.taps[i].position.x) + "," + num(f.taps[i].position.y) + "]";
     parts.push_back(t + "]");
   }
   std::string line = "{";
@@ -104,11 +103,13 @@ FrameInput frameOf(const json& j, FrameInput f) {
   }
   if (j.contains("touches")) {
     f.touches.clear();
-    for (auto& t : j["touches"]) f.touches.push_back({t.at(0).get<std::int64_t>(), {t.at(1).get<float>(), t.at(2).get<float>()}});
+    for (auto& t : j["touches"])
+      f.touches.push_back({t.at(0).get<std::int64_t>(), {t.at(1).get<float>(), t.at(2).get<float>()}});
   }
   if (j.contains("taps"))
     for (auto& t : j["taps"])
-      f.taps.push_back({t.at(0).get<int>(), phaseOf(t.at(1).get<std::string>()), {t.at(2).get<float>(), t.at(3).get<float>()}});
+      f.taps.push_back(
+          {t.at(0).get<int>(), phaseOf(t.at(1).get<std::string>()), {t.at(2).get<float>(), t.at(3).get<float>()}});
   return f;
 }
 
@@ -266,7 +267,8 @@ void InputReplayer::onInput(engine::World& world) {
       if (now == f.touches.end()) in->touchEnd(id, p);
     }
     for (auto& [id, p] : f.touches) {
-      auto before = std::find_if(applied_.touches.begin(), applied_.touches.end(), [&](auto& t) { return t.first == id; });
+      auto before =
+          std::find_if(applied_.touches.begin(), applied_.touches.end(), [&](auto& t) { return t.first == id; });
       if (before == applied_.touches.end())
         in->touchBegin(id, p);
       else if (before->second != p)

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The autopilot plays every level scene there is (assets/scenes/Level*.json, found when it runs, so a new
+# level is covered as soon as it lands) and prints level | vehicle | outcome | time left | deliveries.
+# Exit 1 if any run did not complete its level; each failure says where the autopilot got stuck and,
+# with a display, where a screenshot of the end of that run (replayed in the window) was saved.
+#
+# usage: autopilot_table.sh CURBSIDE OUTDIR [VEHICLES...]     (default vehicle 1; "all" for 1..8)
+set -uo pipefail
+curbside=$1
+out=$2
+shift 2
+vehicles=("${@:-1}")
+[[ "${vehicles[0]}" == all ]] && vehicles=(1 2 3 4 5 6 7 8)
+assets=${CURBSIDE_ASSETS:-$(dirname "$0")/../../assets}
+jobs=${AUTOPILOT_JOBS:-4}
+mkdir -p "$out"
+
+levels=$(cd "$assets/scenes" && ls Level*.json 2>/dev/null | sed 's/\.json$//' | sort -V)
+if [[ -z "$levels" ]]; then
+  echo "autopilot: no Level*.json under $assets/scenes"
+  exit 1
+fi
+
+run_one() {  # level vehicle
+  local name="$out/$1-vehicle$2"
+  rm -f "$name.db" "$name.db-wal" "$name.db-shm"
+  "$curbside" --headless --scene "$1" --autopilot --vehicle "$2" --seed 1 --prefs "$name.db" \
+    --record "$name.replay" >"$name.txt" 2>"$name.log"
+  echo $? >"$name.rc"
+}
+export -f run_one
+export curbside out
+
+for level in $levels; do
+  for v in "${vehicles[@]}"; do echo "$level $v"; done
+done | xargs -P "$jobs" -n 2 bash -c 'run_one "$0" "$1"'
+
+failed=0
+printf '%-8s | %-7s | %-13s | %-9s | %s\n' level vehicle outcome "time left" deliveries
+for level in $levels; do
+  for v in "${vehicles[@]}"; do
+    name="$out/$level-vehicle$v"
+    row=$(grep -m1 "^autopilot: $level |" "$name.txt" 2>/dev/null)
+    IFS='|' read -r _ _ outcome left deliveries _ <<<"$row"
+    printf '%-8s | %-7s | %-13s | %-9s | %s\n' "$level" "$v" "$(echo ${outcome:-no result})" \
+      "$(echo ${left:--})" "$(echo ${deliveries:--})"
+    [[ "$(cat "$name.rc" 2>/dev/null)" == 0 ]] || failed=1
+  done
+done
+grep -h "autopilot: cost" "$out"/*.txt 2>/dev/null | sort -t, -k2 | tail -1 | sed 's/^autopilot: cost/autopilot: highest cost/'
+
+for level in $levels; do
+  for v in "${vehicles[@]}"; do
+    name="$out/$level-vehicle$v"
+    [[ "$(cat "$name.rc" 2>/dev/null)" == 0 ]] && continue
+    grep -h "did not finish" "$name.txt" || echo "autopilot: $level with vehicle $v gave no result (log: $name.log)"
+    if [[ -n "${DISPLAY:-}" && -f "$name.replay" ]]; then
+      "$curbside" --replay "$name.replay" --screenshot "$name.png" >/dev/null 2>&1 &&
+        echo "  screenshot: $name.png"
+    fi
+    echo "  replay: $curbside --replay $name.replay"
+  done
+done
+exit $failed
