@@ -10,6 +10,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   xvfb xauth
 )
+# --web: what the browser build and its test add (emscripten, the tools that unpack and prepare Debian's
+# source packages of the libraries, and a browser with a DevTools client for node).
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten dpkg-dev tcl node-ws chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

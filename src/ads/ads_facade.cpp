@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
-#include "ads/offline_ads_backend.h"
+#include "ads/log_only_ads_backend.h"
+#include "ads/medaition_setting.h"
 #include "engine/core/world.h"
 #include "engine/ui/dialogs.h"
 
 namespace ads {
+
+namespace {
+AdRequest requestFor(const std::string& unit) { return {unit, MedaitionSetting::testAdDeviceId()}; }
+}  // namespace
 
 AdsFacade::AdsFacade() = default;
 AdsFacade::~AdsFacade() = default;
@@ -22,7 +27,9 @@ void AdsFacade::onCreated() {
 }
 
 void AdsFacade::start() {
-  if (!duplicate_) backend().start(applicationId);
+  if (duplicate_) return;
+  if (!MedaitionSetting::problem().empty()) world().log().write("ads: " + MedaitionSetting::problem());
+  backend().start(MedaitionSetting::zorvoApId());
 }
 
 void AdsFacade::onDestroyed() {
@@ -30,36 +37,55 @@ void AdsFacade::onDestroyed() {
 }
 
 AdsBackend& AdsFacade::backend() {
-  if (!backend_) backend_ = std::make_unique<OfflineAdsBackend>(world().log());
-  return *backend_;
+  if (own_) return *own_;
+  if (auto* service = world().system<AdsBackend>()) return *service;
+  own_ = std::make_unique<LogOnlyAdsBackend>(world().log());
+  return *own_;
 }
 
-void AdsFacade::requestBanner() { backend().requestBanner(); }
+void AdsFacade::requestBanner() { backend().requestBanner(requestFor(MedaitionSetting::zorvoBannerAdId())); }
 void AdsFacade::showBanner() { backend().showBanner(); }
 void AdsFacade::hideBanner() { backend().hideBanner(); }
-void AdsFacade::requestRectangle(std::string corner) { backend().requestRectangle(corner); }
-void AdsFacade::requestInterstitial() { backend().requestInterstitial(); }
+
+void AdsFacade::requestRectangle(std::string corner) {
+  // The rectangle is a banner of another size: same unit.
+  backend().requestRectangle(requestFor(MedaitionSetting::zorvoBannerAdId()), corner);
+}
+
+void AdsFacade::requestInterstitial() {
+  backend().requestInterstitial(requestFor(MedaitionSetting::zorvoIntertetitalAdId()));
+}
 
 void AdsFacade::showInterstitial() {
   if (!backend().showInterstitial()) world().log().write("ads: no interstitial ready");
 }
 
 void AdsFacade::destroyInterstitial() { backend().destroyInterstitial(); }
-void AdsFacade::loadRewardedAd() { backend().loadRewardedAd(); }
+void AdsFacade::loadRewardedAd() { backend().loadRewardedAd(requestFor(MedaitionSetting::zorvoRewardedAdId())); }
 
 void AdsFacade::showRewardedAd() {
-  if (backend().showRewardedAd()) return;
+  // The facade may be gone (end of the run) by the time the video ends.
+  auto self = handle<AdsFacade>();
+  if (backend().showRewardedAd([self] {
+        if (self) self->simulateRewardedCompleted();
+      }))
+    return;
   if (auto* dialogs = world().system<engine::ui::Dialogs>())
     dialogs->longToast(world(), kNoVideoToast);
   else
     world().log().write(std::string("toast: ") + kNoVideoToast);
-  backend().loadRewardedAd();
+  loadRewardedAd();
 }
 
 void AdsFacade::requestSecondInterstitial() { backend().requestSecondInterstitial(); }
 
 void AdsFacade::showSecondInterstitial() {
   if (!backend().showSecondInterstitial()) world().log().write("ads: no second-network interstitial ready");
+}
+
+void AdsFacade::setLoadsFail(bool on) {
+  world().log().write(on ? "ads: loads fail from now on" : "ads: loads succeed again");
+  backend().setLoadsFail(on);
 }
 
 void AdsFacade::addRewardedListener(const engine::EventCall& call) {

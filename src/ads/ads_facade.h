@@ -16,15 +16,14 @@ namespace ads {
 // exists before the menus are created); the first to be created keeps its object across scene loads
 // and becomes `instance`, later copies destroy themselves. Screens reach it through `facade(world)`.
 //
-// Until a real network is bound it talks to OfflineAdsBackend: every request is logged and no ad is
-// ever ready. `simulateRewardedCompleted` raises the rewarded-ad-completed event as a finished video
-// would, for tests and playthrough scripts.
+// It talks to the ad service of the world (the house ads unless a network is bound); every request
+// carries its ad unit and the test device of MedaitionSetting. A world without a service (a test
+// world) gets a back end that only logs.
 class AdsFacade : public engine::Behaviour {
  public:
   static inline AdsFacade* instance = nullptr;
   static constexpr const char* kNoVideoToast = "Sorry! no Video is available Right Now Try again Later";
 
-  std::string applicationId = "curbside-offline";
   // Invoked when the player has earned the reward of a rewarded video.
   engine::EventList rewardedAdCompleted;
 
@@ -48,18 +47,21 @@ class AdsFacade : public engine::Behaviour {
   void showRewardedAd();
   void requestSecondInterstitial();
   void showSecondInterstitial();
+  // Makes every ad load fail from now on (or not), to play the failure paths.
+  void setLoadsFail(bool on);
 
   // Listeners of the rewarded-ad-completed event, by bound call; adding one that is already there does
   // nothing, so a screen cannot be paid twice for one video.
   void addRewardedListener(const engine::EventCall& call);
   void removeRewardedListener(const engine::GameObject& target, const std::string& operation);
+  // Raises the rewarded-ad-completed event, as a video watched to its end does.
   void simulateRewardedCompleted();
 
-  void setBackend(std::unique_ptr<AdsBackend> backend) { backend_ = std::move(backend); }
+  void setBackend(std::unique_ptr<AdsBackend> backend) { own_ = std::move(backend); }
 
  private:
   AdsBackend& backend();
-  std::unique_ptr<AdsBackend> backend_;
+  std::unique_ptr<AdsBackend> own_;
   bool duplicate_ = false;
 };
 

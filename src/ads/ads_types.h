@@ -6,7 +6,7 @@ class TypeRegistry;
 
 namespace ads {
 
-// AdsFacade with its settings, its requests and the rewarded-ad-completed event.
+// The advertising facade, the native-ad panel and the two test screens.
 void registerAdsTypes(engine::TypeRegistry& registry);
 
 }  // namespace ads

@@ -1,7 +1,15 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include "app/script_runner.h"
+#include "engine/prefs/pref_store.h"
 
 namespace app {
 
@@ -43,6 +51,22 @@ std::string usage() {
   curbside check-scenes [DIR]       validate every scene and prefab; exit 1 with the errors
   curbside --help
 )";
+}
+
+std::string checkFiles(const Options& o) {
+  std::error_code ec;
+  if (!o.script.empty() && !std::filesystem::is_regular_file(o.script, ec))
+    return "--script: " + o.script + " is not a readable file";
+  if (!o.logFile.empty()) {
+    std::ofstream probe(o.logFile, std::ios::app);
+    if (!probe) return "--log: cannot write to " + o.logFile + ": " + std::strerror(errno);
+  }
+  // A store named on purpose that can never be a file is a mistake to say, not to play around.
+  if (!o.prefs.empty() || std::getenv("CURBSIDE_PREFS")) {
+    const std::string problem = engine::prefsPathProblem(engine::resolvePrefsPath(o.prefs));
+    if (!problem.empty()) return "--prefs: " + problem;
+  }
+  return "";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -90,11 +114,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.screenshot = *v;
     } else if (a == "--frames" && (v = value(i, a))) {
       long n = 0;
-      if (!parseNumber(*v, n) || n < 0) r.error = "--frames takes a whole number >= 0, not \"" + *v + "\"";
+      if (!parseNumber(*v, n) || n < 0 || n > kMaxFrames)
+        r.error = "--frames takes a whole number from 0 to " + std::to_string(kMaxFrames) + ", not \"" + *v + "\"";
       o.frames = n;
     } else if (a == "--dt" && (v = value(i, a))) {
-      if (!parseNumber(*v, o.dt) || !(o.dt > 0.0) || o.dt > 1.0)
-        r.error = "--dt takes seconds in (0, 1], not \"" + *v + "\"";
+      if (!parseNumber(*v, o.dt) || !(o.dt >= kMinDt) || o.dt > kMaxDt)
+        r.error = "--dt takes seconds from 0.001 to 1, not \"" + *v + "\"";
     } else if (a == "--seed" && (v = value(i, a))) {
       std::uint32_t s = 0;
       if (!parseNumber(*v, s)) r.error = "--seed takes a whole number, not \"" + *v + "\"";

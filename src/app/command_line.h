@@ -26,6 +26,7 @@ struct Options {
   std::string record;
   std::string replay;
   bool fullscreen = false;
+  bool debugDraw = false;
   int width = 1280;
   int height = 720;
 };
@@ -35,7 +36,13 @@ struct ParseResult {
   std::string error;  // empty when the command line was understood
 };
 
+// The real frame time a headless run may use: from 1000 frames a second to one.
+inline constexpr double kMinDt = 0.001;
+inline constexpr double kMaxDt = 1.0;
+
 ParseResult parseCommandLine(const std::vector<std::string>& args);
+// The files the flags name, checked before anything opens them: "" when all can be used, else the error.
+std::string checkFiles(const Options& options);
 std::string usage();
 
 }  // namespace app

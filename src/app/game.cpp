@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "ads/ad_service.h"
 #include "ads/ads_types.h"
 #include "app/drive_test_scene.h"
 #include "app/test_scene.h"
+#include "app/web_platform.h"
 #include "app/widget_test_scene.h"
 #include "autopilot/autopilot.h"
 #include "autopilot/autopilot_types.h"
@@ -14,6 +16,7 @@
 #include "engine/audio/audio_types.h"
 #include "engine/audio/mixer_audio.h"
 #include "engine/audio/silent_audio.h"
+#include "engine/core/debug_draw.h"
 #include "engine/device/device.h"
 #include "engine/device/sdl_device.h"
 #include "engine/input/input.h"
@@ -77,6 +80,7 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   InputReplayer* replayer = replay ? &world_->addSystem<InputReplayer>(*replay) : nullptr;
   auto& store = world_->addSystem<engine::PrefStore>(engine::resolvePrefsPath(options_.prefs), world_->log());
   world_->provide<engine::Preferences>(store);
+  store.onCommitted(flushPersistentFiles);
   if (options_.vehicle > 0) store.setInt(flow::keys::kVehicle, options_.vehicle);
   if (!options_.record.empty() || replay) {
     recording_ = std::make_unique<Recording>();
@@ -103,6 +107,8 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
     world_->addSystem<InputRecorder>(*recording_, *taps_);
   }
   world_->addSystem<engine::PhysicsWorld>();
+  // Only a debug run collects lines; behaviours draw nothing when the system is absent.
+  if (options_.debugDraw) world_->addSystem<engine::DebugDraw>();
   auto& screen = world_->addSystem<engine::Screen>();
   if (headless_) {
     world_->provide<engine::AudioSystem>(world_->addSystem<engine::SilentAudio>(world_->log()));
@@ -112,7 +118,7 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
     world_->provide<engine::AudioSystem>(world_->addSystem<engine::MixerAudio>(world_->log()));
     world_->addSystem<engine::Device>(world_->log(), world_->random(), engine::sdlDevicePlatform());
   }
-  // Drawing order: the world, then the widgets over it, then dialogs and toasts over everything.
+  // Drawing order: the world, then the widgets over it, then ads, then dialogs and toasts over everything.
   engine::render::Renderer* renderer = nullptr;
   if (window) renderer = &world_->addSystem<engine::render::Renderer>(*window, assetsDir());
   auto& ui = world_->addSystem<engine::ui::UiSystem>();
@@ -123,6 +129,8 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
     ui.setPointerSource(taps_.get());
   }
   if (replayer) ui.setPointerSource(replayer);
+  // Ads draw over the widgets; dialogs and toasts (the no-video toast among them) over the ads.
+  ads::addAdService(*world_, &ui, window == nullptr);
   auto& dialogs = world_->addSystem<engine::ui::Dialogs>(ui, window == nullptr);
   store.onSaveTrouble([this, &dialogs] { dialogs.longToast(*world_, kCannotSave); });
   scenes.onLoadFailed([this, &dialogs](const std::string&) { dialogs.shortToast(*world_, kCannotLoad); });

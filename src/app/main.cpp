@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,7 +5,6 @@
 #include "app/command_line.h"
 #include "app/headless_runner.h"
 #include "app/window_runner.h"
-#include "engine/prefs/pref_store.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,12 +19,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.checkScenes) return app::runCheckScenes(o, std::cout);
-  // A store named on purpose that can never be a file is a mistake to say, not to play around.
-  if (!o.prefs.empty() || std::getenv("CURBSIDE_PREFS")) {
-    if (const std::string problem = engine::prefsPathProblem(engine::resolvePrefsPath(o.prefs)); !problem.empty()) {
-      std::cerr << "curbside: --prefs: " << problem << "\n";
-      return 2;
-    }
+  if (const std::string problem = app::checkFiles(o); !problem.empty()) {
+    std::cerr << "curbside: " << problem << "\n";
+    return 2;
   }
   if (o.headless) return app::runHeadless(o, std::cout);
   return app::runWindow(o, std::cout);

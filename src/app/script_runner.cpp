@@ -1,15 +1,19 @@
 #include "app/script_runner.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/math.h"
 #include "engine/input/input.h"
 #include "engine/physics/player_controls.h"
 #include "engine/prefs/preferences.h"
+#include "engine/scene/scene_limits.h"
 #include "engine/scene/scene_switcher.h"
 
 namespace app {
@@ -70,6 +74,29 @@ double ScriptRunner::number(const Token& t) {
   } catch (...) {
   }
   throw ScriptError("\"" + t.text + "\" is not a number");
+}
+
+long ScriptRunner::wholeNumber(const Token& t, long low, long high) {
+  const double v = number(t);
+  if (v != std::floor(v) || v < static_cast<double>(low) || v > static_cast<double>(high))
+    throw ScriptError("expected a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                      ", found \"" + t.text + "\"");
+  return static_cast<long>(v);
+}
+
+double ScriptRunner::numberWithin(const Token& t, double low, double high) {
+  const double v = number(t);
+  if (v < low || v > high) {
+    std::ostringstream s;
+    s << "expected a number from " << low << " to " << high << ", found \"" << t.text << "\"";
+    throw ScriptError(s.str());
+  }
+  return v;
+}
+
+float ScriptRunner::floatNumber(const Token& t) {
+  constexpr double top = std::numeric_limits<float>::max();
+  return static_cast<float>(numberWithin(t, -top, top));
 }
 
 void ScriptRunner::need(const ScriptLine& line, std::size_t tokens, const char* form) {
@@ -137,9 +164,11 @@ void ScriptRunner::rememberAll() {
 }
 
 int ScriptRunner::runFile(const std::string& path, std::ostream& out) {
+  // A folder opens as an empty stream; it must not pass as a script without lines.
+  std::error_code ec;
   std::ifstream in(path);
-  if (!in) {
-    out << "script " << path << ": cannot be read\n";
+  if (!std::filesystem::is_regular_file(path, ec) || !in) {
+    out << "script " << path << ": cannot be read (not a readable file)\n";
     return 1;
   }
   std::stringstream s;
@@ -199,6 +228,11 @@ std::string describe(const engine::FieldValue& v) {
   return s.str();
 }
 
+// A position on one axis, as a scene file may hold it.
+float coordinate(const Token& t) {
+  return static_cast<float>(ScriptRunner::numberWithin(t, -engine::kMaxCoordinate, engine::kMaxCoordinate));
+}
+
 bool parseBool(const Token& t) {
   if (t.text == "true") return true;
   if (t.text == "false") return false;
@@ -210,13 +244,10 @@ engine::FieldValue parseFieldValue(const engine::FieldInfo& f, const Token& t) {
   switch (f.kind) {
     case K::Bool:
       return parseBool(t);
-    case K::Int: {
-      const double v = ScriptRunner::number(t);
-      if (v != std::floor(v)) throw ScriptError(f.name + " takes a whole number");
-      return static_cast<int>(v);
-    }
+    case K::Int:
+      return static_cast<int>(ScriptRunner::wholeNumber(t, INT_MIN, INT_MAX));
     case K::Float:
-      return static_cast<float>(ScriptRunner::number(t));
+      return ScriptRunner::floatNumber(t);
     case K::String:
       return t.text;
     default:
@@ -232,9 +263,9 @@ engine::Arg parseArg(engine::ArgKind kind, const ScriptLine& line, std::size_t i
   const Token& t = line.tokens[index];
   switch (kind) {
     case K::Int:
-      return static_cast<int>(ScriptRunner::number(t));
+      return static_cast<int>(ScriptRunner::wholeNumber(t, INT_MIN, INT_MAX));
     case K::Float:
-      return static_cast<float>(ScriptRunner::number(t));
+      return ScriptRunner::floatNumber(t);
     case K::String:
       return t.text;
     case K::Bool:
@@ -252,18 +283,18 @@ engine::Arg parseArg(engine::ArgKind kind, const ScriptLine& line, std::size_t i
 void ScriptRunner::addBuiltins() {
   addCommand("frames", [](ScriptRunner& r, const ScriptLine& l) {
     need(l, 2, "frames N");
-    r.runFrames(static_cast<long>(number(l.tokens[1])));
+    r.runFrames(wholeNumber(l.tokens[1], 0, kMaxFrames));
   });
   addCommand("seconds", [](ScriptRunner& r, const ScriptLine& l) {
     need(l, 2, "seconds S");
-    const double until = r.world().time().realTime + number(l.tokens[1]);
+    const double until = r.world().time().realTime + numberWithin(l.tokens[1], 0.0, kMaxSeconds);
     while (r.world().time().realTime < until - 1e-9) r.frame();
   });
   addCommand("until", [](ScriptRunner& r, const ScriptLine& l) {
     need(l, 3, "until scene \"NAME\" [within S]");
     if (l.tokens[1].text != "scene") throw ScriptError("until takes: scene \"NAME\" [within S]");
     double limit = 60.0;
-    if (l.tokens.size() >= 5 && l.tokens[3].text == "within") limit = number(l.tokens[4]);
+    if (l.tokens.size() >= 5 && l.tokens[3].text == "within") limit = numberWithin(l.tokens[4], 0.0, kMaxSeconds);
     const double until = r.world().time().realTime + limit;
     while (!r.sceneMatches(l.tokens[2].text)) {
       if (r.world().time().realTime >= until - 1e-9)
@@ -310,13 +341,16 @@ void ScriptRunner::addBuiltins() {
     if (l.tokens[2].text == "at" && !l.tokens[2].quoted) {
       need(l, 4, "place \"PATH\" at \"PATH2\" [HEIGHT]");
       GameObject& target = r.resolve(l.tokens[3]);
-      const float height = l.tokens.size() > 4 ? static_cast<float>(number(l.tokens[4])) : 0.5f;
+      const float height = l.tokens.size() > 4 ? coordinate(l.tokens[4]) : 0.5f;
       o.transform().setPosition(target.transform().position() + glm::vec3(0, height, 0));
       return;
     }
     need(l, 5, "place \"PATH\" X Y Z [YAW]");
-    o.transform().setPosition({number(l.tokens[2]), number(l.tokens[3]), number(l.tokens[4])});
-    if (l.tokens.size() > 5) o.transform().setEulerAngles({0.0f, static_cast<float>(number(l.tokens[5])), 0.0f});
+    o.transform().setPosition({coordinate(l.tokens[2]), coordinate(l.tokens[3]), coordinate(l.tokens[4])});
+    if (l.tokens.size() > 5) {
+      const auto yaw = static_cast<float>(numberWithin(l.tokens[5], -engine::kMaxAngle, engine::kMaxAngle));
+      o.transform().setEulerAngles({0.0f, yaw, 0.0f});
+    }
   });
   addCommand("set", [](ScriptRunner& r, const ScriptLine& l) {
     need(l, 5, "set \"PATH\" TYPE FIELD VALUE");
@@ -332,7 +366,7 @@ void ScriptRunner::addBuiltins() {
   addCommand("pref", [](ScriptRunner& r, const ScriptLine& l) {
     need(l, 4, "pref int KEY VALUE | pref string KEY \"VALUE\"");
     if (l.tokens[1].text == "int") {
-      r.prefs().setInt(l.tokens[2].text, static_cast<int>(number(l.tokens[3])));
+      r.prefs().setInt(l.tokens[2].text, static_cast<int>(wholeNumber(l.tokens[3], INT_MIN, INT_MAX)));
     } else if (l.tokens[1].text == "string") {
       r.prefs().setString(l.tokens[2].text, l.tokens[3].text);
     } else {
@@ -394,8 +428,8 @@ void ScriptRunner::addBuiltins() {
   addCommand("expect position", [](ScriptRunner& r, const ScriptLine& l) {
     need(l, 6, "expect position \"PATH\" X Y Z [TOLERANCE]");
     GameObject& o = r.resolve(l.tokens[2]);
-    const glm::vec3 want(number(l.tokens[3]), number(l.tokens[4]), number(l.tokens[5]));
-    const double tol = l.tokens.size() > 6 ? number(l.tokens[6]) : 1e-4;
+    const glm::vec3 want(floatNumber(l.tokens[3]), floatNumber(l.tokens[4]), floatNumber(l.tokens[5]));
+    const double tol = l.tokens.size() > 6 ? floatNumber(l.tokens[6]) : 1e-4;
     const glm::vec3 p = o.transform().position();
     if (glm::distance(p, want) > tol) {
       std::ostringstream s;

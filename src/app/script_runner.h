@@ -12,6 +12,10 @@
 
 namespace app {
 
+// The longest stretch one script line (or --frames) may run: frames, and real seconds.
+inline constexpr long kMaxFrames = 10'000'000;
+inline constexpr double kMaxSeconds = 3600.0;
+
 struct Token {
   std::string text;
   bool quoted = false;
@@ -66,6 +70,11 @@ class ScriptRunner {
   engine::Preferences& prefs() { return *prefs_; }
   const std::vector<std::string>& logLines() const { return logLines_; }
   static double number(const Token& t);
+  // Numbers checked before they become an int or a float, so a typing error is a failed line, not
+  // undefined behaviour: a whole number within [low, high]; a number within [low, high]; a float.
+  static long wholeNumber(const Token& t, long low, long high);
+  static double numberWithin(const Token& t, double low, double high);
+  static float floatNumber(const Token& t);
   static void need(const ScriptLine& line, std::size_t tokens, const char* form);
   static bool compare(double found, const std::string& op, double wanted);
   static void checkOp(const std::string& op);

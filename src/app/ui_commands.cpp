@@ -1,5 +1,7 @@
 #include "app/ui_commands.h"
 
+#include <climits>
+
 #include "app/script_runner.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -74,15 +76,15 @@ engine::ui::PointerPhase phaseOf(const Token& t) {
 void addUiCommands(ScriptRunner& runner, engine::ui::UiSystem& ui) {
   runner.addCommand("pointer", [&ui](ScriptRunner& r, const ScriptLine& line) {
     ScriptRunner::need(line, 4, "pointer X Y down|move|up");
-    const glm::vec2 p{ScriptRunner::number(line.tokens[1]), ScriptRunner::number(line.tokens[2])};
+    const glm::vec2 p{ScriptRunner::floatNumber(line.tokens[1]), ScriptRunner::floatNumber(line.tokens[2])};
     press(r.world(), ui, kScriptPointer, p, phaseOf(line.tokens[3]));
     r.runFrames(1);
   });
   // A second finger (ids from 1): "touch ID X Y down|move|up".
   runner.addCommand("touch", [&ui](ScriptRunner& r, const ScriptLine& line) {
     ScriptRunner::need(line, 5, "touch ID X Y down|move|up");
-    const int id = static_cast<int>(ScriptRunner::number(line.tokens[1]));
-    const glm::vec2 p{ScriptRunner::number(line.tokens[2]), ScriptRunner::number(line.tokens[3])};
+    const int id = static_cast<int>(ScriptRunner::wholeNumber(line.tokens[1], 0, INT_MAX));
+    const glm::vec2 p{ScriptRunner::floatNumber(line.tokens[2]), ScriptRunner::floatNumber(line.tokens[3])};
     press(r.world(), ui, id, p, phaseOf(line.tokens[4]));
     r.runFrames(1);
   });

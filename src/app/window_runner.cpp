@@ -1,15 +1,19 @@
 #include "app/window_runner.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <ostream>
 
 #include "app/autopilot_run.h"
 #include "app/game.h"
-#include "app/input_commands.h"
 #include "app/replay.h"
+#include "app/input_commands.h"
 #include "app/script_runner.h"
 #include "app/ui_commands.h"
 #include "engine/input/input.h"
@@ -98,6 +102,47 @@ class EventFeed {
 
 }  // namespace
 
+// One running game in its window: everything a shown frame needs, kept together so that the browser's
+// frame callback can own it after runWindow has returned.
+struct WindowSession {
+  WindowSession(const Options& o, std::unique_ptr<engine::render::Window> w, std::ostream& os)
+      : options(o),
+        out(os),
+        window(std::move(w)),
+        game(options, false, window.get()),
+        ui(*game.world().system<engine::ui::UiSystem>()),
+        feed(game.world(), ui, *window) {}
+
+  // One shown frame; the screenshot is read before the swap, while the back buffer still holds it.
+  void frame(bool lastFrame) {
+    running = window->pollEvents(std::ref(feed)) && running;
+    const auto now = std::chrono::steady_clock::now();
+    const double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
+    last = now;
+    if (window->paused()) {
+      SDL_Delay(50);  // nothing new is drawn, stepped or saved in the background
+      return;
+    }
+    const glm::ivec2 size = window->size();
+    ui.setScreenSize(glm::vec2(size));
+    // The screen's size is the drawable's from the first frame on: no size event may ever arrive.
+    if (auto* screen = game.world().system<engine::Screen>()) screen->setSize(size.x, size.y);
+    game.frame(dt);
+    if (lastFrame && !options.screenshot.empty() && !window->saveScreenshot(options.screenshot))
+      out << "curbside: cannot write " << options.screenshot << "\n";
+    window->swap();
+  }
+
+  Options options;
+  std::ostream& out;
+  std::unique_ptr<engine::render::Window> window;
+  Game game;
+  engine::ui::UiSystem& ui;
+  EventFeed feed;
+  bool running = true;
+  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+};
+
 int runWindow(const Options& options, std::ostream& out) {
   engine::render::WindowOptions wo;
   wo.width = options.width;
@@ -110,45 +155,31 @@ int runWindow(const Options& options, std::ostream& out) {
     return 1;
   }
   if (!options.replay.empty()) return runReplay(options, out, window.get());
-  Game game(options, false, window.get());
-  if (!game.loadStartScene(error)) {
+  auto session = std::make_unique<WindowSession>(options, std::move(window), out);
+  if (!session->game.loadStartScene(error)) {
     out << "curbside: " << error << "\n";
     return 1;
   }
-  auto& ui = *game.world().system<engine::ui::UiSystem>();
-  EventFeed feed(game.world(), ui, *window);
-  bool running = true;
-  auto last = std::chrono::steady_clock::now();
-  // One shown frame; the screenshot is read before the swap, while the back buffer still holds it.
-  auto frame = [&](bool last_frame) {
-    running = window->pollEvents(std::ref(feed)) && running;
-    const auto now = std::chrono::steady_clock::now();
-    const double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
-    last = now;
-    if (window->paused()) {
-      SDL_Delay(50);  // nothing new is drawn, stepped or saved in the background
-      return;
-    }
-    const glm::ivec2 size = window->size();
-    ui.setScreenSize(glm::vec2(size));
-    game.frame(dt);
-    if (last_frame && !options.screenshot.empty() && !window->saveScreenshot(options.screenshot))
-      out << "curbside: cannot write " << options.screenshot << "\n";
-    window->swap();
-  };
+  WindowSession& s = *session;
   int code = 0;
   if (!options.script.empty()) {
-    ScriptRunner runner(game.world(), [&] { frame(false); });
+    ScriptRunner runner(s.game.world(), [&] { s.frame(false); });
     addInputCommands(runner);
     addAutopilotCommands(runner);
-    addUiCommands(runner, ui);
+    addUiCommands(runner, s.ui);
     code = runner.runFile(options.script, out);
-    frame(true);
+    s.frame(true);
   } else if (options.frames || !options.screenshot.empty()) {
     const long n = options.frames.value_or(kScreenshotFrames);
-    for (long i = 0; i < n && running; ++i) frame(i + 1 == n);
+    for (long i = 0; i < n && s.running; ++i) s.frame(i + 1 == n);
   } else {
-    while (running) frame(false);
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: it calls back once per display frame, for the life of the page.
+    emscripten_set_main_loop_arg([](void* p) { static_cast<WindowSession*>(p)->frame(false); }, session.release(), 0,
+                                 true);
+#else
+    while (s.running) s.frame(false);
+#endif
   }
   if (!options.screenshot.empty()) out << "curbside: saved " << options.screenshot << "\n";
   return code;

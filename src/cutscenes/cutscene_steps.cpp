@@ -14,14 +14,6 @@ namespace cutscenes {
 namespace {
 // The physics step length at time scale 1; the slow-motion ramp scales it with the time scale.
 constexpr double kFullSpeedPhysicsStep = 0.02;
-
-template <class T>
-T& component(const engine::ObjectRef& object, const char* what) {
-  engine::GameObject& o = object.require();
-  T* c = o.getBehaviour<T>();
-  if (!c) throw engine::EmptyHandleError("\"" + o.path() + "\" has no " + what);
-  return *c;
-}
 }  // namespace
 
 void setActive(const engine::ObjectRef& object, bool on) { object.require().setActive(on); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -14,6 +15,14 @@ namespace cutscenes {
 // The few things a cut-scene step does to scene objects. A missing object or component raises the engine's
 // reference error, which names the cut-scene and the step's callback in the log.
 void setActive(const engine::ObjectRef& object, bool on);
+// The first component of type T on the object; `what` names the type in the error.
+template <class T>
+T& component(const engine::ObjectRef& object, const char* what) {
+  engine::GameObject& o = object.require();
+  T* c = o.getBehaviour<T>();
+  if (!c) throw engine::EmptyHandleError("\"" + o.path() + "\" has no " + what);
+  return *c;
+}
 void enableCamera(const engine::ObjectRef& object, bool on);
 void enableAnimator(const engine::ObjectRef& object, bool on);
 // Holds the group's path mover until resumed and freezes every figure's walk clip, or lets them walk on.

@@ -1,11 +1,17 @@
 #include "cutscenes/cutscenes_types.h"
 
+#include "cutscenes/chracter_controller.h"
 #include "cutscenes/cut_script.h"
 #include "cutscenes/cut_script10.h"
 #include "cutscenes/cut_script6.h"
 #include "cutscenes/cut_script7.h"
 #include "cutscenes/cut_script8.h"
+#include "cutscenes/hele_small_fan.h"
+#include "cutscenes/helecopter_logic.h"
+#include "cutscenes/helefan.h"
+#include "cutscenes/invoke_events.h"
 #include "cutscenes/panel_slide.h"
+#include "cutscenes/screen_fade.h"
 
 namespace cutscenes {
 
@@ -103,6 +109,34 @@ void registerCutsceneTypes(engine::TypeRegistry& registry) {
         .op("RunLvl10", &C::RunLvl10);
   }
   registry.add<PanelSlide>("PanelSlide");
+  {
+    using C = HelecopterLogic;
+    registry.add<C>("HelecopterLogic")
+        .field("maincam", &C::maincam)
+        .field("helecam", &C::helecam)
+        .field("fadeinimage", &C::fadeinimage)
+        .field("fadeoutimage", &C::fadeoutimage)
+        .field("camerashow", &C::camerashow)
+        .field("controols", &C::controols)
+        .field("hele", &C::hele)
+        .field("text1", &C::text1)
+        .field("text2", &C::text2)
+        .field("text3", &C::text3)
+        .field("text4", &C::text4);
+  }
+  registry.add<Helefan>("Helefan").field("speed", &Helefan::speed);
+  registry.add<HeleSmallFan>("HeleSmallFan").field("speed", &HeleSmallFan::speed);
+  registry.add<ChracterController>("ChracterController")
+      .field("targetpositions", &ChracterController::targetpositions)
+      .field("index", &ChracterController::index)
+      .field("speed", &ChracterController::speed);
+  registry.add<InvokeEvents>("InvokeEvents")
+      .field("onEnable", &InvokeEvents::onEnable)
+      .field("onDisable", &InvokeEvents::onDisable);
+  registry.add<ScreenFade>("ScreenFade")
+      .field("from", &ScreenFade::from)
+      .field("to", &ScreenFade::to)
+      .field("seconds", &ScreenFade::seconds);
 }
 
 }  // namespace cutscenes

@@ -58,6 +58,14 @@ void FinalGameOver::start() {
   setActive(levelComplete, true);
 }
 
+void FinalGameOver::update() {
+  if (!backPressed(world()) || showing(loading)) return;
+  if (showing(dialog))
+    rateuslater();
+  else
+    mainMenu();
+}
+
 void FinalGameOver::playCrashSound() { playOneShot(*this, CrashClip); }
 void FinalGameOver::playCompleteSound() { playOneShot(*this, levelCompleteClip); }
 

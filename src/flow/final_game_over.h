@@ -40,6 +40,8 @@ class FinalGameOver : public engine::Behaviour {
   void onCreated() override;
   void onDestroyed() override;
   void start() override;
+  // Back closes the rating prompt, else goes to the menu.
+  void update() override;
 
   void playCrashSound();
   void playCompleteSound();

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
+#include "engine/input/input.h"
 #include "engine/prefs/preferences.h"
 #include "engine/scene/scene_switcher.h"
 #include "flow/pref_keys.h"
@@ -35,6 +36,13 @@ void playOneShot(engine::Behaviour& owner, const std::string& clip) {
 }
 
 void setActive(const engine::ObjectRef& object, bool on) { object.require().setActive(on); }
+
+bool backPressed(engine::World& world) {
+  auto* input = world.system<engine::Input>();
+  return input && input->takeKeyDown("escape");
+}
+
+bool showing(const engine::ObjectRef& object) { return object && object->activeInHierarchy(); }
 
 int saturatingAdd(int total, long long amount) {
   const long long sum = static_cast<long long>(total) + amount;

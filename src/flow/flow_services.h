@@ -23,6 +23,11 @@ void playOneShot(engine::Behaviour& owner, const std::string& clip);
 // Activates or deactivates a referenced object; an unset reference is a scene-data fault (throws).
 void setActive(const engine::ObjectRef& object, bool on);
 
+// The back key (escape elsewhere), once per press: true for the first screen that asks in that frame.
+bool backPressed(engine::World& world);
+// A referenced object that is set and active in the hierarchy (a dialog that shows).
+bool showing(const engine::ObjectRef& object);
+
 // Money and counter arithmetic that saturates at the int limits instead of wrapping, so a long-played
 // store never turns negative.
 int saturatingAdd(int total, long long amount);

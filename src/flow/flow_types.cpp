@@ -6,6 +6,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "flow/final_game_over.h"
+#include "flow/finale_button.h"
 #include "flow/game_completed.h"
 #include "flow/level_selection_scroll.h"
 #include "flow/levelselection.h"
@@ -181,6 +182,11 @@ void registerResultScreens(engine::TypeRegistry& r) {
       .op("rateuslater", &F::rateuslater)
       .op("LoadAsync", &F::LoadAsync)
       .op("Wait1", &F::Wait1);
+  r.add<FinaleButton>("FinaleButton")
+      .field("button", &FinaleButton::button)
+      .field("loading", &FinaleButton::loading)
+      .field("loadingbar", &FinaleButton::loadingbar)
+      .op("showGameCompleted", &FinaleButton::showGameCompleted);
   r.add<GameCompleted>("GameCompleted")
       .field("MainMenuButton", &GameCompleted::MainMenuButton)
       .field("moreGamesButton", &GameCompleted::moreGamesButton);

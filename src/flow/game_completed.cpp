@@ -25,6 +25,7 @@ void GameCompleted::update() {
   auto* physics = world().system<engine::PhysicsWorld>();
   auto* screen = world().system<engine::Screen>();
   engine::render::Camera* cam = mainCamera(world());
+  if (backPressed(world())) return goToMenu();
   if (!input || !physics || !screen || !cam) return;
   const glm::vec2 size{static_cast<float>(screen->width()), static_cast<float>(screen->height())};
   ray_ = cam->screenPointToRay(input->pointerPosition(), size);
@@ -32,10 +33,12 @@ void GameCompleted::update() {
   if (hit_ && input->pointerUp()) buttonUpFunctions(*hit_);
 }
 
+void GameCompleted::goToMenu() { sceneLoader(world()).loadNow(scenes::kMainMenuSpaced); }
+
 void GameCompleted::buttonUpFunctions(const engine::RayHit& hit) {
   if (!hit.object) return;
   if (hit.object == MainMenuButton.get()) {
-    sceneLoader(world()).loadNow(scenes::kMainMenuSpaced);
+    goToMenu();
   } else if (hit.object == moreGamesButton.get()) {
     openLink(world(), "gameCompletedStore");
   }

@@ -19,6 +19,9 @@ class GameCompleted : public engine::Behaviour {
   void buttonUpFunctions(const engine::RayHit& hit);
 
  private:
+  // The menu button's action; the back key does the same.
+  void goToMenu();
+
   engine::render::Ray ray_{};
   std::optional<engine::RayHit> hit_;
 };

@@ -32,7 +32,15 @@ void Levelselection::onEnabled() {
   setBar(loadingbar, 0.0f);
 }
 
-void Levelselection::update() { fillFrame(check, loadingbar); }
+void Levelselection::update() {
+  fillFrame(check, loadingbar);
+  // Back closes the lock dialog, else goes back to the vehicle selection; not while a switch runs.
+  if (!backPressed(world()) || check) return;
+  if (showing(lockDialog))
+    OkButtonClick();
+  else
+    BackButton();
+}
 
 void Levelselection::LoadLevel(std::string levelName) {
   playClickSound();

@@ -10,6 +10,7 @@ inline constexpr const char* kMainmenu = "Mainmenu";
 inline constexpr const char* kMainMenu = "MainMenu";
 inline constexpr const char* kMainMenuSpaced = "Main Menu";
 inline constexpr const char* kGameOver = "Game Over";
+inline constexpr const char* kGameCompleted = "GameCompleted";
 inline constexpr int kMaxLevel = 20;
 
 // "Level" + N in decimal without leading zeros: Level1, Level12.

@@ -47,6 +47,23 @@ void VehicleSelection::update() {
   setLeftRightButtons(activeObjectIdx, 0, static_cast<int>(vehicleList.size()) - 1);
   setLocks();
   fillFrame(check, loadingbar);
+  if (backPressed(world()) && !check) back();
+}
+
+// Back closes the dialog that shows, else goes back to the main menu.
+void VehicleSelection::back() {
+  if (showing(unlockDialog))
+    UnlockNoBtn();
+  else if (showing(insuficientCash))
+    CashOKBtnFun();
+  else if (showing(RewardedVideoAd))
+    setActive(RewardedVideoAd, false);
+  else if (showing(rewardsuccess))
+    RewardSuccess();
+  else if (showing(rewardfail))
+    RewardFail();
+  else
+    BackButtonFun();
 }
 
 int VehicleSelection::money() { return prefs(world()).getInt(keys::kTotalEarning); }

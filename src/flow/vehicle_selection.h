@@ -84,6 +84,7 @@ class VehicleSelection : public engine::Behaviour {
   void RewardFail();
   void setLeftRightButtons(int number, int min, int max);
   void setLocks();
+  void back();
   void setAllGameObjectFalse(const std::vector<engine::ObjectRef>& list);
   void setGameObjectActive(const std::vector<engine::ObjectRef>& list, int n);
   void playClickSound();

@@ -10,6 +10,16 @@ void LevelShortcuts::update() {
   if (!input || !manager) return;
   FreeModeGameManager& m = *manager;
   // Only while the level runs or is paused by this key: not behind the objective dialog or an ending.
+  // The back key pauses a running level and resumes it from its pause menu, whoever paused it.
+  if (input->takeKeyDown("escape")) {
+    if (m.pauseMenu && m.pauseMenu->activeInHierarchy()) {
+      m.resumeFunction();
+      paused_ = false;
+    } else if (m.modcheck) {
+      m.pauseFunction();
+      paused_ = true;
+    }
+  }
   if (input->keyDown("p")) {
     if (paused_) {
       m.resumeFunction();

@@ -12,21 +12,17 @@
 #include "levelplay/passenger.h"
 #include "levelplay/passenger_enter_ai.h"
 #include "levelplay/passenger_exit_ai.h"
+#include "levelplay/stop_markers.h"
 
 namespace levelplay {
 
 namespace {
-constexpr float kServiceYaw = 110.0f;  // the camera target turns to the vehicle's door side
+using namespace stops;
 constexpr float kDriveYaw = 0.0f;
 constexpr float kAlightWait = 2.0f;
 constexpr double kCutSceneLength = 14.0;
-constexpr std::size_t kWaitingGroup = 1;
 constexpr const char* kHudName = "Hud Camera";
 constexpr const char* kPassengersTag = "Passengers";
-constexpr const char* kPickTag = "PassengerStart";
-constexpr const char* kDropTag = "PassengerEnd";
-constexpr const char* kPickClip = "Passenger Pick";
-constexpr const char* kDropClip = "Passenger Drop";
 
 using levelmanager::FreeModeGameManager;
 }  // namespace

@@ -117,24 +117,21 @@ engine::Routine GetPoints::off() {
 }
 
 engine::GameObject* GetPoints::entry(const std::vector<engine::ObjectRef>& list, int index, const char* listName) {
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-    reportOnce(std::string(listName) + " has no entry " + std::to_string(index) + " (it holds " +
-               std::to_string(list.size()) + ")");
-    return nullptr;
-  }
-  if (engine::GameObject* o = list[static_cast<std::size_t>(index)].get()) return o;
-  reportOnce(std::string(listName) + " entry " + std::to_string(index) + " is not set");
+  if (index >= 0 && static_cast<std::size_t>(index) < list.size())
+    if (engine::GameObject* o = list[static_cast<std::size_t>(index)].get()) return o;
+  reportOnce(listName, std::string(listName) + " has no entry " + std::to_string(index) + " (it holds " +
+                           std::to_string(list.size()) + "); such steps are skipped");
   return nullptr;
 }
 
 engine::GameObject* GetPoints::entry(const engine::ObjectRef& ref, const char* fieldName) {
   if (engine::GameObject* o = ref.get()) return o;
-  reportOnce(std::string(fieldName) + " is not set");
+  reportOnce(fieldName, std::string(fieldName) + " is not set; such steps are skipped");
   return nullptr;
 }
 
-void GetPoints::reportOnce(const std::string& what) {
-  if (reported_.insert(what).second) world().log().write("GetPoints on " + gameObject().path() + ": " + what);
+void GetPoints::reportOnce(const std::string& field, const std::string& what) {
+  if (reported_.insert(field).second) world().log().write("GetPoints on " + gameObject().path() + ": " + what);
 }
 
 }  // namespace levelplay

@@ -48,9 +48,10 @@ class GetPoints : public engine::Behaviour {
   // data skips that step instead of stopping the game.
   engine::GameObject* entry(const std::vector<engine::ObjectRef>& list, int index, const char* listName);
   engine::GameObject* entry(const engine::ObjectRef& ref, const char* fieldName);
-  void reportOnce(const std::string& what);
+  // One line per field, the first time it falls short.
+  void reportOnce(const std::string& field, const std::string& what);
 
-  std::set<std::string> reported_;
+  std::set<std::string> reported_;  // fields already reported
 };
 
 }  // namespace levelplay

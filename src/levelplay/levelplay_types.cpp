@@ -15,6 +15,7 @@
 #include "levelplay/hud_camera_script.h"
 #include "levelplay/items.h"
 #include "levelplay/passanger_script.h"
+#include "levelplay/passeneger_manager.h"
 #include "levelplay/passenger.h"
 #include "levelplay/passenger_enter_ai.h"
 #include "levelplay/passenger_exit_ai.h"
@@ -90,6 +91,19 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .op("dropPassenger", &D::dropPassenger)
       .op("WaitAndGeneratePassenger", &D::WaitAndGeneratePassenger)
       .op("generatePassenger", &D::generatePassenger);
+  using R = PassenegerManager;
+  registry.add<R>("PassenegerManager")
+      .field("CameraTarget", &R::CameraTarget)
+      .field("tempPassenger", &R::tempPassenger)
+      .field("passengerScript", &R::passengerScript)
+      .field("hudScript", &R::hudScript)
+      .field("tempDropPassenger", &R::tempDropPassenger)
+      .field("backDoor", &R::backDoor)
+      .op("rayCastFunction", &R::rayCastFunction)
+      .op("passengerLost", &R::passengerLost)
+      .op("dropPassenger", &R::dropPassenger)
+      .op("WaitAndGeneratePassenger", &R::WaitAndGeneratePassenger)
+      .op("generatePassenger", &R::generatePassenger);
   using H = HudCameraScript;
   registry.add<H>("HudCameraScript")
       .field("EarningText", &H::EarningText)

@@ -6,7 +6,7 @@ namespace {
 
 TEST(CommandLine, FlagsOfTheContract) {
   auto r = app::parseCommandLine({"--headless", "--scene", "Level1", "--script", "a.play", "--frames", "10", "--dt",
-                                  "0.02", "--prefs", "p.db", "--seed", "7", "--log", "l.txt"});
+                                  "0.02", "--prefs", "p.db", "--seed", "7", "--log", "l.txt", "--debug-draw"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.scene, "Level1");
@@ -16,6 +16,8 @@ TEST(CommandLine, FlagsOfTheContract) {
   EXPECT_EQ(r.options.prefs, "p.db");
   EXPECT_EQ(*r.options.seed, 7u);
   EXPECT_EQ(r.options.logFile, "l.txt");
+  EXPECT_TRUE(r.options.debugDraw);
+  EXPECT_FALSE(app::parseCommandLine({"--headless"}).options.debugDraw);
   auto c = app::parseCommandLine({"check-scenes", "assets"});
   EXPECT_TRUE(c.options.checkScenes);
   EXPECT_EQ(c.options.checkDir, "assets");
@@ -25,6 +27,10 @@ TEST(CommandLine, BadValuesAreRefusedWithAReason) {
   for (auto args : std::vector<std::vector<std::string>>{{"--frames", "-3"},
                                                          {"--frames"},
                                                          {"--dt", "0"},
+                                                         {"--dt", "1e-300"},
+                                                         {"--dt", "nan"},
+                                                         {"--frames", "1e202"},
+                                                         {"--frames", "99999999999"},
                                                          {"--dt", "abc"},
                                                          {"--seed", "x"},
                                                          {"--bogus"},

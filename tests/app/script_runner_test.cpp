@@ -61,6 +61,15 @@ TEST_F(Scripts, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
       {"expect pref int Level == 3\n", "found 0"},
       {"expect moved \"World/Box\" ~ 1\n", "is not one of"},
       {"expect log \"never written\"\n", "found none"},
+      // Numbers are checked before they become ints or floats, and runs stay bounded.
+      {"frames 1e202\n", "expected a whole number from 0 to 10000000, found \"1e202\""},
+      {"frames 2.5\n", "expected a whole number"},
+      {"seconds 1e9\n", "expected a number from 0 to 3600"},
+      {"until scene \"Nowhere\" within 1e300\n", "expected a number from 0 to 3600"},
+      {"pref int Level 3000000000\n", "expected a whole number from -2147483648 to 2147483647"},
+      {"set \"World/Box\" Spinner speed 1e39\n", "expected a number from"},
+      {"place \"World/Box\" 1 1e7 3\n", "expected a number from -1e+06 to 1e+06"},
+      {"place \"World/Box\" 1 2 3 inf\n", "\"inf\" is not a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

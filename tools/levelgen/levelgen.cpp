@@ -91,7 +91,7 @@ class Level {
     objects.push_back(stops());
     objects.push_back(police());
     objects.push_back(finish());
-    for (auto& g : groups()) objects.push_back(std::move(g));
+    objects.push_back(street());
     if (d_.contains("cutscene")) objects.push_back(cutscene());
     return json{{"objects", objects}};
   }
@@ -239,6 +239,14 @@ class Level {
             {"fogColor", lookValue("fog", "#b3cceb")},
             {"fogStart", lookValue("fogStart", 60)},
             {"fogEnd", lookValue("fogEnd", 260)}}}}}};
+    if (d_.value("arrow", false)) {
+      if (!d_.contains("checkpoints")) fail("/arrow", "points at the checkpoints, and the level has none");
+      o["Main Camera"]["children"] = json::array(
+          {{{"prefab", "street/guidance_arrow"},
+            {"name", "Guidance Arrow"},
+            {"transform", {{"position", vec3(0, -1.6, 5)}}},
+            {"overrides", {{".", {{"components", {{"arrow", {{"circle", refTo("Street/Checkpoints")}}}}}}}}}}});
+    }
     json police = json::array();
     for (std::size_t i = 0; i < d_.at("stops").size(); ++i)
       police.push_back(refTo("Police/Police " + d_.at("stops")[i].at("name").get<std::string>()));
@@ -345,6 +353,18 @@ class Level {
     if (a == 'W' && b == 'W') return piece("town/water_strip", name, xOf(c), zOf(r), vertical ? 0 : 90);
     if (isBuilt(a) && isBuilt(b)) return piece("town/pavement_strip", name, xOf(c), zOf(r), vertical ? 0 : 90);
     return nullptr;
+  }
+
+  // A junction slot with no road, surrounded by built blocks and filled gaps: pave it over too.
+  json cornerFiller(int r, int c) const {
+    if (at(r, c) != ' ') return nullptr;
+    for (auto [dr, dc] : {std::pair{-1, -1}, {-1, 1}, {1, -1}, {1, 1}})
+      if (!isBuilt(at(r + dr, c + dc))) return nullptr;
+    for (auto [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+      if (isSegment(r + dr, c + dc)) return nullptr;
+    json p = piece("town/pavement_strip", "Gap " + std::to_string(r) + "-" + std::to_string(c), xOf(c), zOf(r), 0);
+    p["overrides"]["Pavement"] = {{"transform", {{"scale", vec3(12, 0.15, 12)}}}};
+    return p;
   }
 
   struct Bounds {
@@ -489,62 +509,93 @@ class Level {
     return p;
   }
 
-  // Anything else the level holds, by prefab, grouped under top objects: traffic, props, pickups,
-  // checkpoints, characters. A placement names a lane point (`at` a segment with `dir`, `along`,
-  // `lateral`), a block or junction slot (`cell`, with `offset`), or a world point (`pos`).
-  std::vector<json> groups() const {
+  // Anything else the level holds, by prefab, grouped under the top object "Street" (with the street
+  // kit the knock-over props need): traffic, props, pickups, push and crash volumes, characters. A
+  // placement names a lane point (`at` a segment with `dir`, `along`, `lateral`), a block or junction
+  // slot (`cell`), or a world point (`pos`), moved by `offset` [dx, dz]; `repeat` places that many,
+  // `step` metres apart down the lane (or along +z).
+  json street() const {
     std::map<std::string, json> byGroup;
     std::vector<std::string> order;
-    if (!d_.contains("objects")) return {};
-    const auto& list = d_.at("objects");
     std::map<std::string, int> counts;
+    auto groupOf = [&](const std::string& g) -> json& {
+      if (!byGroup.count(g)) {
+        byGroup[g] = json::array();
+        order.push_back(g);
+      }
+      return byGroup[g];
+    };
+    const json list = d_.value("objects", json::array());
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string path = "/objects/" + std::to_string(i);
       const auto& e = list[i];
       const std::string group = e.value("group", "Props");
-      if (!byGroup.count(group)) {
-        byGroup[group] = json::array();
-        order.push_back(group);
-      }
-      double x = 0, z = 0, yaw = e.value("rot", 0.0);
-      if (e.contains("at")) {
-        const Place p = lanePoint(e, path, 0.0);
-        x = p.x;
-        z = p.z;
-        yaw += p.yaw;
-      } else if (e.contains("cell")) {
-        auto [r, c] = slot(e.at("cell"), path + "/cell");
-        x = xOf(c);
-        z = zOf(r);
-      } else if (e.contains("pos")) {
-        x = e.at("pos")[0].get<double>();
-        z = e.at("pos")[1].get<double>();
-      } else {
-        fail(path, "needs `at`, `cell` or `pos`");
-      }
-      if (e.contains("offset")) {
-        x += e.at("offset")[0].get<double>();
-        z += e.at("offset")[1].get<double>();
-      }
+      Place at = where(e, path);
+      const Vec step = e.contains("at") ? forwardOf(at.yaw) : Vec{0, 1};
+      const int repeat = e.value("repeat", 1);
       const std::string prefab = e.at("prefab").get<std::string>();
-      std::string name = e.value("name", "");
-      if (name.empty()) {
-        std::string base = prefab.substr(prefab.rfind('/') + 1);
-        std::replace(base.begin(), base.end(), '_', ' ');
-        if (!base.empty()) base[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(base[0])));
-        name = base + " " + std::to_string(++counts[group + "/" + base]);
+      for (int k = 0; k < repeat; ++k) {
+        std::string name = e.value("name", "");
+        if (name.empty() || repeat > 1) {
+          std::string base = name.empty() ? prefab.substr(prefab.rfind('/') + 1) : name;
+          std::replace(base.begin(), base.end(), '_', ' ');
+          if (!base.empty()) base[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(base[0])));
+          name = base + " " + std::to_string(++counts[group + "/" + base]);
+        }
+        const double d = k * e.value("step", 4.0);
+        json p = {{"prefab", prefab},
+                  {"name", name},
+                  {"transform", {{"position", vec3(at.x + step.x * d, e.value("y", 0.0), at.z + step.z * d)}}}};
+        const double yaw = std::fmod(at.yaw + e.value("rot", 0.0) + 360.0, 360.0);
+        if (yaw != 0) p["transform"]["rotation"] = vec3(0, yaw, 0);
+        if (e.contains("scale")) p["transform"]["scale"] = e.at("scale");
+        for (const char* key : {"active", "tag", "overrides", "components", "children"})
+          if (e.contains(key)) p[key] = e.at(key);
+        groupOf(group).push_back(std::move(p));
       }
-      json p = {{"prefab", prefab}, {"name", name}, {"transform", {{"position", vec3(x, e.value("y", 0.0), z)}}}};
-      yaw = std::fmod(yaw + 360.0, 360.0);
-      if (yaw != 0) p["transform"]["rotation"] = vec3(0, yaw, 0);
-      if (e.contains("scale")) p["transform"]["scale"] = e.at("scale");
-      for (const char* k : {"active", "tag", "overrides", "components", "children"})
-        if (e.contains(k)) p[k] = e.at(k);
-      byGroup[group].push_back(std::move(p));
     }
-    std::vector<json> out;
-    for (const auto& g : order) out.push_back({{"name", g}, {"children", byGroup[g]}});
-    return out;
+    json children = json::array({{{"prefab", "street/street_kit"}, {"name", "Kit"}}});
+    for (const auto& g : order) children.push_back({{"name", g}, {"children", byGroup[g]}});
+    if (d_.contains("checkpoints")) children.push_back(checkpoints());
+    return {{"name", "Street"}, {"children", children}};
+  }
+
+  Place where(const json& e, const std::string& path) const {
+    Place p{0, 0, 0};
+    if (e.contains("at")) {
+      p = lanePoint(e, path, 0.0);
+    } else if (e.contains("cell")) {
+      auto [r, c] = slot(e.at("cell"), path + "/cell");
+      p = {xOf(c), zOf(r), 0};
+    } else if (e.contains("pos")) {
+      p = {e.at("pos")[0].get<double>(), e.at("pos")[1].get<double>(), 0};
+    } else {
+      fail(path, "needs `at`, `cell` or `pos`");
+    }
+    if (e.contains("offset")) {
+      p.x += e.at("offset")[0].get<double>();
+      p.z += e.at("offset")[1].get<double>();
+    }
+    return p;
+  }
+
+  // A chain of checkpoints across the road: only the first shows; driving through one shows the next.
+  json checkpoints() const {
+    const auto& list = d_.at("checkpoints");
+    json children = json::array();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const Place p = where(list[i], "/checkpoints/" + std::to_string(i));
+      const json next =
+          i + 1 < list.size() ? refTo("Street/Checkpoints/Checkpoint " + std::to_string(i + 2)) : json(nullptr);
+      json c = {{"prefab", "street/checkpoint"},
+                {"name", "Checkpoint " + std::to_string(i + 1)},
+                {"active", i == 0},
+                {"transform", {{"position", vec3(p.x, 0, p.z)}}},
+                {"overrides", {{".", {{"components", {{"chkpointsenable", {{"chkpoint", next}}}}}}}}}};
+      if (p.yaw != 0) c["transform"]["rotation"] = vec3(0, p.yaw, 0);
+      children.push_back(std::move(c));
+    }
+    return {{"name", "Checkpoints"}, {"tag", "circle"}, {"children", children}};
   }
 
   json cutscene() const {

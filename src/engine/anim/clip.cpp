@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/game_object.h"
@@ -43,17 +44,24 @@ WrapMode parseWrap(const std::string& s, bool& ok) {
   return WrapMode::Once;
 }
 
+// A number a float can hold; anything wider would not convert.
+bool floatNumber(const nlohmann::json& v) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  return std::isfinite(d) && std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 template <class V>
 bool parseKeys(const nlohmann::json& arr, std::vector<Key<V>>& out, double& maxTime) {
   if (!arr.is_array() || arr.empty()) return false;
   for (auto& k : arr) {
-    if (!k.is_array() || k.empty() || !k[0].is_number()) return false;
+    if (!k.is_array() || k.empty() || !floatNumber(k[0])) return false;
     const double t = k[0].get<double>();
     if constexpr (std::is_same_v<V, bool>) {
       if (k.size() != 2 || !k[1].is_boolean()) return false;
       out.push_back({t, k[1].get<bool>()});
     } else {
-      if (k.size() != 4 || !k[1].is_number() || !k[2].is_number() || !k[3].is_number()) return false;
+      if (k.size() != 4 || !floatNumber(k[1]) || !floatNumber(k[2]) || !floatNumber(k[3])) return false;
       out.push_back({t, glm::vec3(k[1].get<float>(), k[2].get<float>(), k[3].get<float>())});
     }
     maxTime = std::max(maxTime, t);
@@ -138,7 +146,7 @@ std::vector<Clip> parseClips(const nlohmann::json& data, std::vector<std::string
     if (c.contains("wrap"))
       clip.wrap = c["wrap"].is_string() ? parseWrap(c["wrap"].get<std::string>(), ok) : (ok = false, WrapMode::Once);
     if (!ok) errors.push_back(where + ".wrap: expected once, loop, pingpong or clamp");
-    if (c.contains("speed") && c["speed"].is_number()) clip.speed = c["speed"].get<float>();
+    if (c.contains("speed") && floatNumber(c["speed"])) clip.speed = c["speed"].get<float>();
     double maxTime = 0.0;
     if (c.contains("tracks")) {
       if (!c["tracks"].is_array()) errors.push_back(where + ".tracks: expected an array");

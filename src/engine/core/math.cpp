@@ -50,6 +50,13 @@ float moveTowards(float current, float target, float maxDelta) {
   return current + (target > current ? maxDelta : -maxDelta);
 }
 
+glm::vec3 moveTowards(const glm::vec3& current, const glm::vec3& target, float maxDelta) {
+  const glm::vec3 d = target - current;
+  const float dist = glm::length(d);
+  if (dist <= maxDelta || dist == 0.0f) return target;
+  return current + d / dist * maxDelta;
+}
+
 bool samePosition(const glm::vec3& a, const glm::vec3& b) {
   const glm::vec3 d = a - b;
   return glm::dot(d, d) < 1e-10f;

@@ -20,6 +20,8 @@ float wrap360(float degrees);
 float deltaAngle(float a, float b);
 float lerpAngle(float a, float b, float t);
 float moveTowards(float current, float target, float maxDelta);
+// A step of at most `maxDelta` along the straight line, never past `target`.
+glm::vec3 moveTowards(const glm::vec3& current, const glm::vec3& target, float maxDelta);
 bool samePosition(const glm::vec3& a, const glm::vec3& b);
 
 }  // namespace engine::math

@@ -34,6 +34,8 @@ class Input : public System {
   const std::set<std::string>& heldKeys() const { return held_; }
   bool keyDown(const std::string& name) const { return pressed_.count(name) > 0; }
   bool keyUp(const std::string& name) const { return released_.count(name) > 0; }
+  // keyDown, but only for the first caller in the frame: one press of the back key does one thing.
+  bool takeKeyDown(const std::string& name) { return pressed_.erase(name) > 0; }
   void setKey(const std::string& name, bool down);
 
   // --- pointer (mouse, or the first finger) ---

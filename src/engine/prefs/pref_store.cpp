@@ -354,6 +354,7 @@ bool PrefStore::write() {
     troubled_ = false;
     report("progress is saved again to " + path_.string());
   }
+  if (committed_) committed_();
   return true;
 }
 

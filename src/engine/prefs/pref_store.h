@@ -71,6 +71,8 @@ class PrefStore : public Preferences {
   // Called once, the first time progress cannot be saved (at once if that is already so): the game
   // tells the player.
   void onSaveTrouble(std::function<void()> notice);
+  // Called after every commit; a platform whose file system is a mirror (the browser's) flushes it here.
+  void onCommitted(std::function<void()> fn) { committed_ = std::move(fn); }
   // Writes waiting sets now; true when nothing is left waiting.
   bool retry();
 
@@ -109,6 +111,7 @@ class PrefStore : public Preferences {
   std::map<std::string, Value> pending_;
   std::set<std::string> reported_;
   std::function<void()> notice_;
+  std::function<void()> committed_;
   double nextRetry_ = 0.0;
   int code_ = 0;  // SQLite's code for the last failure while opening
 };

@@ -24,11 +24,16 @@ glm::mat4 Camera::viewMatrix() const {
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {
   // Left-handed view space (+Z forward) into GL's clip space.
+  glm::mat4 p;
   if (orthographic) {
     const float h = orthographicSize, w = h * aspect;
-    return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
+    p = glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
+  } else {
+    p = glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
   }
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+  if (lensShiftX == 0.0f && lensShiftY == 0.0f) return p;
+  // Clip space spans 2 across the view, so a shift of one view width is 2.
+  return glm::translate(glm::mat4(1.0f), glm::vec3(2.0f * lensShiftX, 2.0f * lensShiftY, 0.0f)) * p;
 }
 
 glm::vec4 Camera::pixelViewport(glm::vec2 screen) const {

@@ -39,6 +39,10 @@ class Camera : public Behaviour {
   glm::vec4 fogColor{0.7f, 0.75f, 0.8f, 1.0f};
   float fogStart = 50.0f;
   float fogEnd = 300.0f;
+  // Moves the picture by these fractions of the view's width and height (x right, y up), so a camera that
+  // faces its subject can still show it off-centre, beside a panel.
+  float lensShiftX = 0.0f;
+  float lensShiftY = 0.0f;
 
   glm::mat4 viewMatrix() const;
   glm::mat4 projectionMatrix(float aspect) const;

@@ -24,7 +24,9 @@ void registerRenderTypes(TypeRegistry& registry) {
       .field("fog", &Camera::fog)
       .field("fogColor", &Camera::fogColor)
       .field("fogStart", &Camera::fogStart)
-      .field("fogEnd", &Camera::fogEnd);
+      .field("fogEnd", &Camera::fogEnd)
+      .field("lensShiftX", &Camera::lensShiftX)
+      .field("lensShiftY", &Camera::lensShiftY);
   registry.add<MeshRenderer>("MeshRenderer")
       .field("mesh", &MeshRenderer::mesh)
       .field("color", &MeshRenderer::color)

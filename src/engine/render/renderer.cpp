@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/debug_draw.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -201,6 +202,9 @@ void Renderer::destroyGl() {
   textures_.clear();
   if (lit_.id) glDeleteProgram(lit_.id);
   if (unlit_.id) glDeleteProgram(unlit_.id);
+  if (lineVao_) glDeleteVertexArrays(1, &lineVao_);
+  if (lineVbo_) glDeleteBuffers(1, &lineVbo_);
+  lineVao_ = lineVbo_ = 0;
   if (particleProgram_) glDeleteProgram(particleProgram_);
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
   if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
@@ -333,6 +337,9 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
   }
 
   drawParticles(effects, vp, cam);
+  // Debug lines belong to the world: cameras that draw its default layer show them.
+  if (cam.seesLayer(0)) drawDebugLines(world, vp);
+
   if (sprites.empty()) return;
   std::stable_sort(sprites.begin(), sprites.end(),
                    [](SpriteRenderer* a, SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
@@ -390,6 +397,36 @@ void Renderer::drawParticles(const std::vector<ParticleEffect*>& effects, const 
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void Renderer::drawDebugLines(World& world, const glm::mat4& viewProjection) {
+  const DebugDraw* debug = world.system<DebugDraw>();
+  if (!debug || debug->lines().empty()) return;
+  if (!lineVao_) {
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineVbo_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+  }
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glUseProgram(unlit_.id);
+  glUniformMatrix4fv(unlit_.mvp, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform1i(unlit_.hasTex, 0);
+  glDisable(GL_CULL_FACE);
+  // Drawn through the world so that a ray stays visible where it enters what it hit.
+  glDisable(GL_DEPTH_TEST);
+  for (const DebugDraw::Line& l : debug->lines()) {
+    const glm::vec3 ends[2] = {l.from, l.to};
+    glBufferData(GL_ARRAY_BUFFER, sizeof ends, ends, GL_STREAM_DRAW);
+    glUniform4fv(unlit_.color, 1, glm::value_ptr(l.color));
+    glDrawArrays(GL_LINES, 0, 2);
+    ++drawCalls_;
+  }
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
 }
 
 }  // namespace engine::render

@@ -45,12 +45,14 @@ class Renderer : public System {
   void destroyGl();
   const GpuMesh& mesh(const std::string& name);
   void drawCamera(World& world, Camera& cam, glm::ivec2 screen);
+  void drawDebugLines(World& world, const glm::mat4& viewProjection);
   void drawParticles(const std::vector<ParticleEffect*>& effects, const glm::mat4& vp, const Camera& cam);
 
   Window& window_;
   TextureCache textures_;
   std::map<std::string, GpuMesh> meshes_;
   Program lit_, unlit_;
+  unsigned lineVao_ = 0, lineVbo_ = 0;
   unsigned particleProgram_ = 0, particleVao_ = 0, particleVbo_ = 0;
   int particleVp_ = -1;
   std::vector<float> particleVerts_;  // rebuilt per effect, streamed into particleVbo_

@@ -78,6 +78,15 @@ struct ExpNode {
   std::vector<ExpComponent> components;
 };
 
+// A JSON number the game can hold as a float: finite and inside the float range (a wider one would
+// not convert).
+std::optional<float> asFloat(const json& v) {
+  if (!v.is_number()) return std::nullopt;
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+  return static_cast<float>(d);
+}
+
 std::string describe(const json& v) {
   switch (v.type()) {
     case json::value_t::null:
@@ -88,7 +97,7 @@ std::string describe(const json& v) {
     case json::value_t::number_unsigned:
       return "an integer";
     case json::value_t::number_float:
-      return "a number";
+      return asFloat(v) ? "a number" : "a number outside the float range";
     case json::value_t::string: {
       std::string s = v.get<std::string>();
       if (s.size() > 40) s = s.substr(0, 40) + "...";
@@ -103,6 +112,28 @@ std::string describe(const json& v) {
   }
 }
 
+// Roughly what a JSON value holds in memory; walked without recursion.
+std::size_t jsonBytes(const json& root) {
+  std::size_t bytes = 0;
+  std::vector<const json*> stack{&root};
+  while (!stack.empty()) {
+    const json* v = stack.back();
+    stack.pop_back();
+    bytes += sizeof(json);
+    if (v->is_string()) {
+      bytes += v->get_ref<const std::string&>().size();
+    } else if (v->is_object()) {
+      for (const auto& item : v->items()) {
+        bytes += item.key().size() + sizeof(std::string);
+        stack.push_back(&item.value());
+      }
+    } else if (v->is_array()) {
+      for (const json& e : *v) stack.push_back(&e);
+    }
+  }
+  return bytes;
+}
+
 std::string joinNames(const std::vector<std::string>& names) {
   std::string out;
   for (auto& n : names) out += (out.empty() ? "" : ", ") + n;
@@ -113,8 +144,9 @@ std::optional<glm::vec3> asVec3(const json& v) {
   if (!v.is_array() || v.size() != 3) return std::nullopt;
   glm::vec3 out;
   for (int i = 0; i < 3; ++i) {
-    if (!v[i].is_number()) return std::nullopt;
-    out[i] = v[i].get<float>();
+    auto f = asFloat(v[i]);
+    if (!f) return std::nullopt;
+    out[i] = *f;
   }
   return out;
 }
@@ -135,8 +167,9 @@ std::optional<glm::vec4> asColor(const json& v) {
   if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
     glm::vec4 c{1.0f};
     for (std::size_t i = 0; i < v.size(); ++i) {
-      if (!v[i].is_number()) return std::nullopt;
-      c[static_cast<int>(i)] = v[i].get<float>();
+      auto f = asFloat(v[i]);
+      if (!f) return std::nullopt;
+      c[static_cast<int>(i)] = *f;
     }
     return c;
   }
@@ -193,7 +226,8 @@ class Compiler {
   void fail(const Origin& at, std::string message) { errors_.push_back({at.file, at.pointer, std::move(message)}); }
 
   void checkKeys(const json& obj, std::initializer_list<const char*> allowed, const Origin& at) {
-    for (auto& [k, v] : obj.items()) {
+    for (const auto& item : obj.items()) {
+      const std::string& k = item.key();
       if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; })) {
         std::vector<std::string> names(allowed.begin(), allowed.end());
         fail(at.at(k), "unknown key \"" + k + "\" (expected one of: " + joinNames(names) + ")");
@@ -227,8 +261,20 @@ class Compiler {
     return "missing prefab \"" + name + "\" (expected the file " + prefabFile(assetsDir_, name).string() + ")";
   }
 
-  bool roomForOne() {
+  // Counts what the expanded scene holds; past the limit the expansion stops with one error.
+  bool spend(std::size_t bytes) {
     if (tooMany_) return false;
+    built_ += bytes;
+    if (built_ <= limits_.maxBuiltBytes) return true;
+    tooMany_ = true;
+    fail({topFile_, ""}, "the scene builds more than " + std::to_string(limits_.maxBuiltBytes / (1024 * 1024)) +
+                             " MB of objects and settings (counting every object and setting of every prefab "
+                             "instance); use fewer nested instances");
+    return false;
+  }
+
+  bool roomForOne() {
+    if (tooMany_ || !spend(sizeof(ExpNode))) return false;
     if (nodes_.size() < limits_.maxObjects) return true;
     tooMany_ = true;
     fail({topFile_, ""}, "the scene has more than " + std::to_string(limits_.maxObjects) +
@@ -254,15 +300,20 @@ class Compiler {
       return out;
     }
     checkKeys(t, {"position", "rotation", "scale"}, at);
-    auto read = [&](const char* key, std::optional<glm::vec3>& dst) {
+    auto read = [&](const char* key, float bound, std::optional<glm::vec3>& dst) {
       auto it = t.find(key);
       if (it == t.end()) return;
       dst = asVec3(*it);
-      if (!dst) fail(at.at(key), std::string("expected an array of 3 numbers, found ") + describe(*it));
+      if (!dst) return fail(at.at(key), std::string("expected an array of 3 numbers, found ") + describe(*it));
+      if (std::abs(dst->x) > bound || std::abs(dst->y) > bound || std::abs(dst->z) > bound) {
+        fail(at.at(key), std::string("expected a ") + key + " within ±" + std::to_string(static_cast<long>(bound)) +
+                             " on each axis, found " + it->dump());
+        dst.reset();
+      }
     };
-    read("position", out.position);
-    read("rotation", out.rotation);
-    read("scale", out.scale);
+    read("position", kMaxCoordinate, out.position);
+    read("rotation", kMaxAngle, out.rotation);
+    read("scale", kMaxScale, out.scale);
     return out;
   }
   static void applyTransform(ExpNode& n, const TransformSpec& t) {
@@ -318,6 +369,7 @@ class Compiler {
         fail(ca.at("type"), "unknown component type \"" + typeName + "\"");
         continue;
       }
+      if (!spend(sizeof(ExpComponent))) return;
       ExpComponent comp;
       comp.type = info;
       comp.origin = ca;
@@ -328,7 +380,10 @@ class Compiler {
 
   void addSettings(ExpComponent& comp, const json& settings, int scope, const Origin& at) {
     if (!settings.is_object()) return fail(at, "expected an object of settings, found " + describe(settings));
-    for (auto& [k, v] : settings.items()) comp.set(k, {v, scope, at.at(k)});
+    for (const auto& item : settings.items()) {
+      if (!spend(sizeof(SettingSource) + item.key().size() + jsonBytes(item.value()))) return;
+      comp.set(item.key(), {item.value(), scope, at.at(item.key())});
+    }
   }
 
   void addChildren(int node, const json& list, int scope, const Origin& at) {
@@ -595,8 +650,11 @@ class Compiler {
         }
         break;
       case ArgKind::Float:
-        if (!arg.is_number()) return wrong();
-        call.arg = arg.get<float>();
+        if (auto f = asFloat(arg)) {
+          call.arg = *f;
+        } else {
+          return wrong();
+        }
         break;
       case ArgKind::String:
         if (!arg.is_string()) return wrong();
@@ -654,8 +712,11 @@ class Compiler {
         }
         break;
       case FieldKind::Float:
-        if (!v.is_number()) return wrong();
-        out.value = v.get<float>();
+        if (auto f = asFloat(v)) {
+          out.value = *f;
+        } else {
+          return wrong();
+        }
         break;
       case FieldKind::String:
         if (!v.is_string()) return wrong();
@@ -689,8 +750,10 @@ class Compiler {
       }
       case FieldKind::FloatList: {
         std::vector<float> list;
-        if (!listOf(
-                [&](const json& e, std::size_t) { return e.is_number() && (list.push_back(e.get<float>()), true); }))
+        if (!listOf([&](const json& e, std::size_t) {
+              auto f = asFloat(e);
+              return f && (list.push_back(*f), true);
+            }))
           return wrong();
         out.value = std::move(list);
         break;
@@ -765,6 +828,7 @@ class Compiler {
   std::set<std::string> missing_;
   std::vector<std::string> prefabStack_;
   bool tooMany_ = false;
+  std::size_t built_ = 0;
   std::string topFile_;
 };
 

@@ -6,10 +6,23 @@ namespace {
 // Share of the progress that reading and checking the file takes; building takes the rest.
 constexpr float kReadShare = 0.1f;
 
+#ifdef CURBSIDE_NO_THREADS
+// Without threads the file is read and checked on the main thread, at the end of the frame after the request.
+constexpr auto kReadPolicy = std::launch::deferred;
+#else
+constexpr auto kReadPolicy = std::launch::async;
+#endif
+
+// A deferred read is ready to run whenever it is asked for.
+bool readDone(const std::future<CompileResult>& work) {
+  return work.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+}
+
 void activate(World& world, const std::string& name, std::vector<std::unique_ptr<GameObject>>& roots) {
   world.unloadScene();
   for (auto& r : roots) world.attach(std::move(r));
   world.setSceneName(name);
+  world.log().write("scene \"" + name + "\" started");
 }
 }  // namespace
 
@@ -100,9 +113,9 @@ std::shared_ptr<SceneLoad> SceneLoader::loadInBackground(const std::string& name
   job.handle = std::make_shared<SceneLoad>();
   if (entry) {
     job.handle->name = entry->name;
-    job.work = std::async(std::launch::async,
-                          [file = entry->file, assets = catalogue_.assetsDir(), &registry = world_.registry(),
-                           limits = limits_] { return compileSceneFile(file, assets, registry, limits); });
+    job.work =
+        std::async(kReadPolicy, [file = entry->file, assets = catalogue_.assetsDir(), &registry = world_.registry(),
+                                 limits = limits_] { return compileSceneFile(file, assets, registry, limits); });
   } else {
     job.handle->name = code_.at(normalSceneName(name)).first;
     job.code = code;
@@ -136,7 +149,7 @@ void SceneLoader::supersede() {
 void SceneLoader::advance(Job& job) {
   if (job.stage == Stage::Reading) {
     if (waitForReads_) job.work.wait();
-    if (job.work.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (!readDone(job.work)) return;
     CompileResult r = job.work.get();
     if (r.ok()) runComponentChecks(r.plan, r.errors);
     if (!r.ok()) return fail(job, r.errors);
@@ -164,10 +177,7 @@ void SceneLoader::advance(Job& job) {
 
 void SceneLoader::onFrameEnd(World&) {
   for (auto& j : jobs_) advance(j);
-  std::erase_if(jobs_, [](Job& j) {
-    return j.stage == Stage::Over &&
-           (!j.work.valid() || j.work.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
-  });
+  std::erase_if(jobs_, [](Job& j) { return j.stage == Stage::Over && (!j.work.valid() || readDone(j.work)); });
 }
 
 }  // namespace engine

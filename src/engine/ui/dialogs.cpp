@@ -3,8 +3,10 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::ui {
@@ -18,9 +20,24 @@ constexpr double kLongToastSeconds = 3.5;
 constexpr float kPanelWidth = 520.0f, kPanelHeight = 260.0f, kButtonHeight = 60.0f, kMargin = 16.0f;
 constexpr float kTitleSize = 30.0f, kMessageSize = 22.0f, kToastSize = 22.0f;
 
+// A dialog's icon names one of the game's own images.
+std::string iconFile(const std::string& icon) { return "textures/icons/" + icon + ".png"; }
+
 ImU32 rgba(float r, float g, float b, float a) { return ImGui::ColorConvertFloat4ToU32(ImVec4(r, g, b, a)); }
 
 }  // namespace
+
+const char* notificationName(DialogButton button) {
+  switch (button) {
+    case DialogButton::Positive:
+      return "positive";
+    case DialogButton::Negative:
+      return "negative";
+    case DialogButton::Neutral:
+      return "neutral";
+  }
+  return "positive";
+}
 
 Dialogs::Dialogs(UiSystem& ui, bool headless) : ui_(&ui), headless_(headless) { ui_->addOverlay(*this); }
 
@@ -48,23 +65,58 @@ void Dialogs::showDialog(World& world, DialogRequest request, Answer answer) {
   queue_.push_back({std::move(request), std::move(answer)});
 }
 
+void Dialogs::dialogWithOneButton(World& world, const std::string& title, const std::string& message,
+                                  const std::string& positive, const std::string& icon, const std::string& tag) {
+  showDialog(world, {title, message, {positive}, icon, tag});
+}
+
+void Dialogs::dialogWithTwoButtons(World& world, const std::string& title, const std::string& message,
+                                   const std::string& positive, const std::string& negative, const std::string& icon,
+                                   const std::string& tag) {
+  showDialog(world, {title, message, {positive, negative}, icon, tag});
+}
+
+void Dialogs::dialogWithThreeButtons(World& world, const std::string& title, const std::string& message,
+                                     const std::string& positive, const std::string& negative,
+                                     const std::string& neutral, const std::string& icon, const std::string& tag) {
+  showDialog(world, {title, message, {positive, negative, neutral}, icon, tag});
+}
+
+int Dialogs::addListener(Answer listener) {
+  listeners_.emplace_back(nextListener_, std::move(listener));
+  return nextListener_++;
+}
+
+void Dialogs::removeListener(int id) {
+  std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
 void Dialogs::answer(World& world, DialogButton button) {
   Pending p = std::move(queue_.front());
   queue_.pop_front();
   pressedButton_ = -1;
-  if (headless_)
-    world.log().write("dialog answered: button " + std::to_string(static_cast<int>(button)) + " tag \"" +
-                      p.request.tag + "\"");
-  if (!p.answer) return;
-  try {
-    p.answer(button, p.request.tag);
-  } catch (const std::exception& e) {
-    world.log().write(std::string("dialog \"") + p.request.tag + "\": answer failed: " + e.what());
-  }
+  world.log().write(std::string("dialog answered: ") + notificationName(button) + " tag \"" + p.request.tag + "\"");
+  auto deliver = [&](const Answer& to) {
+    if (!to) return;
+    try {
+      to(button, p.request.tag);
+    } catch (const std::exception& e) {
+      world.log().write(std::string("dialog \"") + p.request.tag + "\": answer failed: " + e.what());
+    }
+  };
+  deliver(p.answer);
+  // A listener may remove itself while it is told.
+  const auto listeners = listeners_;
+  for (const auto& [id, listener] : listeners) deliver(listener);
 }
 
 void Dialogs::onInput(World& world) {
-  if (headless_ && !queue_.empty()) answer(world, DialogButton::Positive);
+  if (queue_.empty()) return;
+  // The back key cancels the showing dialog before any screen sees it, as the phone's own would.
+  auto* input = world.system<Input>();
+  if (input && input->takeKeyDown("escape"))
+    return answer(world, queue_.front().request.buttons.size() > 1 ? DialogButton::Negative : DialogButton::Positive);
+  if (headless_) answer(world, DialogButton::Positive);
 }
 
 void Dialogs::onFrameEnd(World& world) {
@@ -125,7 +177,14 @@ void Dialogs::draw(World&, const DrawContext& ctx) {
   const float m = kMargin * s;
   dl->AddRectFilled(ImVec2(p.x, p.y), ImVec2(p.x + p.w, p.y + p.h), rgba(0.98f, 0.85f, 0.2f, 1.0f), 14 * s);
   dl->AddRect(ImVec2(p.x, p.y), ImVec2(p.x + p.w, p.y + p.h), rgba(0.2f, 0.15f, 0.05f, 1.0f), 14 * s, 0, 3 * s);
-  dl->AddText(ctx.font, kTitleSize * s, ImVec2(p.x + m, p.y + m), rgba(0.15f, 0.1f, 0.05f, 1), r.title.c_str());
+  float titleX = p.x + m;
+  if (const unsigned icon = r.icon.empty() ? 0u : ctx.texture(iconFile(r.icon))) {
+    const float side = kTitleSize * s * 1.2f;
+    dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(icon)), ImVec2(titleX, p.y + m * 0.8f),
+                 ImVec2(titleX + side, p.y + m * 0.8f + side));
+    titleX += side + m * 0.6f;
+  }
+  dl->AddText(ctx.font, kTitleSize * s, ImVec2(titleX, p.y + m), rgba(0.15f, 0.1f, 0.05f, 1), r.title.c_str());
   dl->AddText(ctx.font, kMessageSize * s, ImVec2(p.x + m, p.y + m * 2 + kTitleSize * s), rgba(0.15f, 0.1f, 0.05f, 1),
               r.message.c_str(), nullptr, p.w - 2 * m);
   const auto rects = buttonRects(ctx.screen);

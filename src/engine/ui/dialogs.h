@@ -13,6 +13,8 @@ namespace engine::ui {
 class UiSystem;
 
 enum class DialogButton { Positive, Negative, Neutral };
+// "positive", "negative" or "neutral": the notification the phone sends for that button.
+const char* notificationName(DialogButton button);
 
 // A phone-style message box: one to three buttons (positive, negative, neutral in that order).
 struct DialogRequest {
@@ -35,7 +37,20 @@ class Dialogs : public System, public UiOverlay {
 
   void shortToast(World& world, const std::string& message);
   void longToast(World& world, const std::string& message);
-  void showDialog(World& world, DialogRequest request, Answer answer);
+  void showDialog(World& world, DialogRequest request, Answer answer = {});
+  // The phone's own calls, buttons in positive, negative, neutral order; `icon` may be empty.
+  void dialogWithOneButton(World& world, const std::string& title, const std::string& message,
+                           const std::string& positive, const std::string& icon, const std::string& tag);
+  void dialogWithTwoButtons(World& world, const std::string& title, const std::string& message,
+                            const std::string& positive, const std::string& negative, const std::string& icon,
+                            const std::string& tag);
+  void dialogWithThreeButtons(World& world, const std::string& title, const std::string& message,
+                              const std::string& positive, const std::string& negative, const std::string& neutral,
+                              const std::string& icon, const std::string& tag);
+  // Every answered dialog is also reported to these, as the phone's positive / negative / neutral
+  // notification with the dialog's tag. Returns an id for removeListener.
+  int addListener(Answer listener);
+  void removeListener(int id);
   bool dialogShowing() const { return !queue_.empty(); }
   std::size_t toastsShowing() const { return toasts_.size(); }
   // The screen rectangles of the showing dialog's buttons, in button order.
@@ -66,6 +81,8 @@ class Dialogs : public System, public UiOverlay {
   bool headless_;
   std::deque<Pending> queue_;
   std::vector<Toast> toasts_;
+  std::vector<std::pair<int, Answer>> listeners_;
+  int nextListener_ = 1;
   int pressedButton_ = -1;
 };
 

@@ -28,6 +28,7 @@ bool guiButton(const glm::vec4& rect, const std::string& label) {
   GuiFrame* frame = currentFrame();
   if (!frame) return false;
   bool pressed = false;
+  frame->buttons.push_back({rect, label, frame->fontSize, frame->color});
   for (const auto& r : frame->releases)
     if (inside(rect, r.downAt) && inside(rect, r.upAt)) pressed = true;
   if (frame->draw) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/ui/pointer_source.h"
 
@@ -17,6 +19,8 @@ struct DrawContext {
   ImFont* font = nullptr;
   glm::vec2 screen{0.0f};
   float scale = 1.0f;  // screen pixels per reference pixel (800 x 480)
+  // The GL texture of an image file under the assets (0 when it cannot be loaded or nothing draws).
+  std::function<unsigned(const std::string&)> texture = [](const std::string&) { return 0u; };
 };
 
 // Something drawn over every widget that may take the pointer first (dialogs, toasts).

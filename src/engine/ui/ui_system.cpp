@@ -156,8 +156,12 @@ void UiSystem::onInput(World& world) {
   layout(world);
   gui_.releases.clear();
   for (const PointerEvent& e : source_->takeEvents()) {
-    // The gui step sees every pointer, whatever the widgets or overlays do with it.
-    if (e.phase == PointerPhase::Down) {
+    // The gui step sees every pointer the widgets see, whatever they do with it; a press that an
+    // overlay (a dialog, a full-screen ad) takes is not a press on the gui buttons beneath it.
+    if (e.phase == PointerPhase::Down && overlayCaptures()) {
+      downAt_.erase(e.id);
+      gui_.held.erase(e.id);
+    } else if (e.phase == PointerPhase::Down) {
       downAt_[e.id] = e.position;
       gui_.held[e.id] = e.position;
     } else if (e.phase == PointerPhase::Move) {
@@ -170,6 +174,12 @@ void UiSystem::onInput(World& world) {
     }
     handle(world, e);
   }
+}
+
+bool UiSystem::overlayCaptures() const {
+  for (const UiOverlay* o : overlays_)
+    if (o->capturesPointer()) return true;
+  return false;
 }
 
 void UiSystem::handle(World& world, const PointerEvent& e) {
@@ -305,9 +315,14 @@ void UiSystem::onRender(World& world) {
   if (textures_) ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   gui_.draw = textures_ != nullptr;
+  gui_.buttons.clear();
   if (gui_.draw) drawWidgets(world);
   world.runGui();
   DrawContext ctx{ImGui::GetForegroundDrawList(), font_, screen_, lastScale_};
+  if (textures_)
+    ctx.texture = [this, &world](const std::string& file) {
+      return file.empty() ? 0u : textures_->get(file, world.log());
+    };
   for (UiOverlay* o : overlays_) o->draw(world, ctx);
   ImGui::Render();
   io.UserData = nullptr;

@@ -35,6 +35,14 @@ struct GuiFrame {
   float fontSize = 24.0f;         // screen pixels
   glm::vec4 color{1.0f};
   bool draw = false;
+  // Every button of the last gui step, in the order drawn (what tests and scripts check layouts by).
+  struct Drawn {
+    glm::vec4 rect;
+    std::string label;
+    float fontSize;
+    glm::vec4 color;
+  };
+  std::vector<Drawn> buttons;
 };
 
 // The widgets: lays out every canvas in screen space, takes pointer transitions from its source
@@ -63,6 +71,7 @@ class UiSystem : public System {
   // The object whose widget takes a tap at `p` (top-most), or nullptr.
   GameObject* hitTest(glm::vec2 p) const;
   float canvasScale() const { return lastScale_; }
+  const std::vector<GuiFrame::Drawn>& guiButtons() const { return gui_.buttons; }
 
   void onInput(World& world) override;
   void onRender(World& world) override;
@@ -89,6 +98,7 @@ class UiSystem : public System {
                   bool isRoot);
   const Node* nodeOf(const GameObject* obj) const;
   bool isTarget(const GameObject& obj) const;
+  bool overlayCaptures() const;
   void handle(World& world, const PointerEvent& e);
   void pointerDown(World& world, int id, glm::vec2 p);
   void pointerMove(World& world, Press& press, glm::vec2 p);

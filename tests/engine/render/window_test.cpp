@@ -9,6 +9,7 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/image_file.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
 
@@ -17,13 +18,17 @@ using namespace engine::render;
 
 namespace {
 
-// Draws a red box in front of a sky-coloured camera and reads the frame back through a PNG.
-TEST(Window, DrawsLitMeshesUnderCamerasAndSavesTheFrame) {
-  std::string error;
+WindowOptions smallWindow() {
   WindowOptions wo;
   wo.width = 320;
   wo.height = 180;
-  auto window = Window::open(wo, error);
+  return wo;
+}
+
+// Draws a red box in front of a sky-coloured camera and reads the frame back through a PNG.
+TEST(Window, DrawsLitMeshesUnderCamerasAndSavesTheFrame) {
+  std::string error;
+  auto window = Window::open(smallWindow(), error);
   ASSERT_TRUE(window) << error;
   TypeRegistry registry;
   registerRenderTypes(registry);
@@ -63,6 +68,41 @@ TEST(Window, DrawsLitMeshesUnderCamerasAndSavesTheFrame) {
   world.step(1.0 / 60.0);
   ASSERT_TRUE(window->saveScreenshot(path));
   EXPECT_EQ(loadImage(path, error).rgba, img.rgba);
+  std::remove(path.c_str());
+}
+
+// Two live effects in front of the camera: one draw call each, and the sparks show on the sky.
+TEST(Window, DrawsEachParticleEffectInOneCall) {
+  std::string error;
+  auto window = Window::open(smallWindow(), error);
+  ASSERT_TRUE(window) << error;
+  TypeRegistry registry;
+  registerRenderTypes(registry);
+  World world(registry);
+  auto& renderer = world.addSystem<Renderer>(*window, "");
+  world.createObject("Camera").addBehaviour<Camera>().backgroundColor = {0, 0, 0, 1};
+  for (float x : {-0.3f, 0.0f}) {
+    GameObject& o = world.createObject("Sparks");
+    o.setActive(false);
+    o.transform().setLocalPosition({x, 0, 4});
+    auto& e = o.addBehaviour<ParticleEffect>();
+    e.count = 40;
+    e.speed = 0.1f;
+    e.gravity = 0;
+    e.size = e.endSize = 0.5f;
+    e.startColor = e.endColor = {1, 1, 0, 1};
+    o.setActive(true);
+  }
+  world.step(1.0 / 60.0);
+  EXPECT_EQ(renderer.drawCalls(), 2);
+  const std::string path = "window_test_particles.png";
+  ASSERT_TRUE(window->saveScreenshot(path));
+  const ImageData img = loadImage(path, error);
+  ASSERT_EQ(img.width, window->size().x) << error;
+  const std::uint8_t* centre = &img.rgba[(static_cast<std::size_t>(img.height / 2) * img.width + img.width / 2) * 4];
+  EXPECT_GT(centre[0], 100);
+  EXPECT_GT(centre[1], 100);
+  EXPECT_LT(centre[2], 40);
   std::remove(path.c_str());
 }
 

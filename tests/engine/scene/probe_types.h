@@ -31,6 +31,7 @@ struct Probe : engine::Behaviour {
   std::vector<float> times;
   std::vector<int> ids;
   std::vector<glm::vec3> points;
+  std::vector<engine::ObjectRef> route;  // indexed at 0 and 1, so scene data must give both
 };
 
 inline void registerProbeTypes(engine::TypeRegistry& r) {
@@ -52,7 +53,9 @@ inline void registerProbeTypes(engine::TypeRegistry& r) {
       .field("names", &Probe::names)
       .field("times", &Probe::times)
       .field("ids", &Probe::ids)
-      .field("points", &Probe::points);
+      .field("points", &Probe::points)
+      .field("route", &Probe::route)
+      .atLeast(2, "the start and the end");
 }
 
 inline std::filesystem::path fixtures() { return std::filesystem::path(SCENE_FIXTURES); }

@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "/objects/0/components/1/settings/onHit/0/operation",
                    "Marker has no operation \"explode\" (operations: bump, setValue)"},
         BrokenCase{"wrong_component_type", "scenes/wrong_component_type.json",
-                   "/objects/0/components/1/settings/marker", "takes a different component type than Other"}),
+                   "/objects/0/components/1/settings/marker", "takes a different component type than Other"},
+        // A null entry is no entry: the behaviour would index it all the same.
+        BrokenCase{"short_list", "scenes/short_list.json", "/objects/0/components/0/settings/route",
+                   "expected at least 2 entries that are set (the start and the end), found 1"}),
     [](const auto& info) { return std::string(info.param.scene); });
 
 struct LimitsTest : ::testing::Test {
@@ -97,6 +100,62 @@ TEST_F(LimitsTest, OversizedFileIsRefusedBeforeReading) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].path, "");
   EXPECT_NE(errors[0].message.find("more than the limit of 16777216"), std::string::npos) << errors[0].text();
+}
+
+// A few bytes of scene that nest instances of instances are refused for what they would build, not
+// for their size on disk; check-scenes reports the same error.
+TEST_F(LimitsTest, PrefabFanOutIsBoundedByWhatItWouldBuild) {
+  fs::create_directories(dir / "prefabs" / "fan");
+  std::ofstream(dir / "prefabs" / "fan" / "leaf.json")
+      << R"({"name": "Leaf", "components": [{"type": "Probe", "settings": {"label": ")" << std::string(2000, 'x')
+      << R"("}}]})";
+  for (const char* level : {"ten", "hundred"}) {
+    const std::string child = std::string(level) == "ten" ? "fan/leaf" : "fan/ten";
+    std::ofstream out(dir / "prefabs" / "fan" / (std::string(level) + ".json"));
+    out << R"({"name": "N", "children": [)";
+    for (int i = 0; i < 10; ++i) out << (i ? "," : "") << R"({"prefab": ")" << child << R"("})";
+    out << "]}";
+  }
+  const fs::path file = dir / "scenes" / "fan.json";
+  std::ofstream(file) << R"({"objects": [{"prefab": "fan/hundred"}]})";
+  SceneLimits limits;
+  limits.maxBuiltBytes = 100 * 1024;
+  CompileResult r = compileSceneFile(file, dir, registry, limits);
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_EQ(r.errors[0].file, file.string());
+  EXPECT_NE(r.errors[0].message.find("builds more than"), std::string::npos) << r.errors[0].text();
+  EXPECT_TRUE(r.plan.nodes.empty());
+  limits.maxBuiltBytes = 1024 * 1024;  // ten times less is fine
+  EXPECT_TRUE(compileSceneFile(file, dir, registry, limits).ok());
+}
+
+// Numbers a float cannot hold, and transforms no scene means, are refused where they stand.
+TEST_F(LimitsTest, NonFiniteAndAbsurdNumbersAreRefused) {
+  const struct {
+    const char* object;
+    const char* path;
+  } cases[] = {
+      {R"({"name": "A", "transform": {"position": [0, 1e7, 0]}})", "/objects/0/transform/position"},
+      {R"({"name": "A", "transform": {"rotation": [0, 1e300, 0]}})", "/objects/0/transform/rotation"},
+      {R"({"name": "A", "transform": {"scale": [1, -1e5, 1]}})", "/objects/0/transform/scale"},
+      {R"({"name": "A", "components": [{"type": "Probe", "settings": {"speed": 1e39}}]})",
+       "/objects/0/components/0/settings/speed"},
+      {R"({"name": "A", "components": [{"type": "Probe", "settings": {"offset": [0, 0, -4e38]}}]})",
+       "/objects/0/components/0/settings/offset"},
+      {R"({"name": "A", "components": [{"type": "Probe", "settings": {"times": [1, 1e300]}}]})",
+       "/objects/0/components/0/settings/times"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    const fs::path file = dir / "scenes" / "numbers.json";
+    std::ofstream(file) << R"({"objects": [)" << c.object << "]}";
+    const SceneErrors errors = check(dir, file, registry);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].path, c.path) << errors[0].text();
+  }
+  std::ofstream(dir / "scenes" / "numbers.json")
+      << R"({"objects": [{"name": "A", "transform": {"position": [999999, -5, 0.5], "scale": [0, 2, 1]}}]})";
+  EXPECT_TRUE(check(dir, dir / "scenes" / "numbers.json", registry).empty());
 }
 
 TEST(CheckScenes, ReportsEveryBrokenFileOfAFolder) {

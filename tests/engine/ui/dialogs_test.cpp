@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
 
 using namespace engine;
@@ -57,6 +58,24 @@ TEST_F(DialogFixture, AShowingDialogTakesThePointerAndReportsItsButton) {
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], DialogButton::Neutral);
   EXPECT_FALSE(dialogs.dialogShowing());
+}
+
+// The back key cancels the dialog that shows (its only button if it has one) and reaches no screen.
+TEST_F(DialogFixture, TheBackKeyCancelsTheShowingDialog) {
+  auto& input = world.addSystem<Input>();
+  auto& ui = world.addSystem<UiSystem>();
+  auto& dialogs = world.addSystem<Dialogs>(ui, false);
+  std::vector<DialogButton> answers;
+  auto record = [&](DialogButton b, const std::string&) { answers.push_back(b); };
+  dialogs.showDialog(world, {"T", "M", {"Yes", "No"}, "", "two"}, record);
+  dialogs.showDialog(world, {"T", "M", {"OK"}, "", "one"}, record);
+  for (int i = 0; i < 2; ++i) {
+    input.setKey("escape", true);
+    world.step(1.0 / 60.0);
+    input.setKey("escape", false);
+    world.step(1.0 / 60.0);
+  }
+  EXPECT_EQ(answers, (std::vector<DialogButton>{DialogButton::Negative, DialogButton::Positive}));
 }
 
 }  // namespace

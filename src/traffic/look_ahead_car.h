@@ -1,0 +1,56 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+#include "engine/physics/ray_hit.h"
+
+namespace traffic {
+
+// The car that TrafficScript and WayPointsCSharp share: it drives forward with a per-frame speed model,
+// turns toward its steering waypoint, and brakes when one of three rays ahead meets what the kind of car
+// brakes for (applyBrak). The car moves by its transform; its kinematic body follows in physics.
+class LookAheadCar : public engine::Behaviour {
+ public:
+  float accel = 0.8f;  // the speed grows by accel x accel per frame, whatever the frame time
+  float inertia = 0.9f;
+  float speedLimit = 10.0f;
+  float minSpeed = 1.0f;
+  float rotationDamping = 6.0f;
+  bool smoothRotation = true;
+  engine::ObjectRef targetPoints;
+  std::vector<engine::ObjectRef> waypoints;
+
+  // Working state, shown to scripts through the registry; scene data leaves it alone.
+  float currentSpeed = 0.0f;
+  int functionState = 0;  // 0 driving, 1 braking
+  engine::ObjectRef waypoint;
+  int WPindexPointer = 0;
+
+  void start() override;
+  void update() override;
+  // Fills `waypoints`, keeping its length, with the children of `targetPoints` in order.
+  void loadTargets();
+
+ protected:
+  virtual void applyBrak(const engine::RayHit& hit) = 0;
+  void stand(const std::string& why);
+
+ private:
+  static constexpr int kDriving = 0;
+  static constexpr int kBraking = 1;
+
+  void rayCastFunction();
+  void Accell();
+  void Slow();
+  void moveForward();
+  bool castRay(const glm::vec3& origin, const glm::vec3& direction);
+
+  std::optional<engine::RayHit> hit;
+  bool standing_ = false;  // a fault in the scene data keeps the car where it is
+};
+
+}  // namespace traffic

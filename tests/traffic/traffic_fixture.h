@@ -1,0 +1,72 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "traffic/traffic_types.h"
+
+namespace traffic_test {
+
+using namespace engine;
+
+// A headless world with physics and a flat road; cars are built as the traffic prefabs build them: a
+// kinematic body moved by its transform, with a 1.8 x 1 x 4 box standing on the road.
+class TrafficTest : public ::testing::Test {
+ protected:
+  TrafficTest() {
+    registerPhysicsTypes(registry);
+    traffic::registerTrafficTypes(registry);
+    world = std::make_unique<World>(registry);
+    world->log().setEcho(false);
+    world->log().addSink([this](std::string_view l) { log.emplace_back(l); });
+    physics = &world->addSystem<PhysicsWorld>();
+  }
+
+  template <class Car>
+  Car& car(const std::string& name, glm::vec3 pos, float yaw = 0.0f) {
+    GameObject& o = world->createObject(name);
+    o.transform().setPosition(pos);
+    o.transform().setEulerAngles({0, yaw, 0});
+    o.addBehaviour<RigidBody>().setKinematic(true);
+    auto& box = o.addBehaviour<BoxCollider>();
+    box.center = {0, 0.5f, 0};
+    box.setSize({1.8f, 1.0f, 4.0f});
+    return o.addBehaviour<Car>();
+  }
+  GameObject& point(const std::string& name, glm::vec3 pos, GameObject* parent = nullptr) {
+    GameObject& o = world->createObject(name, parent);
+    o.transform().setPosition(pos);
+    return o;
+  }
+  GameObject& block(const std::string& name, const std::string& tag, glm::vec3 pos, glm::vec3 size,
+                    bool trigger = false) {
+    GameObject& o = point(name, pos);
+    o.setTag(tag);
+    auto& box = o.addBehaviour<BoxCollider>();
+    box.setSize(size);
+    box.setTrigger(trigger);
+    return o;
+  }
+  void frames(int n, double dt = 1.0 / 60.0) {
+    for (int i = 0; i < n; ++i) world->step(dt);
+  }
+  int logged(const std::string& part) const {
+    int n = 0;
+    for (const auto& l : log) n += l.find(part) != std::string::npos ? 1 : 0;
+    return n;
+  }
+
+  TypeRegistry registry;
+  std::unique_ptr<World> world;
+  PhysicsWorld* physics = nullptr;
+  std::vector<std::string> log;
+};
+
+}  // namespace traffic_test

@@ -1,0 +1,247 @@
+#include "traffic/traffic_script.h"
+
+#include "engine/core/debug_draw.h"
+#include "engine/core/math.h"
+#include "traffic/way_points_csharp.h"
+#include "traffic_fixture.h"
+
+namespace traffic_test {
+
+using traffic::TrafficScript;
+using traffic::WayPointsCSharp;
+
+struct FrameRate {
+  double dt;
+};
+
+class AccelerationTest : public TrafficTest, public ::testing::WithParamInterface<FrameRate> {};
+
+// The speed grows by a fixed 0.64 per frame; only the distance per frame follows the frame time.
+TEST_P(AccelerationTest, ReachesTheLimitAfter16FramesWhateverTheFrameRate) {
+  const double dt = GetParam().dt;
+  auto& c = car<TrafficScript>("Car", {0, 0, 0});
+  c.waypoints = {point("Far", {0, 0, 1000}).handle()};
+  float z = 0.0f;
+  for (int frame = 1; frame <= 20; ++frame) {
+    frames(1, dt);
+    const float moved = c.transform().position().z - z;
+    z = c.transform().position().z;
+    // The car moves with the speed of this frame, before the limit caps it.
+    const float used = frame <= 16 ? frame * 0.64f : 10.64f;
+    EXPECT_NEAR(moved, static_cast<float>(dt) * used, 1e-4f) << "frame " << frame;
+    if (frame == 15) {
+      EXPECT_NEAR(c.currentSpeed, 9.6f, 1e-4f);
+    }
+    if (frame >= 16) {
+      EXPECT_FLOAT_EQ(c.currentSpeed, 10.0f) << "frame " << frame;
+    }
+  }
+  EXPECT_EQ(c.functionState, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, AccelerationTest, ::testing::Values(FrameRate{1.0 / 60}, FrameRate{1.0 / 30}));
+
+TEST_F(TrafficTest, BrakingFrom10BehindATraficObjectTakes22Frames) {
+  auto& c = car<TrafficScript>("Car", {0, 0, 0});
+  c.waypoints = {point("Ahead", {0, 0, 1000}).handle()};
+  c.currentSpeed = 10.0f;
+  block("Parked", "Trafic", {0, 1, 7}, {4, 2, 1});
+  int stoppedAt = 0;
+  for (int frame = 1; frame <= 30 && !stoppedAt; ++frame) {
+    frames(1);
+    if (c.currentSpeed == 0.0f) stoppedAt = frame;
+    if (!stoppedAt) {
+      EXPECT_EQ(c.functionState, 1) << "frame " << frame;
+    }
+  }
+  EXPECT_EQ(stoppedAt, 22);
+  EXPECT_EQ(c.functionState, 0) << "back to driving in the frame the speed becomes 0";
+  // Still blocked: each frame it enters braking again and multiplies 0, so it stays put.
+  const glm::vec3 at = c.transform().position();
+  frames(30);
+  EXPECT_EQ(c.currentSpeed, 0.0f);
+  EXPECT_TRUE(math::samePosition(c.transform().position(), at));
+  // Cleared: accelerates again by 0.64 per frame.
+  world->findPath("Parked")->setActive(false);
+  frames(1);
+  EXPECT_NEAR(c.currentSpeed, 0.64f, 1e-5f);
+}
+
+struct RayCase {
+  const char* name;
+  float x;      // centre of a 0.3-wide "Trafic" pole across the road, 6 units ahead
+  int braking;  // functionState after one frame
+};
+
+class RaysTest : public TrafficTest, public ::testing::WithParamInterface<RayCase> {};
+
+// Rays A, B and C start 0.6 to the right, in the middle and 0.6 to the left; only a hit on C can hold
+// the car in braking.
+TEST_P(RaysTest, OnlyAHitOnRayCLetsTheCarBrake) {
+  auto& c = car<TrafficScript>("Car", {0, 0, 0});
+  c.waypoints = {point("Ahead", {0, 0, 1000}).handle()};
+  block("Pole", "Trafic", {GetParam().x, 1, 6}, {0.3f, 2, 0.3f});
+  c.currentSpeed = 5.0f;  // from rest, braking would end in its own frame
+  frames(1);
+  EXPECT_EQ(c.functionState, GetParam().braking);
+}
+
+INSTANTIATE_TEST_SUITE_P(Poles, RaysTest,
+                         ::testing::Values(RayCase{"A", 0.6f, 0}, RayCase{"B", 0.0f, 0}, RayCase{"C", -0.6f, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TrafficTest, ATraficHitOnAWithAnyHitOnCBrakesAndAnUntaggedHitKeepsTheState) {
+  auto& c = car<TrafficScript>("Car", {0, 0, 0});
+  c.waypoints = {point("Ahead", {0, 0, 1000}).handle()};
+  block("Pole A", "Trafic", {0.6f, 1, 6}, {0.3f, 2, 0.3f});
+  GameObject& wall = block("Wall C", "Untagged", {-0.6f, 1, 6}, {0.3f, 2, 0.3f});
+  c.currentSpeed = 10.0f;
+  frames(1);
+  EXPECT_EQ(c.functionState, 1);
+  world->findPath("Pole A")->setActive(false);
+  frames(1);
+  EXPECT_EQ(c.functionState, 1) << "C still hits something: the state of the last frame holds";
+  wall.setActive(false);
+  frames(1);
+  EXPECT_EQ(c.functionState, 0);
+}
+
+// The ray offsets are along the world axes: heading along X the three rays run along one line, so a
+// pole straight ahead is hit by C as well.
+TEST_F(TrafficTest, HeadingAlongXAllThreeRaysMeetAPoleAhead) {
+  auto& c = car<TrafficScript>("Car", {0, 0, 0}, 90);
+  c.waypoints = {point("Ahead", {1000, 0, 0}).handle()};
+  block("Pole", "Trafic", {6, 1, 0}, {0.3f, 2, 0.3f});
+  c.currentSpeed = 5.0f;
+  frames(1);
+  EXPECT_EQ(c.functionState, 1);
+}
+
+TEST_F(TrafficTest, TurnsTowardTheFirstWaypointFromTheSecondFrameOn) {
+  auto& c = car<TrafficScript>("Car", {0, 0, 0});
+  c.waypoints = {point("Right", {50, 0, 0}).handle(), point("Left", {-50, 0, 0}).handle()};
+  frames(1);
+  EXPECT_NEAR(c.transform().eulerAngles().y, 0.0f, 1e-4f);
+  frames(1);
+  const float yaw = c.transform().eulerAngles().y;
+  EXPECT_GT(yaw, 0.5f);
+  EXPECT_LT(yaw, 90.0f);
+  frames(240);
+  EXPECT_NEAR(c.transform().eulerAngles().y, 90.0f, 25.0f) << "it circles the first waypoint, never the second";
+}
+
+TEST_F(TrafficTest, ATrafficScriptCarVanishesAtAnyTriggerAWayPointsCSharpCarDrivesThrough) {
+  auto& a = car<TrafficScript>("Car", {0, 0, 0});
+  auto& b = car<WayPointsCSharp>("Truck", {20, 0, 0});
+  a.waypoints = {point("A Ahead", {0, 0, 1000}).handle()};
+  b.waypoints = {point("B Ahead", {20, 0, 1000}).handle()};
+  block("Checkpoint A", "Untagged", {0, 1, 15}, {6, 2, 1}, true);
+  block("Checkpoint B", "Untagged", {20, 1, 15}, {6, 2, 1}, true);
+  frames(240);
+  EXPECT_FALSE(a.gameObject().activeSelf());
+  EXPECT_LT(a.transform().position().z, 15.0f);
+  EXPECT_TRUE(b.gameObject().activeSelf());
+  EXPECT_GT(b.transform().position().z, 20.0f);
+  EXPECT_EQ(b.WPindexPointer, 0);
+}
+
+// A square of four waypoints with a "signal" volume on each: each one reached sends the truck on toward
+// the next corner, and the last one back to the first.
+TEST_F(TrafficTest, AtSignalVolumesAWayPointsCSharpCarSteersOnToItsNextWaypointAndBackToTheFirst) {
+  auto& t = car<WayPointsCSharp>("Truck", {0, 0, 10});
+  const glm::vec3 corners[] = {{0, 0, 40}, {40, 0, 40}, {40, 0, 0}, {0, 0, 0}};
+  for (int i = 0; i < 4; ++i) {
+    t.waypoints.push_back(point("Corner " + std::to_string(i), corners[i]).handle());
+    block("Signal " + std::to_string(i), "signal", corners[i] + glm::vec3(0, 1, 0), {6, 2, 6}, true);
+  }
+  std::vector<int> seen;
+  for (int i = 0; i < 60 * 30 && seen.size() < 5; ++i) {
+    const int before = t.WPindexPointer;
+    frames(1);
+    if (t.WPindexPointer != before) seen.push_back(t.WPindexPointer);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 0, 1}));
+  EXPECT_TRUE(t.gameObject().activeSelf());
+}
+
+TEST_F(TrafficTest, AWayPointsCSharpCarBrakesForHardleAndTruckButNotTrafic) {
+  const struct {
+    const char* tag;
+    int state;
+  } cases[] = {{"Hardle", 1}, {"Truck", 1}, {"Trafic", 0}};
+  float x = 0.0f;
+  for (const auto& k : cases) {
+    auto& t = car<WayPointsCSharp>(std::string("Truck ") + k.tag, {x, 0, 0});
+    t.waypoints = {point(std::string("Ahead ") + k.tag, {x, 0, 1000}).handle()};
+    block(std::string("Obstacle ") + k.tag, k.tag, {x, 1, 6}, {4, 2, 1});
+    t.currentSpeed = 5.0f;
+    x += 20.0f;
+  }
+  frames(1);
+  x = 0.0f;
+  for (const auto& k : cases) {
+    auto* t = world->findPath(std::string("Truck ") + k.tag)->getBehaviour<WayPointsCSharp>();
+    EXPECT_EQ(t->functionState, k.state) << k.tag;
+  }
+}
+
+TEST_F(TrafficTest, LoadTargetsFillsTheListWithTheChildrenInOrderKeepingItsLength) {
+  auto& c = car<TrafficScript>("Car", {0, 0, 0});
+  GameObject& path = point("Path", {0, 0, 0});
+  for (int i = 0; i < 3; ++i) point("P" + std::to_string(i), {0, 0, 10.0f * (i + 1)}, &path);
+  c.targetPoints = path.handle();
+  c.waypoints.resize(2);
+  c.loadTargets();
+  ASSERT_EQ(c.waypoints.size(), 2u);
+  EXPECT_EQ(c.waypoints[0].get(), path.child(0));
+  EXPECT_EQ(c.waypoints[1].get(), path.child(1));
+}
+
+struct BadData {
+  const char* name;
+  int children;        // children of targetPoints; -1: no targetPoints
+  std::size_t length;  // entries of the waypoints list
+  bool callLoad;
+  const char* logged;
+};
+
+class BadDataTest : public TrafficTest, public ::testing::WithParamInterface<BadData> {};
+
+TEST_P(BadDataTest, LogsOneLineNamingTheCarAndLeavesItStanding) {
+  const BadData& d = GetParam();
+  auto& c = car<TrafficScript>("Car", {0, 0, 0});
+  if (d.children >= 0) {
+    GameObject& path = point("Path", {0, 0, 0});
+    for (int i = 0; i < d.children; ++i) point("P" + std::to_string(i), {0, 0, 10}, &path);
+    c.targetPoints = path.handle();
+  }
+  c.waypoints.resize(d.length);
+  if (d.callLoad) c.loadTargets();
+  frames(30);
+  EXPECT_EQ(logged("TrafficScript on \"Car\": "), 1);
+  EXPECT_EQ(logged(d.logged), 1);
+  EXPECT_TRUE(math::samePosition(c.transform().position(), {0, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BadDataTest,
+                         ::testing::Values(BadData{"EmptyList", 2, 0, false, "its waypoints list is empty"},
+                                           BadData{"NoTargetPoints", -1, 2, true, "loadTargets has no targetPoints"},
+                                           BadData{"TooFewChildren", 1, 3, true,
+                                                   "needs 3 children of \"Path\", which has 1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TrafficTest, RaysThatHitAreDrawnRedOnlyWhenDebugDrawingIsOn) {
+  auto& c = car<TrafficScript>("Car", {0, 0, 0});
+  c.waypoints = {point("Ahead", {0, 0, 1000}).handle()};
+  block("Wall", "Untagged", {0, 1, 6}, {4, 2, 1});
+  frames(1);  // no debug drawing: nothing to collect, nothing happens
+  auto& lines = world->addSystem<DebugDraw>();
+  c.update();
+  ASSERT_EQ(lines.lines().size(), 3u);
+  for (const auto& l : lines.lines()) {
+    EXPECT_EQ(l.color, glm::vec4(1, 0, 0, 1));
+    EXPECT_NEAR(l.to.z, 5.5f, 0.05f);
+  }
+}
+
+}  // namespace traffic_test
