@@ -1,24 +1,24 @@
 #include "app/autopilot_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
+#include <variant>
 
 #include "app/game.h"
 #include "app/script_runner.h"
-#include "app/ui_commands.h"
 #include "autopilot/autopilot.h"
 #include "engine/prefs/preferences.h"
-#include "engine/ui/button.h"
-#include "engine/ui/ui_system.h"
 #include "flow/pref_keys.h"
 
 namespace app {
 
 namespace {
 // A level's own clock ends it long before this; the cap only stops a scene that never ends.
-constexpr long kMaxFrames = 60L * 60 * 15;
+constexpr long kLevelFrameCap = 60L * 60 * 15;
+constexpr double kGraceSeconds = 120.0;
 
 std::string vec(const glm::vec3& p) {
   std::ostringstream s;
@@ -26,12 +26,14 @@ std::string vec(const glm::vec3& p) {
   return s.str();
 }
 
-// The briefing's OK button, when it waits for the player.
-engine::GameObject* briefingButton(engine::World& world) {
-  engine::GameObject* ok = world.find("OK Button");
-  if (!ok) return nullptr;
-  auto* button = ok->getBehaviour<engine::ui::Button>();
-  return button && button->interactable && button->enabled() ? ok : nullptr;
+// The level's manager, found by its registered name (the app does not reach into the level code).
+engine::Behaviour* levelManager(engine::World& world) {
+  engine::Behaviour* found = nullptr;
+  world.visit([&](engine::GameObject& o) {
+    found = o.findBehaviour("FreeModeGameManager");
+    return found == nullptr;
+  });
+  return found;
 }
 }  // namespace
 
@@ -61,6 +63,13 @@ int runAutopilot(const Options& options, std::ostream& out) {
   const std::string level = world.sceneName();
   const int vehicle = prefs.getInt(flow::keys::kVehicle);
   const int deliveredBefore = prefs.getInt(flow::keys::kPassenger);
+  // The level's own clock; with --level-time the run starts on a longer one, and the time left is still
+  // counted against the level's.
+  float clock = 0.0f;
+  engine::Behaviour* manager = levelManager(world);
+  const engine::FieldInfo* totalTime = manager ? manager->typeInfo()->field("totalTime") : nullptr;
+  if (totalTime) clock = std::get<float>(totalTime->get(*manager));
+  if (totalTime && o.levelTime) totalTime->set(*manager, static_cast<float>(*o.levelTime));
 
   long frames = 0;
   double frameSeconds = 0.0;
@@ -70,22 +79,15 @@ int runAutopilot(const Options& options, std::ostream& out) {
     frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     ++frames;
   };
-  ScriptRunner runner(world, frame);
-  addUiCommands(runner, *world.system<engine::ui::UiSystem>());
-  std::ostringstream quiet;
-  const long limit = o.frames.value_or(kMaxFrames);
-  while (frames < limit && world.sceneName() == level) {
-    // The briefing waits for a tap, as it does for a player.
-    if (auto* ok = briefingButton(world)) {
-      if (runner.runText("tap \"" + ok->path() + "\"\n", "autopilot", quiet) != 0) frame();
-    } else {
-      frame();
-    }
-  }
+  // The level's own ending comes first; the cap only stops a scene that never ends.
+  const double longest = std::max<double>(clock, o.levelTime.value_or(0.0)) + kGraceSeconds;
+  const long limit = o.frames.value_or(std::max(kLevelFrameCap, static_cast<long>(longest / o.dt)));
+  while (frames < limit && world.sceneName() == level) frame();
 
   const bool ended = world.sceneName() != level;
   const std::string outcome = ended ? prefs.getString(flow::keys::kGameOver) : "Unfinished";
-  const int timeLeft = ended ? prefs.getInt(flow::keys::kTime) : 0;
+  int timeLeft = ended ? prefs.getInt(flow::keys::kTime) : 0;
+  if (o.levelTime && ended && outcome == flow::keys::kLevelComplete) timeLeft -= static_cast<int>(*o.levelTime - clock);
   const int deliveries = prefs.getInt(flow::keys::kPassenger) - deliveredBefore;
   out << "autopilot: " << level << " | vehicle " << (vehicle > 0 ? vehicle : 1) << " | " << outcome << " | " << timeLeft
       << " | " << deliveries << " | " << frames << " frames\n";
@@ -94,7 +96,12 @@ int runAutopilot(const Options& options, std::ostream& out) {
     out << "autopilot: cost " << std::fixed << std::setprecision(1) << own / frames * 1e6 << " us a frame, "
         << std::setprecision(2) << 100.0 * own / frameSeconds << "% of a headless frame (" << std::setprecision(1)
         << frameSeconds / frames * 1e6 << " us)\n";
-  if (outcome == flow::keys::kLevelComplete) return 0;
+  if (outcome == flow::keys::kLevelComplete) {
+    if (timeLeft < 0)
+      out << "autopilot: " << level << " with vehicle " << (vehicle > 0 ? vehicle : 1) << " finished " << -timeLeft
+          << " s after the level's clock (" << clock << " s) ran out\n";
+    return 0;
+  }
   const auto& s = pilot.status();
   out << "autopilot: did not finish " << level << " with vehicle " << (vehicle > 0 ? vehicle : 1) << ": at "
       << vec(s.position) << ", heading for the " << (s.goal.empty() ? "nothing" : s.goal) << " \"" << s.goalObject

@@ -46,6 +46,7 @@ std::string usage() {
     --fullscreen, --size WxH        window options
     --autopilot                     the autopilot drives the level to its end (prints outcome, time left, deliveries)
     --vehicle N                     drive vehicle N (1..8) in this run (stored as the chosen vehicle)
+    --level-time SECONDS            with --autopilot: the level clock starts at SECONDS (can every goal be reached?)
     --debug-draw                    rays, road graph and volumes drawn as lines
     --record FILE / --replay FILE   write / play back the seed, start scene, store values and every frame's inputs
   curbside check-scenes [DIR]       validate every scene and prefab; exit 1 with the errors
@@ -99,6 +100,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.record = *v;
     } else if (a == "--replay" && (v = value(i, a))) {
       o.replay = *v;
+    } else if (a == "--level-time" && (v = value(i, a))) {
+      double t = 0.0;
+      if (!parseNumber(*v, t) || !(t > 0.0) || t > 100000.0)
+        r.error = "--level-time takes seconds in (0, 100000], not \"" + *v + "\"";
+      o.levelTime = t;
     } else if (a == "--vehicle" && (v = value(i, a))) {
       if (!parseNumber(*v, o.vehicle) || o.vehicle < 1 || o.vehicle > 8)
         r.error = "--vehicle takes a number from 1 to 8, not \"" + *v + "\"";

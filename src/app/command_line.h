@@ -21,12 +21,12 @@ struct Options {
   std::string logFile;
   std::string screenshot;
   bool autopilot = false;
-  int vehicle = 0;  // 1..8: the stored vehicle for this run; 0 keeps the store's
+  std::optional<double> levelTime;  // the level clock starts here instead of at the level's own time
+  int vehicle = 0;                  // 1..8: the stored vehicle for this run; 0 keeps the store's
   bool debugDraw = false;
   std::string record;
   std::string replay;
   bool fullscreen = false;
-  bool debugDraw = false;
   int width = 1280;
   int height = 720;
 };

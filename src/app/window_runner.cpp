@@ -12,8 +12,8 @@
 
 #include "app/autopilot_run.h"
 #include "app/game.h"
-#include "app/replay.h"
 #include "app/input_commands.h"
+#include "app/replay.h"
 #include "app/script_runner.h"
 #include "app/ui_commands.h"
 #include "engine/input/input.h"

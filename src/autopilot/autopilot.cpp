@@ -7,23 +7,29 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/debug_draw.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/player_controls.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace autopilot {
 
 namespace {
 // How the autopilot drives. These are a careful player's habits, not level data, so they live here.
 struct Style {
-  float cruiseShare = 0.8f;      // of the vehicle's top speed
-  float cruiseMax = 15.0f;       // m/s, whatever the vehicle could do
-  float brakeShare = 0.55f;      // of the vehicle's braking it plans with
-  float cornerGrip = 5.0f;       // m/s² of sideways pull it allows in a bend
+  float cruiseShare = 0.95f;     // of the vehicle's top speed
+  float cruiseMax = 20.0f;       // m/s, whatever the vehicle could do
+  float brakeShare = 0.7f;       // of the vehicle's braking it plans with
+  float cornerGrip = 6.0f;       // m/s² of sideways pull it allows in a bend
   float bendSpan = 3.0f;         // m of path over which a bend's sharpness is judged
   float minCornerRadius = 9.0f;  // m: corners are rounded at least this wide ...
   float cornerRoom = 1.3f;       // ... or this many times the vehicle's tightest turn
@@ -46,16 +52,28 @@ struct Style {
   float walkerRoom = 2.5f;       // m round the vehicle's ends a walker must be clear of before it moves off
   float laneProbe = 1.4f;        // m either side of a lane's centre that must be clear for it to be open
   float probeStep = 0.35f;       // m between the rays that look
+  int probeHits = 32;            // colliders a ray looks past (pads, checkpoints, props) along a lane
   float turnRoundAngle = 1.75f;  // rad: the way on this far round starts a turn in legs ...
+  float tightBendAngle = 0.8f;   // rad: a target this far round on full lock may be a bend too tight
   float turnRoundDone = 0.5f;    // ... until it is within this
   float turnRoundLeg = 2.5f;     // s of one leg at most
-  float roadShare = 0.9f;        // of a lane's width beyond its centre that is still road
+  float roadShare = 0.5f;        // of a lane's width beyond its centre that is still road
   float turnRoundRoom = 1.0f;    // m kept from a wall ahead before backing
   int senseFrames = 3;           // frames between looks straight ahead
   float controlSteps = 64.0f;    // the controls move in steps of 1/this
-  int lookFrames = 15;           // frames between looks round for pads, traffic and walkers
+  int lookFrames = 15;
+  int rescanFrames = 120;   // frames between walks over the whole scene (new traffic, clones)
+  int briefingFrames = 30;  // frames between taps on a briefing that stays up           // frames between looks round
+                            // for pads, traffic and walkers
 };
 constexpr Style kStyle;
+// The key that hands the wheel to the autopilot and back (demo mode).
+constexpr const char* kDemoKey = "tab";
+// The levels' briefing dialog button; and the pointer the autopilot taps with (the mouse's).
+constexpr const char* kBriefingButton = "OK Button";
+constexpr int kTapPointer = 0;
+// What a volume that ends the level as a crash is tagged.
+constexpr const char* kCrashTag = "gameover";
 
 glm::vec3 flat(glm::vec3 v) {
   v.y = 0.0f;
@@ -91,40 +109,123 @@ void Autopilot::onSceneUnload(engine::World&) {
   path_.clear();
   goal_ = sighted_ = {};
   car_ = {};
+  cast_ = {};
   traffic_.clear();
   walkers_.clear();
   lookCountdown_ = 0;
 }
 
 void Autopilot::onInput(engine::World& world) {
-  if (!on_) return;
+  auto* input = world.system<engine::Input>();
+  // The demo key hands the wheel over, or takes it back.
+  if (input && input->keyDown(kDemoKey)) setOn(!on_);
+  auto* lines = world.system<engine::DebugDraw>();
+  if (!on_ && !lines) return;
   const auto t0 = std::chrono::steady_clock::now();
-  drive(world);
+  if (on_) {
+    tapBriefing(world);
+    drive(world);
+  }
+  if (lines) {
+    if (!graph_) buildGraph(world);
+    draw(*lines);
+  }
   spent_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Autopilot::buildGraph(engine::World& world) {
+  graph_ = std::make_unique<RoadGraph>(RoadGraph::fromWorld(world));
+  markBlockedEdges(world);
+}
+
+void Autopilot::tapBriefing(engine::World& world) {
+  // The level waits behind its briefing: tap its OK as a player would (down one frame, up the next).
+  auto* ui = world.system<engine::ui::UiSystem>();
+  if (!ui) return;
+  if (briefingUp_) {
+    ui->pointerQueue().up(kTapPointer, *briefingUp_);
+    briefingUp_.reset();
+    briefingWait_ = kStyle.briefingFrames;
+    return;
+  }
+  // The briefing holds the level's time still; while it runs, there is no briefing to look for.
+  if (world.time().timeScale > 0.0) return;
+  if (briefingWait_ > 0 && --briefingWait_ > 0) return;
+  briefingWait_ = kStyle.briefingFrames;
+  engine::GameObject* ok = world.find(kBriefingButton);
+  auto* button = ok ? ok->getBehaviour<engine::ui::Button>() : nullptr;
+  auto* rect = ok ? ok->getBehaviour<engine::ui::RectTransform>() : nullptr;
+  if (!button || !rect || !button->interactable || !button->isActiveAndEnabled()) return;
+  ui->layout(world);
+  const glm::vec2 at = rect->screenRect().centre();
+  ui->pointerQueue().down(kTapPointer, at);
+  briefingUp_ = at;
+}
+
+void Autopilot::draw(engine::DebugDraw& lines) const {
+  const glm::vec3 lift(0.0f, 0.3f, 0.0f);
+  const glm::vec4 lane(0.3f, 0.6f, 1.0f, 1.0f), closed(1.0f, 0.2f, 0.2f, 1.0f), route(0.2f, 1.0f, 0.3f, 1.0f);
+  const auto& nodes = graph_->nodes();
+  for (std::size_t a = 0; a < nodes.size(); ++a)
+    for (int b : nodes[a].next) {
+      const glm::vec3 from = nodes[a].position + lift, to = nodes[static_cast<std::size_t>(b)].position + lift;
+      const glm::vec4 color = graph_->blocked(static_cast<int>(a), b) ? closed : lane;
+      lines.line(from, to, color);
+      // An arrowhead at the end says which way the lane runs.
+      const glm::vec3 d = flat(to - from);
+      if (glm::length(d) < 1.0f) continue;
+      const glm::vec3 back = -glm::normalize(d), side(back.z, 0.0f, -back.x);
+      lines.line(to, to + (back + side * 0.5f) * 1.5f, color);
+      lines.line(to, to + (back - side * 0.5f) * 1.5f, color);
+    }
+  for (std::size_t i = 0; i + 1 < path_.size(); ++i)
+    lines.line(path_[i] + lift * 2.0f, path_[i + 1] + lift * 2.0f, route);
+  if (sighted_.object) lines.line(sighted_.position, sighted_.position + glm::vec3(0, 8, 0), route);
+}
+
+void Autopilot::rescan(engine::World& world) {
+  rescanCountdown_ = kStyle.rescanFrames;
+  cast_ = {};
+  world.visit(
+      [&](engine::GameObject& o) {
+        if (auto* v = o.getBehaviour<engine::VehicleController>())
+          cast_.vehicles.push_back(v->handle<engine::VehicleController>());
+        const std::string& tag = o.tag();
+        if (tag == "PassengerEnd")
+          cast_.drops.push_back(o.handle());
+        else if (tag == "PassengerStart")
+          cast_.picks.push_back(o.handle());
+        else if (tag == "CompletePoint" || tag == "CutSceneLvl7" || tag == "CutSceneLvl10")
+          cast_.finishes.push_back(o.handle());
+        else if (tag == "TrafficCar")
+          cast_.traffic.push_back(o.handle());
+        else if (tag == "Passengers")
+          cast_.groups.push_back(o.handle());
+        return true;
+      },
+      false);
 }
 
 void Autopilot::lookAround(engine::World& world) {
   lookCountdown_ = kStyle.lookFrames;
-  // One walk over the scene for everything a glance takes in.
-  std::vector<engine::GameObject*> drops, picks, finishes, groups;
-  engine::VehicleController* car = nullptr;
+  // The scene is walked (hidden objects too) now and then; a glance only asks what of it shows.
+  if (--rescanCountdown_ <= 0 || cast_.vehicles.empty()) rescan(world);
+  auto shown = [](const std::vector<engine::ObjectRef>& from) {
+    std::vector<engine::GameObject*> out;
+    for (auto& r : from)
+      if (auto* o = r.get(); o && o->activeInHierarchy()) out.push_back(o);
+    return out;
+  };
+  const auto drops = shown(cast_.drops), picks = shown(cast_.picks), finishes = shown(cast_.finishes);
+  const auto groups = shown(cast_.groups);
   traffic_.clear();
-  world.visit([&](engine::GameObject& o) {
-    if (!car)
-      if (auto* v = o.getBehaviour<engine::VehicleController>(); v && v->player && v->enabled()) car = v;
-    const std::string& tag = o.tag();
-    if (tag == "PassengerEnd")
-      drops.push_back(&o);
-    else if (tag == "PassengerStart")
-      picks.push_back(&o);
-    else if (tag == "CompletePoint" || tag == "CutSceneLvl7" || tag == "CutSceneLvl10")
-      finishes.push_back(&o);
-    else if (tag == "TrafficCar")
-      traffic_.push_back(o.handle());
-    else if (tag == "Passengers")
-      groups.push_back(&o);
-    return true;
-  });
+  for (auto* o : shown(cast_.traffic)) traffic_.push_back(o->handle());
+  engine::VehicleController* car = nullptr;
+  for (auto& v : cast_.vehicles)
+    if (auto* c = v.get(); c && c->player && c->isActiveAndEnabled()) {
+      car = c;
+      break;
+    }
   car_ = car ? car->handle<engine::VehicleController>() : engine::Handle<engine::VehicleController>();
   const glm::vec3 pos = car ? car->transform().position() : glm::vec3(0.0f);
   // What a player sees: an orange pad once a passenger is on board, else the green pads of the waiting
@@ -180,10 +281,7 @@ void Autopilot::drive(engine::World& world) {
   if (!car_) return;
   engine::VehicleController& car = *car_;
   ++framesDriven_;
-  if (!graph_) {
-    graph_ = std::make_unique<RoadGraph>(RoadGraph::fromWorld(world));
-    markBlockedEdges(world);
-  }
+  if (!graph_) buildGraph(world);
   const glm::vec3 pos = car.transform().position();
   status_.position = pos;
   const Goal& goal = sighted_;
@@ -281,8 +379,8 @@ std::vector<glm::vec3> Autopilot::roundCorners(const std::vector<glm::vec3>& rou
 void Autopilot::markBlockedEdges(engine::World& world) {
   auto* physics = world.system<engine::PhysicsWorld>();
   if (!physics) return;
-  // A lane that a fixed solid (a barrier, a wall) stands across is closed; moving things (vehicles,
-  // walkers, traffic) carry a rigid body and are braked for instead.
+  // A lane that a fixed solid (a barrier, a wall) or a crash volume stands across is closed; moving
+  // things (vehicles, walkers, traffic) carry a rigid body and are braked for instead.
   const auto& nodes = graph_->nodes();
   for (std::size_t a = 0; a < nodes.size(); ++a)
     for (int b : nodes[a].next) {
@@ -296,12 +394,14 @@ void Autopilot::markBlockedEdges(engine::World& world) {
       for (float offset = -kStyle.laneProbe; offset <= kStyle.laneProbe + 1e-3f; offset += kStyle.probeStep) {
         glm::vec3 from = pa + side * offset + glm::vec3(0, kStyle.rayHeight, 0);
         const glm::vec3 to = pb + side * offset + glm::vec3(0, kStyle.rayHeight, 0);
-        for (int guard = 0; guard < 16 && !closed; ++guard) {
+        for (int guard = 0; guard < kStyle.probeHits && !closed; ++guard) {
           engine::PhysicsWorld::RayFilter filter;
-          filter.solidOnly = true;
           auto hit = physics->rayCastFiltered(from, to, filter);
           if (!hit) break;
-          if (!hit->hit.object || !hit->hit.object->getBehaviour<engine::RigidBody>()) {
+          const engine::GameObject* o = hit->hit.object;
+          const bool trigger = hit->hit.collider && hit->hit.collider->isTrigger;
+          // A volume that ends the level (sparks across the road) closes the lane as a wall would.
+          if (!o || (trigger ? o->compareTag(kCrashTag) : !o->getBehaviour<engine::RigidBody>())) {
             closed = true;
             break;
           }
@@ -399,12 +499,28 @@ float Autopilot::pathSpeedLimit(const engine::VehicleTuning& t, float speed, flo
 }
 
 std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world, const engine::VehicleController& car,
-                                                            float alpha) {
+                                                            float alpha, float steer) {
   // The way on lies behind (a dead end, a U-turn across a crossing): turn round in legs, forward on
   // full lock toward it, back on the opposite lock, until the nose points the right way.
   const float v = car.speed;
+  // A leg ends before the vehicle's end leaves the road (seen from the lanes) or meets a wall.
+  auto offRoad = [&](float ahead) {
+    const glm::vec3 end = car.transform().position() + flat(car.transform().forward()) * ahead;
+    auto spot = graph_ ? graph_->nearest(end) : std::nullopt;
+    if (!spot) return false;
+    const float width = graph_->nodes()[static_cast<std::size_t>(spot->from)].width;
+    return spot->distance > width * kStyle.roadShare;
+  };
+  const engine::VehicleTuning& tuning = car.currentTuning();
   if (turning_ == 0 && std::abs(alpha) > kStyle.turnRoundAngle && std::abs(v) < 2.0f * kStyle.creepSpeed) {
     turning_ = 1;
+    turnSide_ = alpha > 0.0f ? 1.0f : -1.0f;
+    legTime_ = 0.0;
+  }
+  // A bend too tight for this vehicle, on full lock and about to run off the road: back up first.
+  if (turning_ == 0 && std::abs(steer) > 0.99f && std::abs(alpha) > kStyle.tightBendAngle &&
+      std::abs(v) < 2.0f * kStyle.creepSpeed && offRoad(tuning.size.z * 0.5f + kStyle.turnRoundRoom)) {
+    turning_ = -1;
     turnSide_ = alpha > 0.0f ? 1.0f : -1.0f;
     legTime_ = 0.0;
   }
@@ -415,14 +531,6 @@ std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world
   }
   const engine::VehicleTuning& t = car.currentTuning();
   legTime_ += world.time().delta;
-  // A leg ends before the vehicle's end leaves the road (seen from the lanes) or meets a wall.
-  auto offRoad = [&](float ahead) {
-    const glm::vec3 end = car.transform().position() + flat(car.transform().forward()) * ahead;
-    auto spot = graph_ ? graph_->nearest(end) : std::nullopt;
-    if (!spot) return false;
-    const float width = graph_->nodes()[static_cast<std::size_t>(spot->from)].width;
-    return spot->distance > width * kStyle.roadShare;
-  };
   if (turning_ > 0) {
     const bool wallAhead = obstacleDistance(world, car, t.size.z) < t.size.z * 0.5f + kStyle.turnRoundRoom;
     if (legTime_ > kStyle.turnRoundLeg || wallAhead || offRoad(t.size.z * 0.5f)) {
@@ -484,7 +592,7 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
   const float alpha = std::atan2(lx, lz);
   const float wheel = std::atan(2.0f * t.wheelbase * std::sin(alpha) / dist) * 180.0f / 3.14159265f;
   float steer = std::clamp(wheel / lockDegrees(t, v), -1.0f, 1.0f);
-  if (auto turn = turnRound(world, car, alpha)) return *turn;
+  if (auto turn = turnRound(world, car, alpha, steer)) return *turn;
 
   // Speed: the slowest of cruising, the bends and the pad ahead, and whatever is in the way.
   const float decel = kStyle.brakeShare * t.braking;

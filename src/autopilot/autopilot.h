@@ -12,6 +12,7 @@
 #include "engine/physics/vehicle_tuning.h"
 
 namespace engine {
+class DebugDraw;
 class GameObject;
 class VehicleController;
 }  // namespace engine
@@ -20,7 +21,8 @@ namespace autopilot {
 
 // Drives the player's vehicle through a level as a good player would: it looks at what a player sees
 // (the active pick-up and destination pads, the finish, traffic and obstacles ahead), plans on the road
-// graph and fills the same VehicleControls the keyboard and the touch buttons fill. Nothing else.
+// graph and fills the same VehicleControls the keyboard and the touch buttons fill; the briefing's OK it
+// taps like a finger. Nothing else. Tab hands the wheel over and takes it back (demo mode).
 class Autopilot : public engine::System {
  public:
   // Where the autopilot is headed and how it fares, for reports and the debug drawing.
@@ -57,15 +59,20 @@ class Autopilot : public engine::System {
   };
 
   void drive(engine::World& world);
+  void buildGraph(engine::World& world);
+  void tapBriefing(engine::World& world);
+  // With --debug-draw: the lanes (closed ones red), the way planned and the goal.
+  void draw(engine::DebugDraw& lines) const;
   // What a player takes in at a glance; looked at a few times a second, not every frame.
   void lookAround(engine::World& world);
+  void rescan(engine::World& world);
   bool walkerClose(const engine::VehicleController& car) const;
   Goal sighted_;
   void plan(engine::World& world, const engine::VehicleController& car, const Goal& goal);
   void markBlockedEdges(engine::World& world);
   engine::VehicleControls follow(engine::World& world, const engine::VehicleController& car);
   std::optional<engine::VehicleControls> turnRound(engine::World& world, const engine::VehicleController& car,
-                                                   float alpha);
+                                                   float alpha, float steer);
   float obstacleDistance(engine::World& world, const engine::VehicleController& car, float range) const;
   float pathSpeedLimit(const engine::VehicleTuning& t, float speed, float decel) const;
   glm::vec3 pointAhead(float distance, glm::vec3* direction) const;
@@ -82,6 +89,15 @@ class Autopilot : public engine::System {
   };
   std::vector<Walker> walkers_;
   int lookCountdown_ = 0;
+  // Everything in the scene the autopilot may look at, shown or hidden.
+  struct Cast {
+    std::vector<engine::Handle<engine::VehicleController>> vehicles;
+    std::vector<engine::ObjectRef> drops, picks, finishes, traffic, groups;
+  };
+  Cast cast_;
+  int rescanCountdown_ = 0;
+  std::optional<glm::vec2> briefingUp_;
+  int briefingWait_ = 0;
   std::unique_ptr<RoadGraph> graph_;
   std::vector<glm::vec3> path_;
   std::size_t progress_ = 0;  // the path segment the vehicle is on

@@ -5,6 +5,8 @@
 # with a display, where a screenshot of the end of that run (replayed in the window) was saved.
 #
 # usage: autopilot_table.sh CURBSIDE OUTDIR [VEHICLES...]     (default vehicle 1; "all" for 1..8)
+# AUTOPILOT_ARGS adds arguments to every run (e.g. "--level-time 900": can every goal be reached at all;
+# the time left is still counted against the level's own clock, negative when it ran over).
 set -uo pipefail
 curbside=$1
 out=$2
@@ -22,14 +24,22 @@ if [[ -z "$levels" ]]; then
 fi
 
 run_one() {  # level vehicle
-  local name="$out/$1-vehicle$2"
-  rm -f "$name.db" "$name.db-wal" "$name.db-shm"
-  "$curbside" --headless --scene "$1" --autopilot --vehicle "$2" --seed 1 --prefs "$name.db" \
-    --record "$name.replay" >"$name.txt" 2>"$name.log"
-  echo $? >"$name.rc"
+  local name="$out/$1-vehicle$2" seed rc
+  # A second try with another seed (the walkers and traffic go otherwise) before a level counts as not
+  # finishable: one completed run proves the level can be completed.
+  for seed in 1 2; do
+    rm -f "$name.db" "$name.db-wal" "$name.db-shm"
+    # shellcheck disable=SC2086
+    "$curbside" --headless --scene "$1" --autopilot --vehicle "$2" --seed $seed --prefs "$name.db" \
+      --record "$name.replay" ${AUTOPILOT_ARGS:-} >"$name.txt" 2>"$name.log"
+    rc=$?
+    [[ $rc == 0 ]] && break
+    cp "$name.txt" "$name.try$seed.txt"
+  done
+  echo $rc >"$name.rc"
 }
 export -f run_one
-export curbside out
+export curbside out AUTOPILOT_ARGS
 
 for level in $levels; do
   for v in "${vehicles[@]}"; do echo "$level $v"; done
@@ -47,13 +57,18 @@ for level in $levels; do
     [[ "$(cat "$name.rc" 2>/dev/null)" == 0 ]] || failed=1
   done
 done
-grep -h "autopilot: cost" "$out"/*.txt 2>/dev/null | sort -t, -k2 | tail -1 | sed 's/^autopilot: cost/autopilot: highest cost/'
+grep -h "after the level's clock" "$out"/*.txt 2>/dev/null
+grep -h "autopilot: cost" "$out"/*.txt 2>/dev/null | sort -t, -k2 -g | tail -1 | sed 's/^autopilot: cost/autopilot: highest cost/'
 
 for level in $levels; do
   for v in "${vehicles[@]}"; do
     name="$out/$level-vehicle$v"
-    [[ "$(cat "$name.rc" 2>/dev/null)" == 0 ]] && continue
-    grep -h "did not finish" "$name.txt" || echo "autopilot: $level with vehicle $v gave no result (log: $name.log)"
+    if [[ "$(cat "$name.rc" 2>/dev/null)" == 0 ]]; then
+      [[ -f "$name.try1.txt" ]] && grep -h "did not finish" "$name.try1.txt" | sed 's/$/ (first try; the second finished)/'
+      continue
+    fi
+    grep -h "did not finish" "$name".try*.txt "$name.txt" 2>/dev/null | sort -u ||
+      echo "autopilot: $level with vehicle $v gave no result (log: $name.log)"
     if [[ -n "${DISPLAY:-}" && -f "$name.replay" ]]; then
       "$curbside" --replay "$name.replay" --screenshot "$name.png" >/dev/null 2>&1 &&
         echo "  screenshot: $name.png"
