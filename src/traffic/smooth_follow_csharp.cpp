@@ -12,22 +12,23 @@ void SmoothFollowCSharp::lateUpdate() {
   tempObj = found ? found->handle() : engine::ObjectRef();
   target = tempObj;
   if (!found) return;
-  const engine::Transform& t = found->transform();
+  // The camera follows the target where it is drawn, so a vehicle between physics steps does not judder.
+  const glm::vec3 targetPosition = found->transform().drawnPosition();
   engine::Transform& self = transform();
   const float dt = static_cast<float>(world().time().delta);
 
-  const float wantedYaw = t.eulerAngles().y;
-  const float wantedHeight = t.position().y + height;
+  const float wantedYaw = engine::math::toEuler(found->transform().drawnRotation()).y;
+  const float wantedHeight = targetPosition.y + height;
   float yaw = self.eulerAngles().y;
   float currentHeight = self.position().y;
   yaw = engine::math::lerpAngle(yaw, wantedYaw, rotationDamping * dt);
   currentHeight = glm::mix(currentHeight, wantedHeight, glm::clamp(heightDamping * dt, 0.0f, 1.0f));
 
   const glm::vec3 back = engine::math::fromEuler({0.0f, yaw, 0.0f}) * engine::math::kForward * distance;
-  glm::vec3 pos = t.position() - back;
+  glm::vec3 pos = targetPosition - back;
   pos.y = currentHeight;
   self.setPosition(pos);
-  self.lookAt(t.position());
+  self.lookAt(targetPosition);
 }
 
 }  // namespace traffic

@@ -11,7 +11,7 @@ void WayPointsCSharp::applyBrak(const engine::RayHit& hit) {
 }
 
 void WayPointsCSharp::onTriggerEnter(const engine::ContactInfo& contact) {
-  if (!contact.other || !contact.other->compareTag("signal")) return;
+  if (!contact.other || !contact.other->compareTag("signal") || !contacts_.first(world(), contact)) return;
   functionState = 1;
   ++WPindexPointer;
   if (WPindexPointer >= static_cast<int>(waypoints.size())) WPindexPointer = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "traffic/contact_once.h"
 #include "traffic/look_ahead_car.h"
 
 namespace traffic {
@@ -11,6 +12,9 @@ class WayPointsCSharp : public LookAheadCar {
 
  protected:
   void applyBrak(const engine::RayHit& hit) override;
+
+ private:
+  ContactOnce contacts_;
 };
 
 }  // namespace traffic

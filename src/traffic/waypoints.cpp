@@ -44,8 +44,8 @@ void waypoints::move(bool move) {
   transform().translate(transform().forward() * (speed * dt));
 }
 
-void waypoints::onTriggerEnter(const engine::ContactInfo&) {
-  if (!markerUsable()) return;
+void waypoints::onTriggerEnter(const engine::ContactInfo& contact) {
+  if (!contacts_.first(world(), contact) || !markerUsable()) return;
   if (engine::GameObject* current = target[static_cast<std::size_t>(waypoint)].get()) current->setActive(false);
   ++waypoint;
   if (waypoint == static_cast<int>(target.size())) waypoint = 0;

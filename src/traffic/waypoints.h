@@ -8,6 +8,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/physics/ray_hit.h"
+#include "traffic/contact_once.h"
 
 namespace traffic {
 
@@ -33,6 +34,7 @@ class waypoints : public engine::Behaviour {
   bool markerUsable();
 
   std::optional<engine::RayHit> hit;
+  ContactOnce contacts_;
   bool standing_ = false;  // a fault in the scene data keeps the car where it is
 };
 

@@ -72,6 +72,15 @@ TEST_F(FollowCamera, AtTimeScaleZeroOnlyThePositionFollows) {
   EXPECT_NEAR(camera->transform().position().x, 10.0f, 1e-3f);
 }
 
+TEST_F(FollowCamera, FollowsWhereTheTargetIsDrawn) {
+  // A target on a body between physics steps is drawn a little behind where it is simulated.
+  frames(60);
+  target->transform().setDrawnPose({0, 1, -0.4f}, target->transform().rotation());
+  frames(1);
+  EXPECT_NEAR(camera->transform().position().z, -6.4f, 1e-3f);
+  EXPECT_NEAR(camera->transform().forward().x, 0.0f, 1e-4f);
+}
+
 TEST_F(FollowCamera, WithoutATargetTheCameraStaysPut) {
   target->setActive(false);
   frames(10);

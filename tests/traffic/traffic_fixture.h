@@ -16,8 +16,8 @@ namespace traffic_test {
 
 using namespace engine;
 
-// A headless world with physics and a flat road; cars are built as the traffic prefabs build them: a
-// kinematic body moved by its transform, with a 1.8 x 1 x 4 box standing on the road.
+// A headless world with physics; cars are built as the traffic prefabs build them: a kinematic body moved
+// by its transform, a low box on the root (what rays meet) and a child "Body" box above it, 1.8 x 4.
 class TrafficTest : public ::testing::Test {
  protected:
   TrafficTest() {
@@ -35,9 +35,14 @@ class TrafficTest : public ::testing::Test {
     o.transform().setPosition(pos);
     o.transform().setEulerAngles({0, yaw, 0});
     o.addBehaviour<RigidBody>().setKinematic(true);
-    auto& box = o.addBehaviour<BoxCollider>();
-    box.center = {0, 0.5f, 0};
-    box.setSize({1.8f, 1.0f, 4.0f});
+    auto& low = o.addBehaviour<BoxCollider>();
+    low.center = {0, 0.5f, 0};
+    low.setSize({1.8f, 0.7f, 4.0f});
+    GameObject& body = world->createObject("Body", &o);
+    body.setTag("TrafficCar");
+    auto& high = body.addBehaviour<BoxCollider>();
+    high.center = {0, 1.2f, 0};
+    high.setSize({1.8f, 0.7f, 4.0f});
     return o.addBehaviour<Car>();
   }
   GameObject& point(const std::string& name, glm::vec3 pos, GameObject* parent = nullptr) {

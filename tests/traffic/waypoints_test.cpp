@@ -84,6 +84,17 @@ TEST_F(LoopTest, AColliderTaggedObjectStopsItAndOtherTagsDoNot) {
     EXPECT_EQ(cars[i]->transform().position().z == 0.0f, cases[i].stops) << cases[i].tag;
 }
 
+// Any trigger moves the loop on, once per volume even though the car's two boxes enter it together.
+TEST_F(LoopTest, AnyOtherTriggerVolumeAlsoMovesTheLoopOnByOne) {
+  auto& c = car<waypoints>("Car", {0, 0, 0});
+  c.target = markers();
+  world->findPath("Marker 0")->transform().setPosition({0, 1, 200});
+  block("Checkpoint", "Untagged", {0, 2, 4}, {12, 4, 1.5f}, true);
+  frames(120);
+  EXPECT_EQ(c.waypoint, 1);
+  EXPECT_EQ(activeMarkers(c.target), 1);
+}
+
 TEST_F(LoopTest, AnEmptyTargetListOrAMissingMarkerLeavesTheCarStandingWithOneLine) {
   auto& empty = car<waypoints>("Empty", {0, 0, 0});
   auto& unset = car<waypoints>("Unset", {10, 0, 0});

@@ -15,6 +15,7 @@ const taps = {
   level1: [112, 345],
   objectiveOk: [640, 497],
   accelerator: [1173, 590],
+  adClose: [1229, 51],
 };
 
 function check(ok, what) {
@@ -49,6 +50,13 @@ async function tapUntil(s, at, text, seconds = 60) {
   throw new Error(`tapping at ${at} never gave "${text}"; last lines:\n` + s.console.slice(-15).join('\n'));
 }
 
+// A full-screen house ad may follow a menu step; its close button shows after a few seconds.
+async function closeAd(s, from) {
+  await sleep(1500);
+  if (!s.console.slice(from).some((l) => l.includes('on screen'))) return;
+  await tapUntil(s, taps.adClose, ' closed', 30);
+}
+
 async function clip(s) {
   const r = await s.send('Page.captureScreenshot', {
     format: 'png', clip: { x: 0, y: 80, width: 1280, height: 360, scale: 1 },
@@ -70,8 +78,12 @@ async function run(port) {
     check(firstFrame < 15, 'the splash scene starts');
 
     await s.tap(...taps.tapToPlay);
+    let from = s.console.length;
     await tapUntil(s, taps.play, 'ads: show interstitial');
+    await closeAd(s, from);
+    from = s.console.length;
     await tapUntil(s, taps.showroomNext, 'ads: show second-network interstitial');
+    await closeAd(s, from);
     await tapUntil(s, taps.level1, 'scene "Level1" started');
     check(true, 'tap to play and the menus lead into Level1');
     await sleep(1000);

@@ -27,6 +27,35 @@ glm::mat4 Transform::localToWorld() const {
   return p ? p->localToWorld() * localMatrix() : localMatrix();
 }
 
+void Transform::setDrawnPose(const glm::vec3& worldPosition, const glm::quat& worldRotation) {
+  hasDrawn_ = true;
+  drawnPosition_ = worldPosition;
+  drawnRotation_ = glm::normalize(worldRotation);
+  drawnFor_ = localPosition_;
+  drawnForRotation_ = localRotation_;
+}
+
+glm::mat4 Transform::drawnToWorld() const {
+  if (drawnHolds()) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), drawnPosition_) * glm::mat4_cast(drawnRotation_);
+    return glm::scale(m, lossyScale());
+  }
+  const Transform* p = parent();
+  return p ? p->drawnToWorld() * localMatrix() : localMatrix();
+}
+
+glm::vec3 Transform::drawnPosition() const {
+  if (drawnHolds()) return drawnPosition_;
+  const Transform* p = parent();
+  return p ? glm::vec3(p->drawnToWorld() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+}
+
+glm::quat Transform::drawnRotation() const {
+  if (drawnHolds()) return drawnRotation_;
+  const Transform* p = parent();
+  return p ? p->drawnRotation() * localRotation_ : localRotation_;
+}
+
 glm::vec3 Transform::position() const {
   const Transform* p = parent();
   return p ? p->transformPoint(localPosition_) : localPosition_;

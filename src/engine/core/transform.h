@@ -46,15 +46,31 @@ class Transform {
   glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
   glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
 
+  // The pose rendering draws, which may trail the simulated one: a body moved by fixed physics steps is
+  // drawn blended between its last two steps so it moves smoothly at any frame rate. Game rules read the
+  // simulated pose above; only rendering and cameras read these. The drawn pose holds only while the
+  // object stays where it was when the pose was set (code that moves the object wins at once).
+  void setDrawnPose(const glm::vec3& worldPosition, const glm::quat& worldRotation);
+  void clearDrawnPose() { hasDrawn_ = false; }
+  glm::mat4 drawnToWorld() const;
+  glm::vec3 drawnPosition() const;
+  glm::quat drawnRotation() const;
+
   GameObject& gameObject() const { return owner_; }
 
  private:
   const Transform* parent() const;
+  bool drawnHolds() const { return hasDrawn_ && localPosition_ == drawnFor_ && localRotation_ == drawnForRotation_; }
 
   GameObject& owner_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  bool hasDrawn_ = false;
+  glm::vec3 drawnPosition_{0.0f};
+  glm::quat drawnRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 drawnFor_{0.0f};
+  glm::quat drawnForRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

@@ -2,6 +2,19 @@
 
 namespace engine {
 
+#ifdef CURBSIDE_NO_THREADS
+// Without threads (a browser page without cross-origin isolation) a job runs inside post(); its reply
+// still arrives through the main-thread queue at its due time.
+WorkerThread::WorkerThread() = default;
+WorkerThread::~WorkerThread() = default;
+
+void WorkerThread::post(std::function<void()> job) {
+  try {
+    job();
+  } catch (...) {
+  }
+}
+#else
 WorkerThread::WorkerThread() : thread_([this] { run(); }) {}
 
 WorkerThread::~WorkerThread() {
@@ -39,5 +52,6 @@ void WorkerThread::run() {
     }
   }
 }
+#endif
 
 }  // namespace engine

@@ -20,6 +20,7 @@ class WorkerThread {
   void post(std::function<void()> job);
 
  private:
+#ifndef CURBSIDE_NO_THREADS
   void run();
 
   std::mutex mutex_;
@@ -27,6 +28,7 @@ class WorkerThread {
   std::deque<std::function<void()>> jobs_;
   bool stopping_ = false;
   std::thread thread_;
+#endif
 };
 
 }  // namespace engine

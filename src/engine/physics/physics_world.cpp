@@ -80,10 +80,47 @@ bool containsPoint(const btCollisionShape& shape, const btTransform& pose, const
   }
 }
 
-struct ObjectPose {
-  glm::vec3 position;
-  glm::quat rotation;
+struct BoxHit {
+  float fraction;
+  btVector3 normal;  // world space
 };
+
+// Exact ray against a box: Bullet's iterative convex casts lose hits on boxes far larger than the ray
+// (a ground slab hundreds of metres across). A ray that starts inside hits at once, facing back along it.
+std::optional<BoxHit> rayBox(const btBoxShape& box, const btTransform& pose, const btVector3& from,
+                             const btVector3& to) {
+  const btVector3 h = box.getHalfExtentsWithMargin();
+  const btVector3 p = pose.invXform(from);
+  const btVector3 d = pose.invXform(to) - p;
+  float enter = 0.0f, leave = 1.0f;
+  int axis = -1;
+  float side = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (std::abs(p[i]) > h[i]) return std::nullopt;
+      continue;
+    }
+    float t0 = (-h[i] - p[i]) / d[i], t1 = (h[i] - p[i]) / d[i];
+    float face = -1.0f;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      face = 1.0f;
+    }
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+      side = face;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return std::nullopt;
+  }
+  if (axis < 0) return BoxHit{0.0f, -(to - from).normalized()};
+  btVector3 n(0, 0, 0);
+  n[axis] = side;
+  return BoxHit{enter, pose.getBasis() * n};
+}
+
+using ObjectPose = PhysicsWorld::ObjectPose;
 
 ObjectPose poseOf(const GameObject& o) { return {o.transform().position(), o.transform().rotation()}; }
 
@@ -91,6 +128,11 @@ ObjectPose poseOf(const GameObject& o) { return {o.transform().position(), o.tra
 btTransform shapePose(const Collider& c, const ObjectPose& p) {
   const glm::vec3 offset = p.rotation * (c.center * c.gameObject().transform().lossyScale());
   return bt::pose(p.position + offset, p.rotation);
+}
+
+// Bullet places a body by its centre of mass; the scene places the object by its origin.
+btTransform bodyPose(const RigidBody& b, const ObjectPose& p) {
+  return bt::pose(p.position + p.rotation * b.centerOfMass(), p.rotation);
 }
 
 }  // namespace
@@ -265,8 +307,8 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   if (body.isInWorld()) world_->removeRigidBody(&body);
 
   const ObjectPose pose = poseOf(b.gameObject());
-  const btTransform bodyPose = bt::pose(pose.position, pose.rotation);
-  const btTransform toBody = bodyPose.inverse();
+  const btTransform placed = bodyPose(b, pose);
+  const btTransform toBody = placed.inverse();
   auto compound = std::make_unique<btCompoundShape>();
   for (std::size_t i = 0; i < b.solids_.size(); ++i) {
     Collider& c = *b.solids_[i];
@@ -299,8 +341,8 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
     body.setAngularVelocity(btVector3(0, 0, 0));
   }
   body.clearForces();
-  body.setWorldTransform(bodyPose);
-  body.setInterpolationWorldTransform(bodyPose);
+  body.setWorldTransform(placed);
+  body.setInterpolationWorldTransform(placed);
   body.updateInertiaTensor();
   body.setUserIndex(kHasBody | (b.isKinematic ? 0 : kDynamic));
   world_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -308,6 +350,9 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   body.forceActivationState(DISABLE_DEACTIVATION);  // sleeping bodies would drop out of trigger volumes
   b.lastPosition_ = pose.position;
   b.lastRotation_ = pose.rotation;
+  b.moveFromPosition_ = b.moveToPosition_ = pose.position;
+  b.moveFromRotation_ = b.moveToRotation_ = pose.rotation;
+  b.stepped_ = false;  // nothing to blend from across a rebuild
 }
 
 void PhysicsWorld::addVehicle(VehicleController& v) {
@@ -324,6 +369,9 @@ void PhysicsWorld::removeVehicle(VehicleController& v) {
 void PhysicsWorld::onPhysics(World& world) {
   const GameTime& t = world.time();
   if (t.physicsStep <= 0.0) return;
+  beginKinematicMoves();
+  // Step n ends this far into the frame's game time; kinematic bodies are that far along their move.
+  const double before = accumulator_;
   accumulator_ += t.delta;
   // A hair of tolerance so that 1/60 s frames and 0.02 s steps do not drift a step late.
   const double due = t.physicsStep * (1.0 - 1e-9);
@@ -332,13 +380,47 @@ void PhysicsWorld::onPhysics(World& world) {
       accumulator_ = 0.0;
       break;
     }
+    const double end = (n + 1) * t.physicsStep - before;
+    moveFraction_ = t.delta > 0.0 ? static_cast<float>(std::clamp(end / t.delta, 0.0, 1.0)) : 1.0f;
     step(static_cast<float>(t.physicsStep));
     accumulator_ -= t.physicsStep;
   }
+  // What is left of the step time says how far the frame is into the next step.
+  blendDrawnPoses(static_cast<float>(std::clamp(accumulator_ / t.physicsStep, 0.0, 1.0)));
+  moveFraction_ = 1.0f;
+}
+
+// Behaviours move kinematic bodies once a frame; Bullet steps at its own pace. Each step takes the body
+// to where its transform was at the step's time, so its velocity is the real one and a fast-moving body
+// sweeps through the steps instead of jumping a whole frame (or a long hitch) at once.
+void PhysicsWorld::beginKinematicMoves() {
+  for (RigidBody* b : bodies_) {
+    if (!b->isKinematic) continue;
+    const ObjectPose now = poseOf(b->gameObject());
+    b->moveFromPosition_ = b->moveToPosition_;
+    b->moveFromRotation_ = b->moveToRotation_;
+    b->moveToPosition_ = now.position;
+    b->moveToRotation_ = now.rotation;
+  }
+}
+
+PhysicsWorld::ObjectPose PhysicsWorld::kinematicPose(const RigidBody& b) const {
+  const ObjectPose now = poseOf(b.gameObject());
+  // Moved again since the frame began (or stepped outside onPhysics): go straight to the transform.
+  if (moveFraction_ >= 1.0f || now.position != b.moveToPosition_ || now.rotation != b.moveToRotation_) return now;
+  // Standing still: exactly where it stands, or rounding would give it a creeping velocity.
+  if (b.moveFromPosition_ == b.moveToPosition_ && b.moveFromRotation_ == b.moveToRotation_) return now;
+  return {glm::mix(b.moveFromPosition_, b.moveToPosition_, moveFraction_),
+          glm::slerp(b.moveFromRotation_, b.moveToRotation_, moveFraction_)};
 }
 
 void PhysicsWorld::step(float dt) {
   syncIn();
+  for (RigidBody* b : bodies_) {
+    b->stepped_ = !b->isKinematic;
+    b->stepFromPosition_ = b->lastPosition_;
+    b->stepFromRotation_ = b->lastRotation_;
+  }
   for (std::size_t i = 0; i < vehicles_.size(); ++i) vehicles_[i]->prePhysicsStep(*this, dt);
   world_->stepSimulation(dt, 0, dt);
   ++steps_;
@@ -357,10 +439,10 @@ void PhysicsWorld::syncIn() {
   for (RigidBody* b : bodies_) {
     if (b->isKinematic != b->appliedKinematic_ || b->mass != b->appliedMass_ || b->freezeRotation != b->appliedFreeze_)
       rebuildBody(*b);
-    const ObjectPose p = poseOf(b->gameObject());
+    const ObjectPose p = b->isKinematic ? kinematicPose(*b) : poseOf(b->gameObject());
     if (p.position == b->lastPosition_ && p.rotation == b->lastRotation_) continue;
     btRigidBody& body = *b->body_;
-    body.setWorldTransform(bt::pose(p.position, p.rotation));
+    body.setWorldTransform(bodyPose(*b, p));
     // Kinematic bodies keep the previous pose so Bullet derives their velocity; others are teleported.
     if (!b->isKinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
     b->lastPosition_ = p.position;
@@ -368,7 +450,14 @@ void PhysicsWorld::syncIn() {
   }
   for (Collider* c : colliders_) {
     if (!c->object_) continue;
-    const ObjectPose p = poseOf(c->gameObject());
+    ObjectPose p = poseOf(c->gameObject());
+    if (c->body_ && c->body_->isKinematic) {
+      // A trigger of a kinematic body keeps its place on the body as the body sweeps through its move.
+      const ObjectPose bodyNow = poseOf(c->body_->gameObject());
+      const ObjectPose bodyAt = kinematicPose(*c->body_);
+      const glm::quat turn = bodyAt.rotation * glm::inverse(bodyNow.rotation);
+      p = {bodyAt.position + turn * (p.position - bodyNow.position), turn * p.rotation};
+    }
     if (p.position == c->lastPosition_ && p.rotation == c->lastRotation_) continue;
     c->object_->setWorldTransform(shapePose(*c, p));
     world_->updateSingleAabb(c->object_.get());
@@ -382,10 +471,24 @@ void PhysicsWorld::writeBack() {
     if (b->isKinematic) continue;
     const btTransform& t = b->body_->getWorldTransform();
     Transform& tr = b->gameObject().transform();
-    tr.setPosition(bt::toGlm(t.getOrigin()));
-    tr.setRotation(bt::toGlm(t.getRotation()));
+    const glm::quat rotation = bt::toGlm(t.getRotation());
+    tr.setPosition(bt::toGlm(t.getOrigin()) - rotation * b->centerOfMass());
+    tr.setRotation(rotation);
     b->lastPosition_ = tr.position();
     b->lastRotation_ = tr.rotation();
+  }
+}
+
+void PhysicsWorld::blendDrawnPoses(float alpha) {
+  for (RigidBody* b : bodies_) {
+    Transform& tr = b->gameObject().transform();
+    // Kinematic bodies follow code that moves them each frame: they are drawn where they are.
+    if (b->isKinematic || !b->stepped_) {
+      tr.clearDrawnPose();
+      continue;
+    }
+    tr.setDrawnPose(glm::mix(b->stepFromPosition_, b->lastPosition_, alpha),
+                    glm::slerp(b->stepFromRotation_, b->lastRotation_, alpha));
   }
 }
 
@@ -542,10 +645,29 @@ std::optional<PhysicsWorld::RawHit> PhysicsWorld::rayCastFiltered(const glm::vec
     Collider* collider = nullptr;
     btVector3 normal{0, 0, 0};
 
+    // Plain boxes are tested here, exactly, and kept aside; Bullet casts against every other shape.
+    mutable const btCollisionObject* boxObject = nullptr;
+    mutable Collider* boxCollider = nullptr;
+    mutable float boxFraction = 1.0f;
+    mutable btVector3 boxNormal{0, 0, 0};
+    btVector3 to;
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (o == filter.ignore) return false;
-      return !(filter.solidOnly && !o->hasContactResponse());
+      if (filter.solidOnly && !o->hasContactResponse()) return false;
+      if (o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+      const auto& box = static_cast<const btBoxShape&>(*o->getCollisionShape());
+      const auto hit = rayBox(box, o->getWorldTransform(), origin, to);
+      if (!hit || hit->fraction >= boxFraction) return false;
+      if (filter.skipContainingOrigin && containsPoint(box, o->getWorldTransform(), origin)) return false;
+      if (Collider* c = PhysicsWorld::resolve(*o, -1)) {
+        boxObject = o;
+        boxCollider = c;
+        boxFraction = hit->fraction;
+        boxNormal = hit->normal;
+      }
+      return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
       if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
@@ -574,8 +696,15 @@ std::optional<PhysicsWorld::RawHit> PhysicsWorld::rayCastFiltered(const glm::vec
   // Bullet's default sub-simplex cast loses precision on large boxes (a road slab); GJK holds up.
   cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   cb.origin = bt::toBt(from);
+  cb.to = bt::toBt(to);
   cb.filter = filter;
   world_->rayTest(bt::toBt(from), bt::toBt(to), cb);
+  if (cb.boxCollider && (!cb.collider || cb.boxFraction < cb.m_closestHitFraction)) {
+    cb.collider = cb.boxCollider;
+    cb.m_collisionObject = cb.boxObject;
+    cb.m_closestHitFraction = cb.boxFraction;
+    cb.normal = cb.boxNormal;
+  }
   if (!cb.collider) return std::nullopt;
   RawHit out;
   out.fraction = cb.m_closestHitFraction;

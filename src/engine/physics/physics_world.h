@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -35,6 +36,10 @@ class World;
 // dynamic bodies write their transforms back, and contact and trigger events are delivered.
 class PhysicsWorld : public System {
  public:
+  struct ObjectPose {
+    glm::vec3 position;
+    glm::quat rotation;
+  };
   static constexpr float kUnbounded = std::numeric_limits<float>::infinity();
 
   PhysicsWorld();
@@ -97,7 +102,11 @@ class PhysicsWorld : public System {
   void rebuildBody(RigidBody& b);
   void reassignColliders();
   void syncIn();
+  void beginKinematicMoves();
+  ObjectPose kinematicPose(const RigidBody& b) const;
   void writeBack();
+  // Draws each dynamic body at `alpha` (0..1) of the way from its pose before the last step to its pose now.
+  void blendDrawnPoses(float alpha);
   void collectPairs(std::vector<Pair>& out) const;
   void deliver(const std::vector<Pair>& current);
   void forgetPairs(std::uint64_t serial);
@@ -116,6 +125,8 @@ class PhysicsWorld : public System {
   std::uint64_t nextSerial_ = 1;
   std::uint64_t steps_ = 0;
   double accumulator_ = 0.0;
+  // How far into this frame's kinematic moves the current step ends: 1 outside onPhysics.
+  float moveFraction_ = 1.0f;
   VehicleTunings tunings_;
 };
 

@@ -41,6 +41,12 @@ void RigidBody::setFreezeRotation(bool on) {
   settingsChanged();
 }
 
+void RigidBody::setCenterOfMass(const glm::vec3& local) {
+  if (local == centerOfMass_) return;
+  centerOfMass_ = local;
+  settingsChanged();
+}
+
 glm::vec3 RigidBody::velocity() const { return bt::toGlm(body_->getLinearVelocity()); }
 glm::vec3 RigidBody::angularVelocity() const { return bt::toGlm(body_->getAngularVelocity()); }
 

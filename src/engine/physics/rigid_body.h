@@ -28,6 +28,10 @@ class RigidBody : public Behaviour {
   void setKinematic(bool on);  // switching either way stops the body
   void setMass(float m);
   void setFreezeRotation(bool on);
+  // Where the body balances, in its object's own axes (default: the object's origin). A vehicle's sits
+  // low, between its wheels, so braking and cornering load the tyres as a real car's do.
+  void setCenterOfMass(const glm::vec3& local);
+  const glm::vec3& centerOfMass() const { return centerOfMass_; }
 
   glm::vec3 velocity() const;
   void setVelocity(const glm::vec3& v);
@@ -54,8 +58,19 @@ class RigidBody : public Behaviour {
   bool appliedKinematic_ = false;
   float appliedMass_ = 1.0f;
   bool appliedFreeze_ = false;
+  glm::vec3 centerOfMass_{0.0f};
   glm::vec3 lastPosition_{0.0f};
   glm::quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  // A kinematic body's move of one frame, from where its transform was a frame ago to where it is now,
+  // spread over the steps that follow.
+  glm::vec3 moveFromPosition_{0.0f};
+  glm::quat moveFromRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 moveToPosition_{0.0f};
+  glm::quat moveToRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  // The object's pose before the last step, for drawing it between steps.
+  bool stepped_ = false;
+  glm::vec3 stepFromPosition_{0.0f};
+  glm::quat stepFromRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

@@ -44,7 +44,18 @@ class VehicleController : public Behaviour {
 
  private:
   void build(PhysicsWorld& physics, RigidBody& body);
+  struct Pedals {
+    float throttle = 0.0f, brake = 0.0f;
+  };
   void drive(float dt);
+  // The controls as the drivetrain takes them: a brake pressed at a standstill becomes reverse throttle.
+  Pedals pedals(float forwardSpeed);
+  // Engine force in N at this speed along the driven direction, faded out at the governed speed.
+  float enginePush(float speedAlong, float governor) const;
+  // Newtons the wheel carries, as the last step's suspension left it.
+  float wheelLoad(int wheel) const;
+  // Front-wheel lock in degrees at this speed.
+  float lockAt(float absSpeed) const;
 
   std::unique_ptr<btVehicleRaycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;
@@ -52,6 +63,8 @@ class VehicleController : public Behaviour {
   std::string builtFor_;
   VehicleTuning tuning_;
   float steerDegrees_ = 0.0f;
+  bool brakeDown_ = false;
+  bool brakeReverses_ = false;
 };
 
 }  // namespace engine

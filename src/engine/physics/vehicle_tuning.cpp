@@ -15,15 +15,19 @@ void read(const nlohmann::json& j, const char* key, float& out) {
 
 VehicleTuning parse(const nlohmann::json& j) {
   VehicleTuning t;
+  read(j, "acceleration", t.acceleration);
+  read(j, "enginePower", t.enginePower);
   read(j, "topSpeed", t.topSpeed);
   read(j, "reverseSpeed", t.reverseSpeed);
-  read(j, "acceleration", t.acceleration);
+  read(j, "dragArea", t.dragArea);
+  read(j, "rollingResistance", t.rollingResistance);
+  read(j, "engineBraking", t.engineBraking);
   read(j, "braking", t.braking);
-  read(j, "coastDeceleration", t.coastDeceleration);
   read(j, "steerAngle", t.steerAngle);
-  read(j, "steerAngleAtTopSpeed", t.steerAngleAtTopSpeed);
+  read(j, "cornerGrip", t.cornerGrip);
   read(j, "steerRate", t.steerRate);
   read(j, "mass", t.mass);
+  read(j, "centerOfMassHeight", t.centerOfMassHeight);
   if (auto it = j.find("size"); it != j.end())
     t.size = {it->at(0).get<float>(), it->at(1).get<float>(), it->at(2).get<float>()};
   if (auto w = j.find("wheels"); w != j.end()) {

@@ -9,16 +9,22 @@ class Log;
 
 // One vehicle's handling, read from assets/data/vehicles.json (the file's "_doc" explains each field).
 struct VehicleTuning {
-  float topSpeed = 16.0f;             // m/s forward
-  float reverseSpeed = 5.0f;          // m/s backward
-  float acceleration = 5.0f;          // m/s² at full throttle
-  float braking = 9.0f;               // m/s² at full brake
-  float coastDeceleration = 1.0f;     // m/s² with no throttle or brake
-  float steerAngle = 32.0f;           // degrees of front-wheel lock at standstill
-  float steerAngleAtTopSpeed = 8.0f;  // degrees of lock at top speed
-  float steerRate = 120.0f;           // degrees per second the wheels turn
-  float mass = 1200.0f;               // kg
-  glm::vec3 size{1.8f, 1.2f, 4.2f};   // width, height, length of the body box
+  // Drivetrain: the push is the smaller of mass x acceleration and power / speed, so it tapers with speed;
+  // drag and rolling resistance take their share, and the top speed is where they meet the push.
+  float acceleration = 4.0f;         // m/s² of push at full throttle from standstill
+  float enginePower = 55.0f;         // kW at the wheels
+  float topSpeed = 0.0f;             // m/s the engine is governed to; 0: power and drag decide
+  float reverseSpeed = 5.0f;         // m/s backward
+  float dragArea = 1.1f;             // drag coefficient x frontal area, m²
+  float rollingResistance = 0.013f;  // share of the weight that rolling costs
+  float engineBraking = 0.3f;        // m/s² the engine holds back with no throttle
+  float braking = 9.0f;              // m/s² asked at full brake; the tyres' grip caps it
+  float steerAngle = 32.0f;          // degrees of front-wheel lock at low speed
+  float cornerGrip = 1.0f;           // g of cornering that full steering asks at most; the lock falls above
+  float steerRate = 120.0f;          // degrees per second the wheels turn
+  float mass = 1200.0f;              // kg
+  float centerOfMassHeight = 0.0f;   // m relative to the object's origin (negative: below)
+  glm::vec3 size{1.8f, 1.2f, 4.2f};  // width, height, length of the body box
   float wheelRadius = 0.35f;
   float track = 1.6f;         // distance between left and right wheels
   float wheelbase = 2.6f;     // distance between front and rear axles
@@ -28,7 +34,7 @@ struct VehicleTuning {
   float suspensionDamping = 3.0f;     // relaxation
   float suspensionCompression = 4.0f;
   float suspensionTravel = 0.25f;  // m
-  float grip = 1.4f;               // tyre friction (Bullet friction slip)
+  float grip = 1.0f;               // tyre friction: the largest tyre force is grip x the wheel's load
   float rollInfluence = 0.1f;      // 0: no body roll from cornering, 1: full
 };
 

@@ -18,7 +18,7 @@ ClearFlags parseClearFlags(const std::string& s) {
 glm::mat4 Camera::viewMatrix() const {
   const Transform& t = transform();
   // Cameras ignore scale: the view is the inverse of the camera's position and rotation.
-  const glm::mat4 placement = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+  const glm::mat4 placement = glm::translate(glm::mat4(1.0f), t.drawnPosition()) * glm::mat4_cast(t.drawnRotation());
   return glm::inverse(placement);
 }
 

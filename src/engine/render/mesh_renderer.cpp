@@ -19,7 +19,7 @@ void transformBounds(const glm::mat4& m, glm::vec3 lmin, glm::vec3 lmax, glm::ve
 void MeshRenderer::worldBounds(glm::vec3& min, glm::vec3& max) const {
   glm::vec3 lmin, lmax;
   primitiveBounds(mesh, lmin, lmax);
-  transformBounds(transform().localToWorld(), lmin, lmax, min, max);
+  transformBounds(transform().drawnToWorld(), lmin, lmax, min, max);
 }
 
 }  // namespace engine::render

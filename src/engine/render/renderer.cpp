@@ -275,7 +275,7 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   const glm::mat4 vp = cam.projectionMatrix(static_cast<float>(vw) / static_cast<float>(vh)) * cam.viewMatrix();
-  const glm::vec3 camPos = cam.transform().position();
+  const glm::vec3 camPos = cam.transform().drawnPosition();
 
   DirectionalLight* light = nullptr;
   std::vector<MeshRenderer*> meshes;
@@ -323,7 +323,7 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
       glBindVertexArray(g.vao);
       boundMesh = m->mesh;
     }
-    const glm::mat4 model = m->transform().localToWorld();
+    const glm::mat4 model = m->transform().drawnToWorld();
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
     glUniformMatrix4fv(lit_.mvp, 1, GL_FALSE, glm::value_ptr(vp * model));
     glUniformMatrix4fv(lit_.model, 1, GL_FALSE, glm::value_ptr(model));

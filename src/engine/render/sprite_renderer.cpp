@@ -8,7 +8,7 @@
 namespace engine::render {
 
 glm::mat4 SpriteRenderer::quadMatrix() const {
-  return glm::scale(transform().localToWorld(), glm::vec3(size.x, size.y, 1.0f));
+  return glm::scale(transform().drawnToWorld(), glm::vec3(size.x, size.y, 1.0f));
 }
 
 void SpriteRenderer::worldBounds(glm::vec3& min, glm::vec3& max) const {

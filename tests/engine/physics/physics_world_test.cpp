@@ -73,6 +73,56 @@ TEST_F(PhysicsTest, RaySeesChildCollidersOfABodyAndSkipsTheOneItStartsIn) {
   EXPECT_EQ(hit->object, &roof);
 }
 
+TEST_F(PhysicsTest, RayFindsAGroundSlabFarFromItsCentre) {
+  // Short rays far out on a slab thousands of metres across, as wheel rays are: every one lands on top.
+  box("Ground", {0, -0.5f, 0}, {6000, 1, 6000});
+  for (float z : {0.0f, 150.0f, 700.0f, 2000.0f, 2990.0f}) {
+    SCOPED_TRACE(z);
+    auto hit = physics->rayCast({0.8f, 0.6f, z}, {0, -1, 0}, 0.7f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(hit->normal.y, 1.0f, 1e-4f);
+  }
+}
+
+// --- drawn poses ---
+
+TEST_F(PhysicsTest, MovingBodyIsDrawnBlendedBetweenStepsAndAdvancesEveryFrame) {
+  physics->setGravity({0, 0, 0});
+  GameObject& puck = ball("Puck", {0, 0, 0}, 0.5f);
+  frames(1);
+  puck.getBehaviour<RigidBody>()->setVelocity({0, 0, 10});
+  // 50 Hz steps under 60 Hz frames: one frame in six runs no step, yet the drawn puck moves in each.
+  float last = puck.transform().drawnPosition().z;
+  for (int i = 0; i < 60; ++i) {
+    frames(1);
+    const float drawn = puck.transform().drawnPosition().z;
+    const float simulated = puck.transform().position().z;
+    EXPECT_GT(drawn, last + 0.05f) << "frame " << i;
+    EXPECT_LE(drawn, simulated + 1e-4f);
+    EXPECT_GE(drawn, simulated - 10.0f * 0.02f - 1e-4f);  // at most one step behind
+    last = drawn;
+  }
+  // Code that moves the body wins at once: drawn where it was put, not somewhere on the way.
+  puck.transform().setPosition({5, 0, 0});
+  EXPECT_EQ(puck.transform().drawnPosition(), glm::vec3(5, 0, 0));
+  EXPECT_EQ(puck.transform().drawnToWorld()[3], glm::vec4(5, 0, 0, 1));
+}
+
+TEST_F(PhysicsTest, CentreOfMassMovesTheBalanceNotTheObject) {
+  road();
+  GameObject& crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+  auto& body = crate.addBehaviour<RigidBody>();
+  body.setCenterOfMass({0, -0.3f, 0});
+  seconds(1);
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f);  // resting on its box, not sunk by the offset
+  crate.transform().setPosition({3, 2, 0});                  // teleported by code
+  frames(3);
+  EXPECT_NEAR(crate.transform().position().x, 3.0f, 1e-4f);
+  EXPECT_LT(crate.transform().position().y, 2.0f);  // falling from where it was put
+  EXPECT_GT(crate.transform().position().y, 1.9f);
+}
+
 // --- triggers ---
 
 TEST_F(PhysicsTest, DynamicBodyFallingThroughStaticVolumeEntersAndLeavesOnce) {
@@ -123,6 +173,39 @@ TEST_F(PhysicsTest, KinematicBodyMovedByItsTransformEntersAndLeavesVolumes) {
     EXPECT_EQ(volumeLog.events, (std::vector<std::string>{"trigger:" + shape.name(), "leave:" + shape.name()}));
     EXPECT_EQ(carLog.events, (std::vector<std::string>{"trigger:Volume", "leave:Volume"}));
   }
+}
+
+// A traffic car moved by its transform once a frame: Bullet sees it sweep through each frame's move at the
+// car's own speed, whatever the frame rate, rather than a frame's move in one step and none in the next.
+TEST_F(PhysicsTest, KinematicBodyMovedByItsTransformHasItsRealVelocityInEveryStep) {
+  for (double dt : {1.0 / 60, 1.0 / 30, 1.0 / 144}) {
+    SCOPED_TRACE(dt);
+    world->unloadScene();
+    GameObject& car = box("Car", {0, 0.5f, 0}, {1.8f, 1, 4});
+    auto& body = kinematicBody(car);
+    frames(2, dt);
+    for (int i = 0; i < 40; ++i) {
+      const auto before = physics->stepCount();
+      car.transform().translate({0, 0, 10.0f * static_cast<float>(dt)});
+      frames(1, dt);
+      if (physics->stepCount() != before && i > 1) {
+        EXPECT_NEAR(body.velocity().z, 10.0f, 0.01f) << "frame " << i;
+      }
+    }
+  }
+}
+
+// A long hitch moves a traffic car 2 units in one frame; a ball just ahead of it is pushed on, not left
+// behind inside or past the car.
+TEST_F(PhysicsTest, AKinematicBodyMovedFarInOneFrameSweepsInsteadOfTunnelling) {
+  road();
+  GameObject& car = box("Car", {0, 0.5f, 0}, {1.8f, 1, 4});
+  kinematicBody(car);
+  GameObject& rock = ball("Rock", {1.5f, 0.5f, 0}, 0.5f);
+  frames(5);
+  car.transform().setPosition({2.5f, 0.5f, 0});
+  frames(1, 0.2);
+  EXPECT_GT(rock.transform().position().x, 2.5f + 0.9f) << "ahead of the car's front";
 }
 
 TEST_F(PhysicsTest, TwoStaticCollidersNeverMeet) {

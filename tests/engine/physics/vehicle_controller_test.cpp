@@ -33,6 +33,17 @@ class VehicleTest : public PhysicsTest {
   }
   glm::vec3 moved() const { return vehicle->transform().position() - start; }
   float upright() const { return vehicle->transform().up().y; }
+  // A tuning from the table, to vary for a test and store under a new name.
+  VehicleTuning tuningOf(const std::string& name) {
+    VehicleTunings& table = physics->vehicleTunings();
+    if (!table.loaded()) table.load(defaultVehicleTuningPath(), world->log());
+    const VehicleTuning* t = table.find(name);
+    return t ? *t : VehicleTuning{};
+  }
+  void press(float brake, double s) {
+    controls->set({0.0f, brake, 0.0f});
+    seconds(s);
+  }
 
   GameObject* vehicle = nullptr;
   VehicleController* controller = nullptr;
@@ -48,14 +59,25 @@ TEST_F(VehicleTest, SettlesOnItsWheels) {
   EXPECT_EQ(vehicle->getBehaviour<BoxCollider>()->size, glm::vec3(1.8f, 1.3f, 4.4f));
 }
 
-TEST_F(VehicleTest, FullThrottleForThreeSecondsDrivesForward) {
+TEST_F(VehicleTest, FullThrottlePushesHardestFromStandstillAndKeepsGaining) {
   spawn();
   drive(1, 0, 3);
-  // 5.5 m/s² from rest: about 25 m without losses, and no sideways drift.
-  EXPECT_GT(moved().z, 15.0f);
-  EXPECT_LT(moved().z, 26.0f);
+  // The sedan reaches 50 km/h in about four seconds, straight ahead.
+  EXPECT_GT(moved().z, 12.0f);
+  EXPECT_LT(moved().z, 24.0f);
   EXPECT_LT(std::abs(moved().x), 0.3f);
-  EXPECT_NEAR(controller->speed, 16.0f, 3.0f);
+  EXPECT_GT(controller->speed, 9.0f);
+  EXPECT_LT(controller->speed, 14.0f);
+  // Power over speed, drag and rolling: each later stretch gains less, but speed still grows.
+  float last = controller->speed, lastGain = last;
+  for (int stretch = 0; stretch < 3; ++stretch) {
+    drive(1, 0, 5);
+    const float gain = controller->speed - last;
+    EXPECT_GT(gain, 0.3f) << "stretch " << stretch;
+    EXPECT_LT(gain, lastGain) << "stretch " << stretch;
+    last = controller->speed;
+    lastGain = gain;
+  }
 }
 
 TEST_F(VehicleTest, SteerRightTurnsTowardPlusXWithABelievableRadius) {
@@ -105,6 +127,106 @@ TEST_F(VehicleTest, ReversesAndBrakesWhenThrottleOpposesMotion) {
   drive(-1, 0, 0.5);  // throttle against the motion brakes first
   EXPECT_GT(controller->speed, 0.0f);
   EXPECT_LT(controller->speed, 14.0f);
+}
+
+TEST_F(VehicleTest, BrakeStopsAndHoldsAndOnlyAFreshPressAtAStandstillReverses) {
+  spawn();
+  drive(1, 0, 2);
+  press(1, 2);  // pressed while moving: brakes to a stop...
+  EXPECT_NEAR(controller->speed, 0.0f, 0.05f);
+  const glm::vec3 stopped = vehicle->transform().position();
+  press(1, 3);  // ...and, held on, keeps it standing
+  EXPECT_LT(glm::length(vehicle->transform().position() - stopped), 0.05f);
+  EXPECT_NEAR(controller->speed, 0.0f, 0.05f);
+  press(0, 0.1);
+  press(1, 2);  // released and pressed again at a standstill: backwards, up to the reverse speed
+  EXPECT_LT(controller->speed, -2.0f);
+  EXPECT_GE(controller->speed, -5.2f);
+  EXPECT_LT(moved().z - (stopped - start).z, -1.0f);
+  press(0, 0.1);
+  press(1, 1);  // a press while rolling backwards brakes
+  EXPECT_NEAR(controller->speed, 0.0f, 0.05f);
+}
+
+TEST_F(VehicleTest, BrakingIsLimitedByGrip) {
+  struct Case {
+    float braking;  // asked, m/s²
+    float expected;
+  };
+  // The sedan's tyres hold about 1 g: a gentle brake is what it asks, a hard one what grip allows.
+  const Case cases[] = {{4.0f, 4.0f}, {9.0f, 9.0f}, {30.0f, 9.81f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.braking);
+    world->unloadScene();
+    VehicleTuning t = tuningOf("Vehicle2");
+    t.braking = c.braking;
+    t.engineBraking = 0.0f;
+    physics->vehicleTunings().set("Braking", t);
+    spawn("Braking");
+    drive(1, 0, 4);
+    const float before = controller->speed;
+    press(1, 0.5);
+    const float decel = (before - controller->speed) / 0.5f;
+    EXPECT_NEAR(decel, c.expected, 0.12f * c.expected);
+  }
+}
+
+TEST_F(VehicleTest, SteeringLockFallsWithSpeedNotWithTheShareOfTopSpeed) {
+  // Two vehicles alike but for the engine: at the same speed, the same lock.
+  VehicleTuning slow = tuningOf("Vehicle2");
+  VehicleTuning fast = slow;
+  slow.topSpeed = 15.0f;
+  fast.enginePower *= 2.0f;
+  physics->vehicleTunings().set("Slow", slow);
+  physics->vehicleTunings().set("Fast", fast);
+  float lock[2][2];
+  const char* names[2] = {"Slow", "Fast"};
+  for (int n = 0; n < 2; ++n) {
+    world->unloadScene();
+    spawn(names[n]);
+    controls->set({0.3f, 0, 1});
+    seconds(1);
+    lock[n][0] = controller->steerAngle();  // walking pace: full lock
+    while (controller->speed < 13.0f) drive(1, 0, 0.02);
+    controls->set({0, 0, 1});
+    frames(30);
+    lock[n][1] = controller->steerAngle();
+  }
+  EXPECT_NEAR(lock[0][0], slow.steerAngle, 0.5f);
+  EXPECT_NEAR(lock[1][0], slow.steerAngle, 0.5f);
+  EXPECT_LT(lock[0][1], lock[0][0] * 0.7f);
+  EXPECT_NEAR(lock[0][1], lock[1][1], 0.5f);
+}
+
+TEST_F(VehicleTest, WheelsBridgeACrackBetweenRoadSlabs) {
+  spawn();
+  // Two slabs laid end to end with a crack of a hand's width between them, 40 m ahead.
+  box("Slab A", {0, -0.5f, 10}, {12, 1, 60});
+  box("Slab B", {0, -0.5f, 70.1f}, {12, 1, 60});
+  world->destroy(*world->find("Road"));
+  frames(2);
+  const float restHeight = vehicle->transform().position().y;
+  int missing = 0;
+  while (vehicle->transform().position().z < 44.0f && world->time().gameTime < 60) {
+    controls->set({controller->speed < 2.0f ? 0.5f : 0.0f, 0, 0});  // walking pace across the crack
+    frames(1);
+    missing += 4 - controller->wheelsOnGround();
+  }
+  EXPECT_EQ(missing, 0);
+  EXPECT_NEAR(vehicle->transform().position().y, restHeight, 0.03f);
+}
+
+TEST_F(VehicleTest, AtASteadySpeedTheDrawnVehicleAdvancesEveryFrame) {
+  spawn();
+  drive(1, 0, 3);
+  float last = vehicle->transform().drawnPosition().z;
+  for (int i = 0; i < 120; ++i) {
+    controls->set({controller->speed < 10.0f ? 1.0f : 0.3f, 0, 0});
+    frames(1);
+    const float drawn = vehicle->transform().drawnPosition().z;
+    EXPECT_GT(drawn, last + 0.1f) << "frame " << i;  // 10 m/s is about 0.17 m a frame
+    last = drawn;
+  }
 }
 
 TEST_F(VehicleTest, ReleasingRollsToAStop) {
@@ -169,7 +291,7 @@ TEST_F(VehicleTest, EveryTuningDrivesLikeACar) {
     ASSERT_NE(physics->vehicleTunings().find(name), nullptr);
     EXPECT_EQ(controller->wheelsOnGround(), 4);
     drive(1, 0, 3);
-    EXPECT_GT(moved().z, 8.0f);
+    EXPECT_GT(moved().z, 4.0f);
     EXPECT_LT(std::abs(moved().x), 0.5f);
     drive(1, 1, 4);
     EXPECT_GT(moved().x, 2.0f);
