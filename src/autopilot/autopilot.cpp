@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
 #include <limits>
 
 #include "engine/core/debug_draw.h"
@@ -67,6 +69,9 @@ struct Style {
                             // for pads, traffic and walkers
 };
 constexpr Style kStyle;
+constexpr float kGravity = 9.81f;
+// Below this (m/s) the vehicle counts as standing, as its controller counts it.
+constexpr float kStandstill = 0.3f;
 // The key that hands the wheel to the autopilot and back (demo mode).
 constexpr const char* kDemoKey = "tab";
 // The levels' briefing dialog button; and the pointer the autopilot taps with (the mouse's).
@@ -87,11 +92,17 @@ bool frozen(const engine::VehicleController& car) {
   return !body || body->isKinematic;
 }
 
-// The steering lock the controller allows at this speed (it narrows toward top speed).
+// The steering lock the controller allows at this speed: full lock slowly, then as much as asks the
+// tuning's cornering grip of sideways pull.
 float lockDegrees(const engine::VehicleTuning& t, float speed) {
-  const float atSpeed = std::clamp(std::abs(speed) / std::max(t.topSpeed, 0.1f), 0.0f, 1.0f);
-  return std::max(1.0f, t.steerAngle + (t.steerAngleAtTopSpeed - t.steerAngle) * atSpeed);
+  const float v2 = speed * speed;
+  if (v2 < 1e-3f) return std::max(1.0f, t.steerAngle);
+  const float limit = glm::degrees(std::atan(t.wheelbase * t.cornerGrip * kGravity / v2));
+  return std::max(1.0f, std::min(t.steerAngle, limit));
 }
+
+// The fastest this vehicle drives (the governor, or what the autopilot allows when power alone decides).
+float topSpeed(const engine::VehicleTuning& t) { return t.topSpeed > 0.0f ? t.topSpeed : kStyle.cruiseMax; }
 }  // namespace
 
 void Autopilot::setOn(bool on) {
@@ -289,9 +300,9 @@ void Autopilot::drive(engine::World& world) {
   status_.goalObject = goal.object ? goal.object->path() : "";
   status_.goalPosition = goal.position;
   // Boarding, alighting, the briefing or the end; or people still walking round the vehicle:
-  // hands off, foot on the brake.
+  // hands off, and the brake only while it still rolls (pressed at a standstill it would reverse).
   if (!goal.object || frozen(car) || (std::abs(car.speed) < 2.0f && walkerClose(car))) {
-    controls_ = {0.0f, 1.0f, 0.0f};
+    controls_ = {0.0f, std::abs(car.speed) > kStandstill ? 1.0f : 0.0f, 0.0f};
     controls->set(controls_);
     path_.clear();
     stuckTime_ = 0.0;
@@ -304,7 +315,11 @@ void Autopilot::drive(engine::World& world) {
   controls_ = follow(world, car);
   // In steps of 1/64, as a finger or a pedal would: no driver needs more, and recordings stay small.
   auto step = [](float v) { return std::round(v * kStyle.controlSteps) / kStyle.controlSteps; };
+  const bool braking = controls_.brake > 0.0f;
   controls_ = {step(controls_.throttle), step(controls_.brake), step(controls_.steer)};
+  // A brake pressed afresh at a standstill drives backwards: standing still needs no brake.
+  if (std::abs(car.speed) < kStandstill && !wasBraking_) controls_.brake = 0.0f;
+  wasBraking_ = braking && controls_.brake > 0.0f;
   controls->set(controls_);
 }
 
@@ -483,9 +498,11 @@ float Autopilot::pathSpeedLimit(const engine::VehicleTuning& t, float speed, flo
     const float radius = kStyle.bendSpan / turn;
     float vBend = std::sqrt(kStyle.cornerGrip * radius);
     // The lock narrows with speed: no faster than the speed at which this vehicle can still turn so tight.
-    const float needed = std::atan(t.wheelbase / radius) * 180.0f / 3.14159265f * kStyle.lockMargin;
-    if (t.steerAngle > t.steerAngleAtTopSpeed)
-      vBend = std::min(vBend, t.topSpeed * (t.steerAngle - needed) / (t.steerAngle - t.steerAngleAtTopSpeed));
+    const float needed = std::atan(t.wheelbase / radius) * kStyle.lockMargin;
+    if (needed >= glm::radians(t.steerAngle))
+      vBend = kStyle.creepSpeed;
+    else
+      vBend = std::min(vBend, std::sqrt(t.wheelbase * t.cornerGrip * kGravity / std::tan(needed)));
     vBend = std::max(kStyle.creepSpeed, vBend);
     limit = std::min(limit, std::sqrt(vBend * vBend + 2.0f * decel * s));
   }
@@ -604,7 +621,7 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
     pathLimit_ = pathSpeedLimit(t, v, decel);
   }
   const float ahead = ahead_;
-  float wanted = std::min(kStyle.cruiseShare * t.topSpeed, kStyle.cruiseMax);
+  float wanted = std::min(kStyle.cruiseShare * topSpeed(t), kStyle.cruiseMax);
   wanted = std::min(wanted, pathLimit_);
   // Wheels at full lock or well off the line: slow down until it is back on it.
   if (std::abs(steer) > 0.95f || best > kStyle.wideOfLine) wanted = std::min(wanted, 2.0f * kStyle.creepSpeed);

@@ -107,6 +107,7 @@ class Autopilot : public engine::System {
   Goal goal_;
   double replanTimer_ = 0.0;
   int senseCountdown_ = 0;
+  bool wasBraking_ = false;
   float ahead_ = 0.0f;
   float pathLimit_ = 0.0f;
   int turning_ = 0;  // 1 forward leg, -1 backing leg of a turn round
