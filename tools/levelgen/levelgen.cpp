@@ -93,6 +93,8 @@ class Level {
     objects.push_back(finish());
     objects.push_back(street());
     if (d_.contains("cutscene")) objects.push_back(cutscene());
+    if (d_.contains("traffic")) objects.push_back(traffic());
+    if (d_.contains("walkers")) objects.push_back(walkers());
     return json{{"objects", objects}};
   }
 
@@ -239,19 +241,16 @@ class Level {
             {"fogColor", lookValue("fog", "#b3cceb")},
             {"fogStart", lookValue("fogStart", 60)},
             {"fogEnd", lookValue("fogEnd", 260)}}}}}};
-    if (d_.value("arrow", false)) {
-      if (!d_.contains("checkpoints")) fail("/arrow", "points at the checkpoints, and the level has none");
-      o["Main Camera"]["children"] = json::array(
-          {{{"prefab", "street/guidance_arrow"},
-            {"name", "Guidance Arrow"},
-            {"transform", {{"position", vec3(0, -1.6, 5)}}},
-            {"overrides", {{".", {{"components", {{"arrow", {{"circle", refTo("Street/Checkpoints")}}}}}}}}}}});
-    }
     json police = json::array();
     for (std::size_t i = 0; i < d_.at("stops").size(); ++i)
       police.push_back(refTo("Police/Police " + d_.at("stops")[i].at("name").get<std::string>()));
-    for (int v = 1; v <= kVehicles; ++v)
-      o["Vehicles/Vehicle " + std::to_string(v)] = {{"components", {{"DriveScript", {{"policeArray", police}}}}}};
+    const bool arrow = d_.value("arrow", false);
+    if (arrow && !d_.contains("checkpoints")) fail("/arrow", "points at the checkpoints, and the level has none");
+    for (int v = 1; v <= kVehicles; ++v) {
+      const std::string vehicle = "Vehicles/Vehicle " + std::to_string(v);
+      o[vehicle] = {{"components", {{"DriveScript", {{"policeArray", police}}}, {"GetPoints", streetKit()}}}};
+      if (arrow) o[vehicle + "/Arrow"] = {{"active", true}};
+    }
     json stopsList = json::array();
     for (const auto& n : stopNames()) stopsList.push_back(refTo(n));
     o["Hud Camera"] = {{"components", {{"HudCameraScript", {{"passengersArray", stopsList}}}}}};
@@ -274,6 +273,24 @@ class Level {
         {"components",
          {{"Text", {{"text", number_ < 20 ? "Next up: Level " + std::to_string(number_ + 1) : "The last level!"}}}}}};
     return {{"prefab", "levels/level_frame"}, {"name", "Level"}, {"overrides", o}};
+  }
+
+  // What each vehicle's pickup and prop handling takes from the street kit.
+  static json streetKit() {
+    const std::string kit = "Street/Kit/";
+    json props = json::array();
+    for (const char* t : {"Speed 10 Sign", "Speed 20 Sign", "Striped Barrier", "Small Billboard", "Yellow Folding Sign",
+                          "Large Billboard", "Billboard", "Orange Folding Sign", "Cart", "Bench", "Blue Booth",
+                          "Red Booth", "Warning Sign", "Detour Sign"})
+      props.push_back(refTo(kit + "Templates/" + t + " Down"));
+    json dust = json::array();
+    for (int i = 0; i < 5; ++i) dust.push_back(refTo(kit + "Effects/Dust " + std::to_string(i)));
+    return {{"foot", refTo(kit + "Hud/Goal")},
+            {"tri", refTo(kit + "Hud/Bonus")},
+            {"prefab", refTo(kit + "Templates/Pickup Glow")},
+            {"particles", json::array({refTo(kit + "Effects/Sparkle")})},
+            {"itemprops", props},
+            {"itemparticles", dust}};
   }
 
   json piece(const std::string& prefab, const std::string& name, double x, double z, double yaw) const {
@@ -557,6 +574,15 @@ class Level {
     json children = json::array({{{"prefab", "street/street_kit"}, {"name", "Kit"}}});
     for (const auto& g : order) children.push_back({{"name", g}, {"children", byGroup[g]}});
     if (d_.contains("checkpoints")) children.push_back(checkpoints());
+    // A crash volume needs the banner that offers Restart and Menu after the crash.
+    bool crashVolume = false;
+    for (const auto& e : list) crashVolume |= e.value("prefab", "") == "street/crash_volume";
+    if (crashVolume)
+      children.push_back(
+          {{"prefab", "street/crash_banner"},
+           {"name", "Crash Banner"},
+           {"overrides",
+            {{".", {{"components", {{"FinalGameOver", {{"NativeAdCanvas", refTo("Level/Canvas/Native Ad")}}}}}}}}}});
     return {{"name", "Street"}, {"children", children}};
   }
 
@@ -596,6 +622,96 @@ class Level {
       children.push_back(std::move(c));
     }
     return {{"name", "Checkpoints"}, {"tag", "circle"}, {"children", children}};
+  }
+
+  // Traffic round a block, clockwise in the lanes next to it: a hatchback on a marker loop, or a truck
+  // on a signal route. A traffic car takes any trigger it touches for its next corner, so the four
+  // roads round the block must be clear of the level's pickups, checkpoints, volumes and finish.
+  json traffic() const {
+    json children = json::array();
+    const auto& list = d_.at("traffic");
+    std::set<std::pair<int, int>> busy;
+    const json objs = d_.value("objects", json::array());
+    for (const auto& e : objs)
+      if (e.contains("at") && e.value("group", "Props") != "Props") busy.insert(slot(e.at("at"), "/objects"));
+    for (const auto& e : d_.value("checkpoints", json::array()))
+      if (e.contains("at")) busy.insert(slot(e.at("at"), "/checkpoints"));
+    busy.insert(slot(d_.at("finish").at("at"), "/finish/at"));
+    // Lanes where the player's vehicle stands still (the start, stop pads, destinations): a car on its
+    // loop would run into it there.
+    std::set<std::pair<std::pair<int, int>, std::string>> standing;
+    auto stand = [&](const json& e, const std::string& where) {
+      auto [r, c] = slot(e.at("at"), where);
+      standing.insert({{r, c}, e.value("dir", r % 2 == 1 ? "N" : "E")});
+    };
+    stand(d_.at("start"), "/start/at");
+    for (const auto& st : d_.at("stops")) {
+      stand(st, "/stops");
+      stand(st.at("to"), "/stops");
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string path = "/traffic/" + std::to_string(i);
+      const auto& t = list[i];
+      auto [r, c] = slot(t.at("loop"), path + "/loop");
+      if (r % 2 == 0 || c % 2 == 0) fail(path + "/loop", "is no block slot");
+      // Clockwise round the block: north on its west side, east on its north side, and so on.
+      const std::array<std::tuple<int, int, const char*>, 4> sides{
+          {{0, -1, "N"}, {-1, 0, "E"}, {0, 1, "S"}, {1, 0, "W"}}};
+      for (auto [dr, dc, dir] : sides) {
+        if (!isSegment(r + dr, c + dc)) fail(path + "/loop", "needs a road on every side of the block");
+        if (standing.count({{r + dr, c + dc}, dir}))
+          fail(path + "/loop", "runs through a stop, destination or the start at [" + std::to_string(r + dr) + ", " +
+                                   std::to_string(c + dc) + "]");
+        if (busy.count({r + dr, c + dc}))
+          fail(path + "/loop", "passes a pickup, checkpoint, volume or the finish at [" + std::to_string(r + dr) +
+                                   ", " + std::to_string(c + dc) + "]");
+      }
+      const double inner = kStep - 3.0;  // the lane centre next to the block
+      const double side = 2 * inner;
+      const bool truck = t.value("kind", "car") == "truck";
+      const std::string name = std::string(truck ? "Truck " : "Car ") + std::to_string(i + 1);
+      const std::string points = truck ? "Route/Signal " : "Markers/Marker ";
+      json o = {{truck ? "Truck" : "Car",
+                 {{"transform", {{"position", vec3(inner, 0, 0)}}},
+                  {"components",
+                   {{truck ? "WayPointsCSharp" : "waypoints",
+                     {{truck ? "speedLimit" : "speed", t.value("speed", truck ? 6.0 : 4.0)}}}}}}},
+                {points + "1", {{"transform", {{"position", vec3(0, 0, side)}}}}},
+                {points + "2", {{"transform", {{"position", vec3(side, 0, side)}}}}},
+                {points + "3", {{"transform", {{"position", vec3(side, 0, 0)}}}}}};
+      children.push_back({{"prefab", truck ? "traffic/truck_route" : "traffic/loop_car"},
+                          {"name", name},
+                          {"transform", {{"position", vec3(xOf(c) - inner, 0, zOf(r) - inner)}}},
+                          {"overrides", o}});
+    }
+    return {{"name", "Traffic"}, {"children", children}};
+  }
+
+  // People walking round a block on its outer pavement, from one of its corners (0 south-west, then
+  // clockwise).
+  json walkers() const {
+    static const std::array<std::array<double, 2>, 4> corners{
+        {{-19.5, -19.5}, {-19.5, 19.5}, {19.5, 19.5}, {19.5, -19.5}}};
+    json children = json::array();
+    const auto& list = d_.at("walkers");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string path = "/walkers/" + std::to_string(i);
+      const auto& w = list[i];
+      auto [r, c] = slot(w.at("cell"), path + "/cell");
+      if (r % 2 == 0 || c % 2 == 0) fail(path + "/cell", "is no block slot");
+      const int corner = w.value("corner", 0);
+      if (corner < 0 || corner > 3) fail(path + "/corner", "expected 0 to 3");
+      json o = {
+          {"Character",
+           {{"transform", {{"position", vec3(corners[corner][0], 0.15, corners[corner][1])}}},
+            {"components", {{"ChracterController", {{"index", corner * 4 + 1}, {"speed", w.value("speed", 1.4)}}}}}}}};
+      if (w.contains("color")) o["Character/Torso"] = {{"components", {{"MeshRenderer", {{"color", w.at("color")}}}}}};
+      children.push_back({{"prefab", "cutscenes/walking_character"},
+                          {"name", "Walker " + std::to_string(i + 1)},
+                          {"transform", {{"position", vec3(xOf(c), 0, zOf(r))}}},
+                          {"overrides", o}});
+    }
+    return {{"name", "Pedestrians"}, {"children", children}};
   }
 
   json cutscene() const {

@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -95,7 +96,13 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
     me.transform_.setPosition(pos);
     me.transform_.setRotation(rot);
   }
+  me.transform_.touch();  // a new chain of parents
   me.refreshActivity();
+}
+
+void GameObject::setTag(std::string t) {
+  std::string old = std::exchange(tag_, std::move(t));
+  if (inScene_ && old != tag_) world_.retag(*this, old);
 }
 
 std::size_t GameObject::siblingIndex() const {

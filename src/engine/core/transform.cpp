@@ -1,10 +1,12 @@
 #include "engine/core/transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
@@ -14,7 +16,15 @@ const Transform* Transform::parent() const {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return math::toEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& d) { localRotation_ = math::fromEuler(d); }
+void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(math::fromEuler(d)); }
+
+void Transform::touch() { stamp_ = owner_.world().nextTransformStamp(); }
+
+std::uint64_t Transform::latestChange() const {
+  std::uint64_t latest = stamp_;
+  for (const Transform* p = parent(); p; p = p->parent()) latest = std::max(latest, p->stamp_);
+  return latest;
+}
 
 glm::mat4 Transform::localMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
@@ -73,12 +83,12 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(const glm::vec3& world) {
   const Transform* p = parent();
-  localPosition_ = p ? p->inverseTransformPoint(world) : world;
+  setLocalPosition(p ? p->inverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(const glm::quat& world) {
   const Transform* p = parent();
-  localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  setLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
 glm::vec3 Transform::eulerAngles() const { return math::toEuler(rotation()); }
@@ -101,7 +111,7 @@ void Transform::lookAt(const glm::vec3& worldPoint, const glm::vec3& up) {
 }
 
 void Transform::rotate(const glm::vec3& localDegrees) {
-  localRotation_ = glm::normalize(localRotation_ * math::fromEuler(localDegrees));
+  setLocalRotation(localRotation_ * math::fromEuler(localDegrees));
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {

@@ -48,7 +48,10 @@ GameObject& World::attach(std::unique_ptr<GameObject> obj, GameObject* parent) {
   } else {
     roots_.push_back(std::move(obj));
   }
-  auto set = [](GameObject& o, bool on) { o.inScene_ = on; };
+  auto set = [this](GameObject& o, bool on) {
+    o.inScene_ = on;
+    indexTag(o, on);
+  };
   markInScene(ref, true, set);
   ref.refreshActivity();
   return ref;
@@ -177,7 +180,10 @@ void World::callDestroyed(GameObject& obj) {
 void World::destroyNow(GameObject& obj) {
   obj.destroyPending_ = true;
   if (obj.inScene_) {
-    auto set = [](GameObject& o, bool on) { o.inScene_ = on; };
+    auto set = [this](GameObject& o, bool on) {
+      o.inScene_ = on;
+      indexTag(o, on);
+    };
     markInScene(obj, false, set);
     obj.refreshActivity();
   }
@@ -245,21 +251,51 @@ GameObject* World::find(const std::string& name) const {
   return found;
 }
 
+// Tags are looked up every frame by several behaviours; an index keeps that from walking the whole tree.
+void World::indexTag(GameObject& o, bool in) {
+  auto& list = tagged_[o.tag_];
+  if (in) {
+    list.push_back(&o);
+  } else {
+    std::erase(list, &o);
+  }
+}
+
+void World::retag(GameObject& o, const std::string& from) {
+  std::erase(tagged_[from], &o);
+  tagged_[o.tag_].push_back(&o);
+}
+
+bool World::comesBefore(const GameObject& a, const GameObject& b) const {
+  auto chain = [](const GameObject& o) {
+    std::vector<const GameObject*> c;
+    for (const GameObject* p = &o; p; p = p->parent()) c.push_back(p);
+    std::reverse(c.begin(), c.end());
+    return c;
+  };
+  const auto ca = chain(a), cb = chain(b);
+  std::size_t i = 0;
+  while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
+  if (i == ca.size() || i == cb.size()) return ca.size() < cb.size();  // an ancestor comes first
+  return ca[i]->siblingIndex() < cb[i]->siblingIndex();
+}
+
 GameObject* World::findWithTag(const std::string& tag) const {
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return nullptr;
   GameObject* found = nullptr;
-  visit([&](GameObject& o) {
-    if (o.tag() == tag) found = &o;
-    return found == nullptr;
-  });
+  for (GameObject* o : it->second)
+    if (o->activeInHierarchy() && (!found || comesBefore(*o, *found))) found = o;
   return found;
 }
 
 std::vector<GameObject*> World::findAllWithTag(const std::string& tag) const {
   std::vector<GameObject*> out;
-  visit([&](GameObject& o) {
-    if (o.tag() == tag) out.push_back(&o);
-    return true;
-  });
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return out;
+  for (GameObject* o : it->second)
+    if (o->activeInHierarchy()) out.push_back(o);
+  std::sort(out.begin(), out.end(), [this](const GameObject* a, const GameObject* b) { return comesBefore(*a, *b); });
   return out;
 }
 
@@ -306,6 +342,7 @@ void World::activateBehaviour(Behaviour& b) {
   b.active_ = true;
   b.slot_ = active_.size();
   active_.push_back(&b);
+  skips_.push_back(skipsOf(b));
   if (!b.started_) ++pendingStarts_;
   if (b.wantsLateUpdate_) ++lateWanted_;
   if (b.wantsGui_) ++guiWanted_;
@@ -329,9 +366,11 @@ void World::compactActive() {
   for (std::size_t r = 0; r < active_.size(); ++r)
     if (Behaviour* b = active_[r]) {
       b->slot_ = w;
+      skips_[w] = skips_[r];
       active_[w++] = b;
     }
   active_.resize(w);
+  skips_.resize(w);
   activeHasHoles_ = false;
 }
 
@@ -347,20 +386,34 @@ void World::runStarts() {
   }
 }
 
+std::uint8_t World::skipsOf(const Behaviour& b) {
+  return static_cast<std::uint8_t>((b.wantsUpdate_ ? 0 : kSkipUpdate) | (b.wantsLateUpdate_ ? 0 : kSkipLate));
+}
+
+// Most behaviours (renderers, colliders) have no update; their flags sit in one packed array, so the loops
+// read a byte for them instead of the behaviour itself.
 void World::runUpdates() {
   for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
+    if (skips_[i] & kSkipUpdate) continue;
     Behaviour* b = active_[i];
-    if (b && b->started_ && b->wantsUpdate_) guard(*b, "update", [&] { b->update(); });
+    if (b && b->started_ && b->wantsUpdate_) {
+      guard(*b, "update", [&] { b->update(); });
+      if (!b->wantsUpdate_ && active_[i] == b) skips_[i] |= kSkipUpdate;
+    }
   }
 }
 
 void World::runLateUpdates() {
   if (lateWanted_ == 0) return;
   for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
+    if (skips_[i] & kSkipLate) continue;
     Behaviour* b = active_[i];
     if (b && b->started_ && b->wantsLateUpdate_) {
       guard(*b, "late update", [&] { b->lateUpdate(); });
-      if (!b->wantsLateUpdate_) --lateWanted_;
+      if (!b->wantsLateUpdate_) {
+        --lateWanted_;
+        if (active_[i] == b) skips_[i] |= kSkipLate;
+      }
     }
   }
 }

@@ -30,6 +30,8 @@ class World {
   GameTime& time() { return time_; }
   const TypeRegistry& registry() const { return registry_; }
   RoutineScheduler& routines() { return routines_; }
+  // Transforms stamp every change with the next number, so "has it moved?" needs no matrix work.
+  std::uint64_t nextTransformStamp() { return ++transformStamps_; }
 
   // --- objects ---
   // A new object in the scene (at the root, or under `parent`).
@@ -57,6 +59,8 @@ class World {
   GameObject* findPath(const std::string& path) const;
   // Visits every object in scene order; return false from `fn` to stop.
   void visit(const std::function<bool(GameObject&)>& fn, bool activeOnly = true) const;
+  // Whether `a` comes before `b` in scene order (depth first, children in order).
+  bool comesBefore(const GameObject& a, const GameObject& b) const;
   template <class T>
   T* findBehaviour() const {
     T* found = nullptr;
@@ -131,6 +135,8 @@ class World {
   void destroyBehaviourNow(Behaviour& b);
   void callDestroyed(GameObject& obj);
   void compactActive();
+  void indexTag(GameObject& o, bool in);
+  void retag(GameObject& o, const std::string& from);
   std::unique_ptr<GameObject> takeFromTree(GameObject& obj);
 
   const TypeRegistry& registry_;
@@ -139,7 +145,13 @@ class World {
   GameTime time_;
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<GameObject>> roots_;
+  std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
+  std::uint64_t transformStamps_ = 0;  // objects in the scene by tag
   std::vector<Behaviour*> active_;
+  // Per slot of active_: what the behaviour is known not to override.
+  static constexpr std::uint8_t kSkipUpdate = 1, kSkipLate = 2;
+  static std::uint8_t skipsOf(const Behaviour& b);
+  std::vector<std::uint8_t> skips_;
   std::size_t pendingStarts_ = 0;
   // Active behaviours that (may) override lateUpdate / onGui; the loops are skipped at zero.
   std::size_t lateWanted_ = 0;

@@ -73,6 +73,7 @@ class Collider : public Behaviour {
   ShapeParams appliedParams_{};
   glm::vec3 lastPosition_{0.0f};
   glm::quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  std::uint64_t seenChange_ = 0;  // the transform stamp lastPosition_/lastRotation_ were read at
 };
 
 }  // namespace engine

@@ -209,6 +209,7 @@ void PhysicsWorld::placeCollider(Collider& c) {
   const ObjectPose pose = poseOf(obj);
   c.lastPosition_ = pose.position;
   c.lastRotation_ = pose.rotation;
+  c.seenChange_ = obj.transform().latestChange();
 
   if (body && !c.isTrigger) {
     if (c.staticOnly() && !body->isKinematic) {
@@ -450,8 +451,15 @@ void PhysicsWorld::syncIn() {
   }
   for (Collider* c : colliders_) {
     if (!c->object_) continue;
+    const bool onKinematic = c->body_ && c->body_->isKinematic;
+    // Most static colliders never move: skip the pose unless a transform on their chain changed.
+    if (!onKinematic) {
+      const std::uint64_t changed = c->transform().latestChange();
+      if (changed == c->seenChange_) continue;
+      c->seenChange_ = changed;
+    }
     ObjectPose p = poseOf(c->gameObject());
-    if (c->body_ && c->body_->isKinematic) {
+    if (onKinematic) {
       // A trigger of a kinematic body keeps its place on the body as the body sweeps through its move.
       const ObjectPose bodyNow = poseOf(c->body_->gameObject());
       const ObjectPose bodyAt = kinematicPose(*c->body_);

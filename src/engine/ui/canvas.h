@@ -13,6 +13,10 @@ class Canvas : public Behaviour {
   int sortOrder = 0;  // higher draws on top and is hit first
 
   float scaleFor(float screenW, float screenH) const;
+
+  // The ui system keeps the live canvases, so it need not search the whole scene for them every frame.
+  void onEnabled() override;
+  void onDisabled() override;
 };
 
 }  // namespace engine::ui

@@ -60,6 +60,12 @@ UiSystem::~UiSystem() {
   ImGui::DestroyContext(imgui_);
 }
 
+void UiSystem::canvasOn(Canvas& canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+}
+
+void UiSystem::canvasOff(Canvas& canvas) { std::erase(canvases_, &canvas); }
+
 void UiSystem::removeOverlay(UiOverlay& overlay) {
   overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), &overlay), overlays_.end());
 }
@@ -90,13 +96,21 @@ void UiSystem::attachGl(render::TextureCache& textures) {
 void UiSystem::layout(World& world) {
   nodes_.clear();
   nodeIndex_.clear();
+  if (!canvasesSeeded_) {
+    world.visit([&](GameObject& o) {
+      if (Canvas* c = o.getBehaviour<Canvas>(); c && c->isActiveAndEnabled()) canvasOn(*c);
+      return true;
+    });
+    canvasesSeeded_ = true;
+  }
   std::vector<std::pair<Canvas*, GameObject*>> canvases;
-  world.visit([&](GameObject& o) {
-    if (Canvas* c = enabledOn<Canvas>(o); c && !hasCanvasAncestor(o)) canvases.emplace_back(c, &o);
-    return true;
+  for (Canvas* c : canvases_)
+    if (!hasCanvasAncestor(c->gameObject())) canvases.emplace_back(c, &c->gameObject());
+  // By sort order, then in scene order.
+  std::sort(canvases.begin(), canvases.end(), [&](const auto& a, const auto& b) {
+    if (a.first->sortOrder != b.first->sortOrder) return a.first->sortOrder < b.first->sortOrder;
+    return world.comesBefore(*a.second, *b.second);
   });
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const auto& a, const auto& b) { return a.first->sortOrder < b.first->sortOrder; });
   for (auto& [canvas, obj] : canvases) {
     lastScale_ = canvas->scaleFor(screen_.x, screen_.y);
     layoutTree(*obj, ScreenRect{0, 0, screen_.x, screen_.y}, 1.0f, true, true, lastScale_, true);

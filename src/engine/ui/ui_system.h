@@ -20,6 +20,7 @@ class TextureCache;
 namespace engine::ui {
 
 class Button;
+class Canvas;
 class Slider;
 class ScrollView;
 class EventReporter;
@@ -63,6 +64,9 @@ class UiSystem : public System {
   // The window runner calls this once its GL context exists.
   void attachGl(render::TextureCache& textures);
   void addOverlay(UiOverlay& overlay) { overlays_.push_back(&overlay); }
+  // Canvases report themselves while they are active and enabled.
+  void canvasOn(Canvas& canvas);
+  void canvasOff(Canvas& canvas);
   // Dialogs answer pointers before the widgets do; only an overlay that captures them hides them.
   void removeOverlay(UiOverlay& overlay);
 
@@ -113,6 +117,8 @@ class UiSystem : public System {
   PointerSource* source_ = &queue_;
   glm::vec2 screen_{1280.0f, 720.0f};
   std::string fontPath_ = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::vector<Canvas*> canvases_;
+  bool canvasesSeeded_ = false;  // canvases enabled before this system existed are found once
   std::vector<Node> nodes_;
   std::map<const GameObject*, std::size_t> nodeIndex_;
   std::map<int, Press> presses_;

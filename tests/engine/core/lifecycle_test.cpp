@@ -180,4 +180,34 @@ TEST_F(Lifecycle, LookupsSeeOnlyActiveObjectsInSceneOrder) {
   EXPECT_EQ(a.child(0), &b);
 }
 
+// Tag lookups keep scene order through retagging, moves, clones and destruction.
+TEST_F(Lifecycle, TagLookupsFollowRetagsMovesClonesAndDestruction) {
+  auto& first = world->createObject("First");
+  auto& second = world->createObject("Second");
+  auto& deep = world->createObject("Deep", &world->createObject("Inner", &second));
+  deep.setTag("Goal");
+  second.setTag("Goal");
+  EXPECT_EQ(world->findWithTag("Goal"), &second);    // an ancestor comes before its subtree
+  auto& late = world->createObject("Late", &first);  // added last, but under the first root
+  late.setTag("Goal");
+  EXPECT_EQ(world->findWithTag("Goal"), &late);
+  EXPECT_EQ(world->findAllWithTag("Goal"), (std::vector<GameObject*>{&late, &second, &deep}));
+  late.setTag("Untagged");
+  second.setTag("Other");
+  EXPECT_EQ(world->findWithTag("Goal"), &deep);
+  EXPECT_EQ(world->findWithTag("Other"), &second);
+  deep.setParent(nullptr);  // now the last root
+  GameObject& copy = world->clone(deep, &first);
+  EXPECT_EQ(world->findAllWithTag("Goal"), (std::vector<GameObject*>{&copy, &deep}));
+  world->destroy(copy);
+  world->step(0.1);
+  EXPECT_EQ(world->findWithTag("Goal"), &deep);
+  // Objects built outside the scene join the lookups when they are attached.
+  auto built = world->createDetached("Built");
+  built->setTag("Built");
+  EXPECT_EQ(world->findWithTag("Built"), nullptr);
+  GameObject& attached = world->attach(std::move(built));
+  EXPECT_EQ(world->findWithTag("Built"), &attached);
+}
+
 }  // namespace

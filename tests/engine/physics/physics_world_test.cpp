@@ -366,6 +366,22 @@ TEST_F(PhysicsTest, StaticColliderMovedByCodeIsReadBeforeTheStep) {
   EXPECT_EQ(physics->rayCast({5, 5, 0}, {0, -1, 0})->object, &gate);  // ray casts see it there too
 }
 
+TEST_F(PhysicsTest, StaticColliderFollowsItsParentAndANewParent) {
+  GameObject& holder = world->createObject("Holder");
+  GameObject& gate = box("Gate", {0, 0, 0}, {1, 1, 1}, true);
+  gate.setParent(&holder);
+  frames(1);
+  holder.transform().setPosition({0, 0, 10});  // only the parent moves
+  frames(1);
+  EXPECT_EQ(physics->rayCast({0, 5, 10}, {0, -1, 0})->object, &gate);
+  GameObject& other = world->createObject("Other");
+  other.transform().setPosition({20, 0, 0});
+  gate.setParent(&other, false);  // keeps its local placement: moves to x = 20
+  frames(1);
+  EXPECT_EQ(physics->rayCast({20, 5, 0}, {0, -1, 0})->object, &gate);
+  EXPECT_FALSE(physics->rayCast({0, 5, 10}, {0, -1, 0}));
+}
+
 TEST_F(PhysicsTest, CapsuleAndClonesWork) {
   road();
   GameObject& walker = world->createObject("Walker");

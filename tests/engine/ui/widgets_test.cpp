@@ -188,6 +188,28 @@ TEST_F(UiFixture, PanelsCoverWhatLiesUnderThemUnlessTheyLetTapsThrough) {
   EXPECT_EQ(clicks, 1);
 }
 
+// Canvases draw and take taps by sort order, then scene order; one switched off or added later counts at once.
+TEST_F(UiFixture, CanvasesStackBySortOrderThenSceneOrder) {
+  auto overlay = [&](const char* name, int sortOrder) {
+    GameObject& o = world->createObject(name);
+    o.addBehaviour<Canvas>().sortOrder = sortOrder;
+    o.addBehaviour<RectTransform>();
+    return &o;
+  };
+  GameObject* later = overlay("Later", 0);  // same sort order as the fixture's canvas, after it in the scene
+  button("Under", {200, 200});
+  Button& over = button("Over", {200, 200}, later);
+  EXPECT_EQ(ui->hitTest(centreOf(over.gameObject())), &over.gameObject());
+  GameObject* top = overlay("Top", 5);
+  world->createObject("Root Child", top);
+  Button& onTop = button("OnTop", {200, 200}, top);
+  EXPECT_EQ(ui->hitTest(centreOf(onTop.gameObject())), &onTop.gameObject());
+  top->getBehaviour<Canvas>()->setEnabled(false);
+  EXPECT_EQ(ui->hitTest(centreOf(over.gameObject())), &over.gameObject());
+  later->setActive(false);
+  EXPECT_EQ(ui->hitTest(centreOf(over.gameObject())), world->findPath("Canvas/Under"));
+}
+
 TEST_F(UiFixture, TwoFingersHoldTwoButtons) {
   int leftClicks = 0, rightClicks = 0;
   Button& left = button("Brake", {100, 100}, nullptr, &leftClicks);
