@@ -14,6 +14,10 @@ shift 2
 vehicles=("${@:-1}")
 [[ "${vehicles[0]}" == all ]] && vehicles=(1 2 3 4 5 6 7 8)
 assets=${CURBSIDE_ASSETS:-$(dirname "$0")/../../assets}
+known_file="$(dirname "$0")/known_failures.txt"
+known() {  # level vehicle: the reason, when this run is listed as a known failure
+  [[ -f "$known_file" ]] && awk -v l="$1" -v v="$2" '$1 == l && $2 == v { $1 = ""; $2 = ""; sub(/^ +/, ""); print; exit }' "$known_file"
+}
 jobs=${AUTOPILOT_JOBS:-4}
 mkdir -p "$out"
 
@@ -54,7 +58,7 @@ for level in $levels; do
     IFS='|' read -r _ _ outcome left deliveries _ <<<"$row"
     printf '%-8s | %-7s | %-13s | %-9s | %s\n' "$level" "$v" "$(echo ${outcome:-no result})" \
       "$(echo ${left:--})" "$(echo ${deliveries:--})"
-    [[ "$(cat "$name.rc" 2>/dev/null)" == 0 ]] || failed=1
+    [[ "$(cat "$name.rc" 2>/dev/null)" == 0 || -n "$(known "$level" "$v")" ]] || failed=1
   done
 done
 grep -h "after the level's clock" "$out"/*.txt 2>/dev/null
@@ -67,6 +71,8 @@ for level in $levels; do
       [[ -f "$name.try1.txt" ]] && grep -h "did not finish" "$name.try1.txt" | sed 's/$/ (first try; the second finished)/'
       continue
     fi
+    why=$(known "$level" "$v")
+    [[ -n "$why" ]] && echo "autopilot: known failure (tests/autopilot/known_failures.txt): $level with vehicle $v: $why"
     grep -h "did not finish" "$name".try*.txt "$name.txt" 2>/dev/null | sort -u ||
       echo "autopilot: $level with vehicle $v gave no result (log: $name.log)"
     if [[ -n "${DISPLAY:-}" && -f "$name.replay" ]]; then
