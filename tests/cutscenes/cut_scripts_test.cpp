@@ -60,9 +60,9 @@ struct CutsceneWorld {
   FreeModeGameManager* manager = nullptr;
   GameObject* cutscene = nullptr;
   engine::Behaviour* member = nullptr;
-  const Member& spec;
+  const Member& table;
 
-  CutsceneWorld(const Member& m, int figures, bool cutsceneActive = true) : spec(m) {
+  CutsceneWorld(const Member& m, int figures, bool cutsceneActive = true) : table(m) {
     engine::render::registerRenderTypes(registry);
     engine::registerAnimTypes(registry);
     traffic::registerTrafficTypes(registry);
@@ -103,7 +103,7 @@ struct CutsceneWorld {
     auto& o = world->createObject(field);
     if (hasCamera(field)) o.addBehaviour<engine::render::Camera>();
     if (hasAnimator(field)) o.addBehaviour<engine::Animator>();
-    if (field == spec.group) o.addBehaviour<engine::PathMover>().points = {{0, 0, 10}, {0, 0, 20}};
+    if (field == table.group) o.addBehaviour<engine::PathMover>().points = {{0, 0, 10}, {0, 0, 20}};
     return o;
   }
   GameObject& object(const std::string& name) {
@@ -117,7 +117,7 @@ struct CutsceneWorld {
     const double until = gameTime() + s;
     while (gameTime() < until) frame();
   }
-  void trigger() { registry.find(spec.type)->operation(spec.trigger)->invoke(*member, engine::Arg{}); }
+  void trigger() { registry.find(table.type)->operation(table.trigger)->invoke(*member, engine::Arg{}); }
 
   bool state(const Row& r) {
     GameObject* o = r.what == Check::Clock ? nullptr : &object(r.object);
@@ -150,9 +150,9 @@ struct CutsceneWorld {
   // Plays the member and checks each row at its game time.
   void playTable() {
     frame();  // the scene's first frame: every start runs
-    const bool triggered = *spec.trigger != '\0';
+    const bool triggered = *table.trigger != '\0';
     if (triggered) manager->objectiveok();  // the player is driving when the trigger fires
-    std::vector<Row> rows = spec.rows;
+    std::vector<Row> rows = table.rows;
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.t < b.t; });
     double t0 = gameTime();
     bool called = !triggered;
@@ -164,7 +164,7 @@ struct CutsceneWorld {
         called = true;
       }
       while (gameTime() - t0 < r.t) frame();
-      EXPECT_EQ(state(r), r.expected) << spec.type << " at " << r.t << " s: " << (r.object ? r.object : "modcheck")
+      EXPECT_EQ(state(r), r.expected) << table.type << " at " << r.t << " s: " << (r.object ? r.object : "modcheck")
                                       << " check " << static_cast<int>(r.what);
     }
   }

@@ -20,7 +20,7 @@ struct MenuWorld : FlowWorld {
   engine::GameObject *lockedImage = nullptr, *buyBtn = nullptr, *left = nullptr, *right = nullptr;
   engine::GameObject *unlockDialog = nullptr, *cashDialog = nullptr, *rewardOffer = nullptr;
   engine::GameObject *levelPanel = nullptr, *levelScript = nullptr, *lockDialog = nullptr;
-  std::vector<engine::GameObject*> vehicles, specs, levelButtons;
+  std::vector<engine::GameObject*> vehicles, stats, levelButtons;
   flow::TabToPlay* tab = nullptr;
   flow::MainMenu* menu = nullptr;
   flow::VehicleSelection* showroom = nullptr;
@@ -78,7 +78,7 @@ struct MenuWorld : FlowWorld {
     engine::GameObject& stage = object("Showroom");
     for (int i = 0; i < 8; ++i) {
       vehicles.push_back(&object("Vehicle " + std::to_string(i + 1), &stage, i == 0));
-      specs.push_back(&object("Specs " + std::to_string(i + 1), &stage, i == 0));
+      stats.push_back(&object("Stats " + std::to_string(i + 1), &stage, i == 0));
     }
 
     tab = &tabScript->addBehaviour<flow::TabToPlay>();
@@ -107,7 +107,7 @@ struct MenuWorld : FlowWorld {
     showroom = &showroomScript->addBehaviour<flow::VehicleSelection>();
     for (int i = 0; i < 8; ++i) {
       showroom->vehicleList.push_back(ref(*vehicles[static_cast<std::size_t>(i)]));
-      showroom->Car_Specs.push_back(ref(*specs[static_cast<std::size_t>(i)]));
+      showroom->Car_Specs.push_back(ref(*stats[static_cast<std::size_t>(i)]));
       showroom->vehiclepricetext.push_back(i * 1000);
     }
     showroom->Vehicle2Price = 200;

@@ -98,13 +98,13 @@ TEST_F(Showroom, ArrowsHideAtTheEndsAndADirectRightCallWraps) {
   EXPECT_FALSE(right->activeSelf());
   EXPECT_TRUE(left->activeSelf());
   EXPECT_TRUE(vehicles[7]->activeSelf());
-  EXPECT_TRUE(specs[7]->activeSelf());
+  EXPECT_TRUE(stats[7]->activeSelf());
   EXPECT_EQ(priceLabel->text, "7000");
   showroom->RightFun();
   EXPECT_EQ(showroom->activeObjectIdx, 0);
   EXPECT_TRUE(vehicles[0]->activeSelf());
   EXPECT_FALSE(vehicles[7]->activeSelf());
-  EXPECT_FALSE(specs[7]->activeSelf());
+  EXPECT_FALSE(stats[7]->activeSelf());
   EXPECT_EQ(priceLabel->text, "0");
   showroom->LeftFun();
   EXPECT_EQ(showroom->activeObjectIdx, 7);

@@ -1,6 +1,8 @@
 #include "engine/core/main_thread_queue.h"
 
+#include <atomic>
 #include <chrono>
+#include <set>
 
 #include "engine/core/world.h"
 
@@ -11,15 +13,44 @@ struct MainThreadQueue::Delivery::Inbox {
   std::mutex mutex;
   std::condition_variable filled;
   std::map<std::uint64_t, Task> done;
+  std::set<std::uint64_t> dropped;
+
+  bool answered(std::uint64_t id) const { return done.count(id) || dropped.count(id); }
 };
 
-void MainThreadQueue::Delivery::fulfil(Task task) const {
-  if (!inbox_) return;
-  {
-    std::lock_guard lock(inbox_->mutex);
-    inbox_->done[id_] = std::move(task);
+// Lives as long as any copy of its delivery; the last copy gone unfulfilled tells the queue to skip it.
+struct MainThreadQueue::Delivery::Token {
+  std::weak_ptr<Inbox> inbox;
+  std::uint64_t id = 0;
+  std::atomic<bool> fulfilled{false};
+
+  ~Token() {
+    if (fulfilled) return;
+    if (auto in = inbox.lock()) {
+      {
+        std::lock_guard lock(in->mutex);
+        in->dropped.insert(id);
+      }
+      in->filled.notify_all();
+    }
   }
-  inbox_->filled.notify_all();
+};
+
+MainThreadQueue::Delivery::Delivery(std::shared_ptr<Inbox> inbox, std::uint64_t id)
+    : token_(std::make_shared<Token>()) {
+  token_->inbox = inbox;
+  token_->id = id;
+}
+
+void MainThreadQueue::Delivery::fulfil(Task task) const {
+  if (!token_ || token_->fulfilled.exchange(true)) return;
+  auto inbox = token_->inbox.lock();
+  if (!inbox) return;
+  {
+    std::lock_guard lock(inbox->mutex);
+    inbox->done[token_->id] = std::move(task);
+  }
+  inbox->filled.notify_all();
 }
 
 MainThreadQueue::MainThreadQueue() : inbox_(std::make_shared<Delivery::Inbox>()) {}
@@ -38,14 +69,22 @@ void MainThreadQueue::onInput(World& world) {
     Task task;
     {
       std::unique_lock lock(inbox_->mutex);
-      const auto limit = std::chrono::duration<double>(waitLimit_);
-      if (!inbox_->filled.wait_for(lock, limit, [&] { return inbox_->done.count(id) > 0; })) {
-        // Still busy: leave it (and everything due after it) for a later frame rather than stall the game.
+      if (!inbox_->answered(id) && waitedFor_ != id) {
+        waitedFor_ = id;
+        inbox_->filled.wait_for(lock, std::chrono::duration<double>(waitLimit_), [&] { return inbox_->answered(id); });
+      }
+      if (!inbox_->answered(id)) {
+        // Still busy: leave it (and everything due after it, to keep their order) for a later frame.
         world.log().write("main thread queue: a worker is late with a reply; trying again next frame");
         return;
       }
-      task = std::move(inbox_->done[id]);
-      inbox_->done.erase(id);
+      if (auto it = inbox_->done.find(id); it != inbox_->done.end()) {
+        task = std::move(it->second);
+        inbox_->done.erase(it);
+      } else {
+        inbox_->dropped.erase(id);
+        world.log().write("main thread queue: a worker dropped a reply");
+      }
     }
     due_.erase(due_.begin());
     // A reply is data for a behaviour that may have gone meanwhile: the task checks, the queue only guards.

@@ -13,8 +13,9 @@ namespace engine {
 // Brings work finished on other threads back to the main thread, where every behaviour runs. A worker
 // fulfils a delivery that the main thread reserved with a due time (world real time); the task runs in
 // the input phase of the first frame at or after that time, so a reply arrives when a network's would.
-// A due delivery whose worker is still busy is waited for, briefly, so that headless runs with a fixed
-// frame time see every reply in the same frame each time.
+// A due delivery whose worker is still busy is waited for, briefly and once, so that headless runs
+// with a fixed frame time see every reply in the same frame each time. A delivery whose every copy is
+// dropped unfulfilled (a failed or discarded job) is skipped.
 class MainThreadQueue : public System {
  public:
   using Task = std::function<void(World&)>;
@@ -24,14 +25,14 @@ class MainThreadQueue : public System {
    public:
     Delivery() = default;
     void fulfil(Task task) const;
-    explicit operator bool() const { return inbox_ != nullptr; }
+    explicit operator bool() const { return token_ != nullptr; }
 
    private:
     friend class MainThreadQueue;
     struct Inbox;
-    Delivery(std::shared_ptr<Inbox> inbox, std::uint64_t id) : inbox_(std::move(inbox)), id_(id) {}
-    std::shared_ptr<Inbox> inbox_;
-    std::uint64_t id_ = 0;
+    struct Token;
+    Delivery(std::shared_ptr<Inbox> inbox, std::uint64_t id);
+    std::shared_ptr<Token> token_;
   };
 
   MainThreadQueue();
@@ -49,6 +50,7 @@ class MainThreadQueue : public System {
  private:
   std::shared_ptr<Delivery::Inbox> inbox_;
   std::multimap<double, std::uint64_t> due_;
+  std::uint64_t waitedFor_ = 0;  // the delivery already waited for once
   std::uint64_t next_ = 1;
   double waitLimit_ = 2.0;
 };
