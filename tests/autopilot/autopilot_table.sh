@@ -37,13 +37,13 @@ run_one() {  # level vehicle
     "$curbside" --headless --scene "$1" --autopilot --vehicle "$2" --seed $seed --prefs "$name.db" \
       --record "$name.replay" ${AUTOPILOT_ARGS:-} >"$name.txt" 2>"$name.log"
     rc=$?
-    [[ $rc == 0 ]] && break
+    [[ $rc == 0 || -n "$(known "$1" "$2")" ]] && break
     cp "$name.txt" "$name.try$seed.txt"
   done
   echo $rc >"$name.rc"
 }
-export -f run_one
-export curbside out AUTOPILOT_ARGS
+export -f run_one known
+export curbside out AUTOPILOT_ARGS known_file
 
 for level in $levels; do
   for v in "${vehicles[@]}"; do echo "$level $v"; done
@@ -75,9 +75,10 @@ for level in $levels; do
     [[ -n "$why" ]] && echo "autopilot: known failure (tests/autopilot/known_failures.txt): $level with vehicle $v: $why"
     grep -h "did not finish" "$name".try*.txt "$name.txt" 2>/dev/null | sort -u ||
       echo "autopilot: $level with vehicle $v gave no result (log: $name.log)"
-    if [[ -n "${DISPLAY:-}" && -f "$name.replay" ]]; then
-      "$curbside" --replay "$name.replay" --screenshot "$name.png" >/dev/null 2>&1 &&
-        echo "  screenshot: $name.png"
+    # The screenshot replays the whole run in the window: bounded, and not for a failure already known.
+    if [[ -z "$why" && -n "${DISPLAY:-}" && -f "$name.replay" ]]; then
+      timeout "${AUTOPILOT_SCREENSHOT_SECONDS:-240}" "$curbside" --replay "$name.replay" --screenshot "$name.png" \
+        >/dev/null 2>&1 && echo "  screenshot: $name.png"
     fi
     echo "  replay: $curbside --replay $name.replay"
   done
