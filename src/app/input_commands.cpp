@@ -14,8 +14,7 @@ void addInputCommands(ScriptRunner& runner) {
     auto* audio = r.world().system<engine::SilentAudio>();
     if (!audio) throw ScriptError("this run keeps no record of sounds");
     const std::string& clip = l.tokens[2].text;
-    for (auto& p : audio->played())
-      if (p.clip == clip) return r.passed();
+    if (audio->timesPlayed(clip) > 0) return r.passed();
     throw ScriptError("expected the sound \"" + clip + "\" to have played; it did not");
   });
   runner.addCommand("expect quit", [](ScriptRunner& r, const ScriptLine& l) {

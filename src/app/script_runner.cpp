@@ -52,11 +52,27 @@ ScriptRunner::ScriptRunner(engine::World& world, std::function<void()> frame)
   if (auto* p = world_.system<engine::Preferences>()) prefs_ = p;
   if (auto* s = world_.system<engine::SceneSwitcher>())
     sceneMatches_ = [s](const std::string& a, const std::string& b) { return s->sameScene(a, b); };
-  sink_ = world_.log().addSink([this](std::string_view l) { logLines_.emplace_back(l); });
+  sink_ = world_.log().addSink([this](std::string_view l) { recordLogLine(l); });
   addBuiltins();
 }
 
 ScriptRunner::~ScriptRunner() { world_.log().removeSink(sink_); }
+
+void ScriptRunner::recordLogLine(std::string_view line) {
+  ++logLineCount_;
+  auto [it, added] = distinctLines_.emplace(line);
+  if (!added) return;
+  logLines_.push_back(*it);
+  if (logLines_.size() > kMaxLogLines) {
+    distinctLines_.erase(logLines_.front());
+    logLines_.pop_front();
+  }
+}
+
+bool ScriptRunner::logged(const std::string& text) const {
+  return std::any_of(logLines_.begin(), logLines_.end(),
+                     [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
 
 void ScriptRunner::addCommand(const std::string& name, Command cmd) { commands_[name] = std::move(cmd); }
 
@@ -178,6 +194,8 @@ int ScriptRunner::runFile(const std::string& path, std::ostream& out) {
 
 int ScriptRunner::runText(const std::string& text, const std::string& name, std::ostream& out) {
   logLines_.clear();
+  distinctLines_.clear();
+  logLineCount_ = 0;
   expectations_ = 0;
   rememberAll();
   std::istringstream in(text);
@@ -297,9 +315,12 @@ void ScriptRunner::addBuiltins() {
     if (l.tokens.size() >= 5 && l.tokens[3].text == "within") limit = numberWithin(l.tokens[4], 0.0, kMaxSeconds);
     const double until = r.world().time().realTime + limit;
     while (!r.sceneMatches(l.tokens[2].text)) {
-      if (r.world().time().realTime >= until - 1e-9)
-        throw ScriptError("scene \"" + l.tokens[2].text + "\" not active within " + l.tokens.back().text +
-                          " s; found \"" + r.world().sceneName() + "\"");
+      if (r.world().time().realTime >= until - 1e-9) {
+        std::ostringstream s;
+        s << "scene \"" << l.tokens[2].text << "\" not active within " << limit << " s; found \""
+          << r.world().sceneName() << "\"";
+        throw ScriptError(s.str());
+      }
       r.frame();
     }
   });
@@ -411,10 +432,9 @@ void ScriptRunner::addBuiltins() {
   });
   addCommand("expect log", [](ScriptRunner& r, const ScriptLine& l) {
     need(l, 3, "expect log \"TEXT\"");
-    for (auto& line : r.logLines())
-      if (line.find(l.tokens[2].text) != std::string::npos) return r.passed();
+    if (r.logged(l.tokens[2].text)) return r.passed();
     throw ScriptError("expected a log line containing \"" + l.tokens[2].text + "\", found none in " +
-                      std::to_string(r.logLines().size()) + " lines");
+                      std::to_string(r.logLineCount()) + " lines");
   });
   addCommand("expect timescale", [](ScriptRunner& r, const ScriptLine& l) {
     need(l, 4, "expect timescale OP VALUE");

@@ -1,10 +1,12 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <glm/glm.hpp>
 #include <iosfwd>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -68,7 +70,9 @@ class ScriptRunner {
   bool sceneMatches(const std::string& asked) const;
   // The game's store, or one that lives as long as the script when the run has none.
   engine::Preferences& prefs() { return *prefs_; }
-  const std::vector<std::string>& logLines() const { return logLines_; }
+  // Whether a log line containing `text` was written since the script began.
+  bool logged(const std::string& text) const;
+  std::size_t logLineCount() const { return logLineCount_; }
   static double number(const Token& t);
   // Numbers checked before they become an int or a float, so a typing error is a failed line, not
   // undefined behaviour: a whole number within [low, high]; a number within [low, high]; a float.
@@ -89,7 +93,13 @@ class ScriptRunner {
   engine::MemoryPreferences ownPrefs_;
   engine::Preferences* prefs_ = &ownPrefs_;
   std::function<bool(const std::string&, const std::string&)> sceneMatches_;
-  std::vector<std::string> logLines_;
+  // Each distinct log line once, oldest first; past kMaxLogLines the oldest are forgotten, so a long
+  // run's memory stays bounded (a loop writes the same lines again and again).
+  static constexpr std::size_t kMaxLogLines = 20000;
+  void recordLogLine(std::string_view line);
+  std::deque<std::string> logLines_;
+  std::unordered_set<std::string> distinctLines_;
+  std::size_t logLineCount_ = 0;
   engine::Log::SinkId sink_ = 0;
   std::map<std::string, glm::vec3> remembered_;
   int expectations_ = 0;

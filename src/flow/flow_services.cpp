@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/assets.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/input/input.h"
@@ -66,10 +67,7 @@ int readUnlockedLevel(engine::World& world) { return readWithin(world, keys::kUn
 int readLevel(engine::World& world) { return readWithin(world, keys::kLevel, 1, scenes::kMaxLevel); }
 
 namespace {
-std::string linksPath() {
-  const char* env = std::getenv("CURBSIDE_ASSETS");
-  return std::string(env && *env ? env : "assets") + "/data/links.json";
-}
+std::string linksPath() { return (engine::assetsDir() / "data" / "links.json").string(); }
 }  // namespace
 
 bool openLink(engine::World& world, const std::string& key) {

@@ -1,18 +1,11 @@
 #include "flow/tab_to_play.h"
 
-#include "engine/core/world.h"
-#include "engine/device/device.h"
 #include "flow/flow_services.h"
 #include "flow/loading_patterns.h"
 
 namespace flow {
 
-void TabToPlay::update() {
-  fillFrame(check, loadingbar);
-  // The first screen of the menu has nowhere to go back to: back leaves the game, as on the phone.
-  if (backPressed(world()) && !check)
-    if (auto* device = world().system<engine::Device>()) device->quit();
-}
+void TabToPlay::update() { fillFrame(check, loadingbar); }
 
 void TabToPlay::TabPlay() {
   playOneShot(*this, click);

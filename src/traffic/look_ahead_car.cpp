@@ -6,7 +6,7 @@
 #include "engine/core/debug_draw.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
-#include "engine/physics/physics_world.h"
+#include "traffic/look_ray.h"
 
 namespace traffic {
 
@@ -30,6 +30,9 @@ void LookAheadCar::update() {
     stand("its waypoint index " + std::to_string(WPindexPointer) + " is outside its waypoints list");
     return;
   }
+  // Read once: the frame's steps work on this pose and write back what they change.
+  position_ = transform().position();
+  rotation_ = transform().rotation();
   rayCastFunction();
   if (functionState == kDriving) Accell();
   if (functionState == kBraking) Slow();
@@ -56,8 +59,14 @@ void LookAheadCar::stand(const std::string& why) {
 }
 
 void LookAheadCar::rayCastFunction() {
-  const glm::vec3 p = transform().position();
-  const glm::vec3 direction = transform().forward();
+  const glm::vec3& p = position_;
+  const glm::vec3 direction = rotation_ * engine::math::kForward;
+  // A clear ray C means driving whatever A and B meet, so on a free road only C is cast. The outcome is
+  // that of casting A, B, C in turn; a debug run casts all three so that every hit is drawn.
+  if (!world().system<engine::DebugDraw>() && !castRay(p + kRayC, direction)) {
+    functionState = kDriving;
+    return;
+  }
   if (castRay(p + kRayA, direction)) applyBrak(*hit);
   if (castRay(p + kRayB, direction)) applyBrak(*hit);
   if (castRay(p + kRayC, direction))
@@ -67,8 +76,7 @@ void LookAheadCar::rayCastFunction() {
 }
 
 bool LookAheadCar::castRay(const glm::vec3& origin, const glm::vec3& direction) {
-  auto* physics = world().system<engine::PhysicsWorld>();
-  hit = physics ? physics->rayCast(origin, direction, kRayLength) : std::nullopt;
+  hit = lookAhead(*this, origin, direction, kRayLength);
   if (!hit) return false;
   if (auto* lines = world().system<engine::DebugDraw>()) lines->line(origin, hit->point, kRayColor);
   return true;
@@ -76,11 +84,12 @@ bool LookAheadCar::castRay(const glm::vec3& origin, const glm::vec3& direction) 
 
 void LookAheadCar::Accell() {
   if (waypoint && smoothRotation) {
-    const glm::vec3 toWaypoint = waypoint->transform().position() - transform().position();
+    const glm::vec3 toWaypoint = waypoint->transform().position() - position_;
     if (glm::dot(toWaypoint, toWaypoint) > 0.0f) {
       const float t = std::clamp(static_cast<float>(world().time().delta) * rotationDamping, 0.0f, 1.0f);
       const glm::quat look = engine::math::lookRotation(toWaypoint);
-      transform().setRotation(glm::slerp(transform().rotation(), look, t));
+      rotation_ = glm::normalize(glm::slerp(rotation_, look, t));
+      transform().setRotation(rotation_);
     }
   }
   currentSpeed += accel * accel;
@@ -98,7 +107,8 @@ void LookAheadCar::Slow() {
 }
 
 void LookAheadCar::moveForward() {
-  transform().translate(transform().forward() * (static_cast<float>(world().time().delta) * currentSpeed));
+  position_ += rotation_ * engine::math::kForward * (static_cast<float>(world().time().delta) * currentSpeed);
+  transform().setPosition(position_);
 }
 
 }  // namespace traffic

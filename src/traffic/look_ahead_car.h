@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ class LookAheadCar : public engine::Behaviour {
   bool castRay(const glm::vec3& origin, const glm::vec3& direction);
 
   std::optional<engine::RayHit> hit;
+  glm::vec3 position_{0.0f};
+  glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   bool standing_ = false;  // a fault in the scene data keeps the car where it is
 };
 

@@ -5,7 +5,7 @@
 #include "engine/core/debug_draw.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
-#include "engine/physics/physics_world.h"
+#include "traffic/look_ray.h"
 
 namespace traffic {
 
@@ -23,8 +23,7 @@ void waypoints::update() {
   if (!markerUsable()) return;
   temp = target[static_cast<std::size_t>(waypoint)];
   const glm::vec3 origin = transform().position() + engine::math::kUp * kRayRise;
-  auto* physics = world().system<engine::PhysicsWorld>();
-  hit = physics ? physics->rayCast(origin, transform().forward(), kRayLength) : std::nullopt;
+  hit = lookAhead(*this, origin, transform().forward(), kRayLength);
   if (hit) {
     if (auto* lines = world().system<engine::DebugDraw>()) lines->line(origin, hit->point, kRayColor);
     if (hit->object && (hit->object->compareTag("Collider") || hit->object->compareTag(kOwnTag))) {

@@ -66,6 +66,8 @@ TEST_F(Scripts, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
       {"frames 2.5\n", "expected a whole number"},
       {"seconds 1e9\n", "expected a number from 0 to 3600"},
       {"until scene \"Nowhere\" within 1e300\n", "expected a number from 0 to 3600"},
+      {"until scene \"Nowhere\"\n", "scene \"Nowhere\" not active within 60 s"},
+      {"until scene \"Nowhere\" within 0.5\n", "not active within 0.5 s"},
       {"pref int Level 3000000000\n", "expected a whole number from -2147483648 to 2147483647"},
       {"set \"World/Box\" Spinner speed 1e39\n", "expected a number from"},
       {"place \"World/Box\" 1 1e7 3\n", "expected a number from -1e+06 to 1e+06"},
@@ -94,6 +96,19 @@ TEST_F(Scripts, PathFormsAndSetUpCommands) {
           "call \"World/Lamp\" GameObject SetActive false\n"
           "expect active \"World/Lamp\" false\n");
   EXPECT_EQ(code, 0) << out;
+}
+
+// A long run keeps bounded memory: repeated log lines cost nothing, and past the limit the oldest
+// distinct lines are forgotten, never the recent ones.
+TEST_F(Scripts, TheLogRecordStaysBounded) {
+  app::ScriptRunner runner(*world, [this] { world->step(1.0 / 60); });
+  world->log().write("keep");
+  for (int i = 0; i < 100000; ++i) world->log().write("the same line");
+  EXPECT_TRUE(runner.logged("keep"));
+  for (int i = 0; i < 30000; ++i) world->log().write("line " + std::to_string(i));
+  EXPECT_FALSE(runner.logged("keep"));
+  EXPECT_TRUE(runner.logged("line 29999"));
+  EXPECT_EQ(runner.logLineCount(), 130001u);
 }
 
 TEST(Tokenizer, QuotedStringsKeepSpacesAndEscapes) {

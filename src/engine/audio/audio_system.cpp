@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/core/assets.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -13,16 +14,22 @@ void AudioSystem::setListenerVolume(float v) {
   applyListenerVolume();
 }
 
-std::string defaultSoundsDir() {
-  const char* assets = std::getenv("CURBSIDE_ASSETS");
-  return std::string(assets && *assets ? assets : "assets") + "/sounds";
-}
+std::string defaultSoundsDir() { return (assetsDir() / "sounds").string(); }
 
 std::optional<std::string> clipPath(const std::string& soundsDir, const std::string& clip) {
   if (clip.empty() || clip.find("..") != std::string::npos) return std::nullopt;
   for (unsigned char c : clip)
     if (!(std::isalnum(c) || c == '_' || c == '-' || c == ' ')) return std::nullopt;
   return soundsDir + "/" + clip + ".wav";
+}
+
+std::string checkSoundClip(const std::string& clip, const std::filesystem::path& assets) {
+  if (clip.empty()) return "";
+  const auto path = clipPath((assets / "sounds").string(), clip);
+  if (!path) return "\"" + clip + "\" is not a sound name (letters, digits, spaces, _ and -)";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(*path, ec)) return "missing sound \"" + clip + "\" (expected " + *path + ")";
+  return "";
 }
 
 void setListenerVolume(World& world, float volume) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -40,10 +41,12 @@ class AudioSystem : public System {
   float listenerVolume_ = 1.0f;
 };
 
-// The folder of the game's sounds: $CURBSIDE_ASSETS/sounds, or assets/sounds.
+// The folder of the game's sounds: sounds/ in the assets folder (engine::assetsDir).
 std::string defaultSoundsDir();
 // The file of a clip, or nothing when the name could reach outside the sounds folder.
 std::optional<std::string> clipPath(const std::string& soundsDir, const std::string& clip);
+// For a field that names a clip: "" when it is empty or its file is under ASSETS/sounds, else why not.
+std::string checkSoundClip(const std::string& clip, const std::filesystem::path& assets);
 
 // The listener volume of the world's audio system; without one, setting does nothing and reading gives 1.
 void setListenerVolume(World& world, float volume);

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_types.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/type_registry.h"
 
 namespace engine {
@@ -9,6 +10,7 @@ void registerAudioTypes(TypeRegistry& registry) {
   void (AudioSource::*oneShot)(const std::string&) = &AudioSource::playOneShot;
   registry.add<AudioSource>("AudioSource")
       .field("clip", &AudioSource::clip)
+      .asset(checkSoundClip)
       .field("loop", &AudioSource::loop)
       .field("volume", &AudioSource::volume)
       .field("playOnAwake", &AudioSource::playOnAwake)

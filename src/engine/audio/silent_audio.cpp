@@ -37,9 +37,16 @@ VoiceId SilentAudio::play(const PlayRequest& r) {
     return 0;
   }
   played_.push_back({r.clip, r.oneShot, r.loop, r.volume, listenerVolume(), r.time, r.source});
+  if (played_.size() > kRecordLength) played_.pop_front();
+  ++counts_[r.clip];
   const VoiceId id = next_++;
   voices_[id] = {r.loop ? std::numeric_limits<double>::infinity() : r.time + length};
   return id;
+}
+
+long SilentAudio::timesPlayed(const std::string& clip) const {
+  auto it = counts_.find(clip);
+  return it == counts_.end() ? 0 : it->second;
 }
 
 void SilentAudio::stop(VoiceId voice) { voices_.erase(voice); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,10 +21,13 @@ struct PlayRecord {
   std::string source;
 };
 
-// The headless back end: plays nothing, keeps a record of every sound, and times each voice by the
-// length of its file so that a one-shot ends when its sound would have.
+// The headless back end: plays nothing, keeps a record of the sounds asked for, and times each voice by
+// the length of its file so that a one-shot ends when its sound would have. The record keeps the last
+// kRecordLength sounds and a count of every clip, so a long headless run keeps bounded memory.
 class SilentAudio : public AudioSystem {
  public:
+  static constexpr std::size_t kRecordLength = 4096;
+
   SilentAudio(Log& log, std::string soundsDir = defaultSoundsDir());
 
   VoiceId play(const PlayRequest& request) override;
@@ -31,8 +35,13 @@ class SilentAudio : public AudioSystem {
   bool playing(VoiceId voice) const override;
   void setVolume(VoiceId voice, float volume) override;
 
-  const std::vector<PlayRecord>& played() const { return played_; }
-  void clearRecord() { played_.clear(); }
+  const std::deque<PlayRecord>& played() const { return played_; }
+  // Since the start or the last clearRecord, however long ago.
+  long timesPlayed(const std::string& clip) const;
+  void clearRecord() {
+    played_.clear();
+    counts_.clear();
+  }
 
   void onInput(World& world) override;
 
@@ -47,7 +56,8 @@ class SilentAudio : public AudioSystem {
   std::string dir_;
   std::map<std::string, double> lengths_;
   std::map<VoiceId, Voice> voices_;
-  std::vector<PlayRecord> played_;
+  std::deque<PlayRecord> played_;
+  std::map<std::string, long> counts_;
   VoiceId next_ = 1;
   double now_ = 0.0;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
@@ -57,6 +58,9 @@ struct FieldInfo {
   // Lists: the fewest set entries scene data may give (the behaviour indexes that far), and why.
   std::size_t minCount = 0;
   std::string minCountWhy;
+  // String fields that name an asset (a texture, a sound, a mesh): what is wrong with a value given the
+  // assets folder, or "" when it is there. check-scenes and every load run it.
+  std::function<std::string(const std::string& value, const std::filesystem::path& assets)> checkAsset;
 };
 
 enum class ArgKind { None, Int, Float, String, Bool, Object };
@@ -222,6 +226,12 @@ class TypeBuilder {
   }
 
   // Requires the list field registered last to hold at least `n` set entries in scene data.
+  // The field just added names an asset that `check` finds (see FieldInfo::checkAsset).
+  TypeBuilder& asset(std::function<std::string(const std::string&, const std::filesystem::path&)> check) {
+    info_.fields.back().checkAsset = std::move(check);
+    return *this;
+  }
+
   TypeBuilder& atLeast(std::size_t n, std::string why) {
     info_.fields.back().minCount = n;
     info_.fields.back().minCountWhy = std::move(why);

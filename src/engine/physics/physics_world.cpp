@@ -637,10 +637,17 @@ void PhysicsWorld::deliver(const std::vector<Pair>& current) {
 
 std::optional<RayHit> PhysicsWorld::rayCast(const glm::vec3& origin, const glm::vec3& direction,
                                             float maxDistance) const {
+  return rayCast(origin, direction, maxDistance, nullptr);
+}
+
+std::optional<RayHit> PhysicsWorld::rayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                            const RigidBody* ignore) const {
   const float len = glm::length(direction);
   if (!(len > 0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
   const float reach = std::isinf(maxDistance) ? kFarRay : maxDistance;
-  auto raw = rayCastFiltered(origin, origin + direction / len * reach, RayFilter{});
+  RayFilter filter;
+  if (ignore && ignore->registered_) filter.ignore = ignore->body_.get();
+  auto raw = rayCastFiltered(origin, origin + direction / len * reach, filter);
   if (!raw) return std::nullopt;
   return raw->hit;
 }

@@ -55,6 +55,9 @@ class PhysicsWorld : public System {
   // Sees the world as the last step left it (plus components added or removed since).
   std::optional<RayHit> rayCast(const glm::vec3& origin, const glm::vec3& direction,
                                 float maxDistance = kUnbounded) const;
+  // The same, never reporting the colliders of `ignore` (a body looking out from inside itself).
+  std::optional<RayHit> rayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                const RigidBody* ignore) const;
 
   glm::vec3 gravity() const;
   void setGravity(const glm::vec3& g);

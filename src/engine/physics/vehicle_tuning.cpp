@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/assets.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -73,9 +74,6 @@ const VehicleTuning* VehicleTunings::find(const std::string& name) const {
   return it == entries_.end() ? nullptr : &it->second;
 }
 
-std::string defaultVehicleTuningPath() {
-  const char* assets = std::getenv("CURBSIDE_ASSETS");
-  return std::string(assets && *assets ? assets : "assets") + "/data/vehicles.json";
-}
+std::string defaultVehicleTuningPath() { return (assetsDir() / "data" / "vehicles.json").string(); }
 
 }  // namespace engine

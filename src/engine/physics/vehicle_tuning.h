@@ -52,7 +52,7 @@ class VehicleTunings {
   bool loaded_ = false;
 };
 
-// $CURBSIDE_ASSETS/data/vehicles.json, or assets/data/vehicles.json from the working directory.
+// data/vehicles.json in the assets folder (engine::assetsDir).
 std::string defaultVehicleTuningPath();
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #include "engine/render/render_types.h"
 
+#include "engine/core/assets.h"
 #include "engine/core/type_registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
+#include "engine/render/primitive_mesh.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace engine::render {
@@ -29,12 +31,19 @@ void registerRenderTypes(TypeRegistry& registry) {
       .field("lensShiftY", &Camera::lensShiftY);
   registry.add<MeshRenderer>("MeshRenderer")
       .field("mesh", &MeshRenderer::mesh)
+      .asset([](const std::string& mesh, const std::filesystem::path&) {
+        return mesh.empty() || isPrimitive(mesh)
+                   ? std::string()
+                   : "unknown mesh \"" + mesh + "\" (box, sphere, cylinder, capsule, plane, quad)";
+      })
       .field("color", &MeshRenderer::color)
       .field("texture", &MeshRenderer::texture)
+      .asset(checkAssetFile)
       .field("layer", &MeshRenderer::layer);
   registry.add<SpriteRenderer>("SpriteRenderer")
       .field("color", &SpriteRenderer::color)
       .field("texture", &SpriteRenderer::texture)
+      .asset(checkAssetFile)
       .field("size", &SpriteRenderer::size)
       .field("layer", &SpriteRenderer::layer)
       .field("sortingOrder", &SpriteRenderer::sortingOrder);

@@ -1,5 +1,6 @@
 #include "engine/render/texture_cache.h"
 
+#include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/render/gl.h"
 #include "engine/render/image_file.h"
@@ -12,7 +13,10 @@ unsigned TextureCache::get(const std::string& file, Log& log) {
   if (it != entries_.end()) return it->second.id;
   Entry& e = entries_[file];
   std::string error;
-  const ImageData img = loadImage(assetsDir_.empty() ? file : assetsDir_ + "/" + file, error);
+  // Scene data names textures under the assets folder; a name that leaves it opens nothing.
+  const auto path = assetFile(assetsDir_, file);
+  const ImageData img = path ? loadImage(path->string(), error) : ImageData{};
+  if (!path) error = "texture \"" + file + "\" is not a file under the assets folder";
   if (img.empty()) {
     log.write(error);
     return 0;

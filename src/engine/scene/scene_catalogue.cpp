@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/core/assets.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -28,11 +30,6 @@ std::optional<SceneEntry> SceneCatalogue::find(const std::string& name) const {
   return std::nullopt;
 }
 
-fs::path findAssetsDir() {
-  if (const char* env = std::getenv("CURBSIDE_ASSETS"); env && *env) return env;
-  std::error_code ec;
-  if (fs::is_directory("assets", ec)) return fs::absolute("assets", ec);
-  return CURBSIDE_SOURCE_ASSETS_DIR;
-}
+fs::path findAssetsDir() { return assetsDir(); }
 
 }  // namespace engine

@@ -33,7 +33,7 @@ class SceneCatalogue {
   std::vector<std::pair<SceneEntry, SceneEntry>> clashes_;
 };
 
-// The assets folder: $CURBSIDE_ASSETS, else ./assets, else the source tree's assets/ this build came from.
+// The assets folder (engine::assetsDir: one lookup for every kind of asset).
 std::filesystem::path findAssetsDir();
 
 }  // namespace engine

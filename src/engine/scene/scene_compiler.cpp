@@ -720,6 +720,12 @@ class Compiler {
         break;
       case FieldKind::String:
         if (!v.is_string()) return wrong();
+        if (f.checkAsset) {
+          if (const std::string missing = f.checkAsset(v.get_ref<const std::string&>(), assetsDir_); !missing.empty()) {
+            fail(s.origin, missing);
+            return std::nullopt;
+          }
+        }
         out.value = v.get<std::string>();
         break;
       case FieldKind::Vec3:

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_types.h"
 
+#include "engine/core/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/ui/button.h"
@@ -29,10 +30,12 @@ void registerUiTypes(TypeRegistry& registry) {
   registry.add<Image>("Image")
       .field("color", &Image::color)
       .field("texture", &Image::texture)
+      .asset(checkAssetFile)
       .field("raycastTarget", &Image::raycastTarget);
   registry.add<RawImage>("RawImage")
       .field("color", &RawImage::color)
       .field("texture", &RawImage::texture)
+      .asset(checkAssetFile)
       .field("raycastTarget", &RawImage::raycastTarget);
   registry.add<Text>("Text")
       .field("text", &Text::text)

@@ -101,6 +101,16 @@ TEST_F(AudioFixture, ListenerVolumeIsRecordedAndUnknownClipsAreLogged) {
   EXPECT_EQ(lines[lines.size() - 2], "no sound clip \"no_such_sound\"");
 }
 
+// A long headless run keeps the last sounds and a count of each clip, not every sound ever played.
+TEST_F(AudioFixture, TheRecordOfSoundsStaysBounded) {
+  AudioSource& s = source("Manager", "", false, true);
+  for (int i = 0; i < 10000; ++i) s.playOneShot("click");
+  s.playOneShot("crash");
+  EXPECT_EQ(audio->played().size(), SilentAudio::kRecordLength);
+  EXPECT_EQ(audio->played().back().clip, "crash");
+  EXPECT_EQ(audio->timesPlayed("click"), 10000);
+}
+
 TEST_F(AudioFixture, PlayOneShotIsABindableOperation) {
   source("Manager", "", false, true);
   EXPECT_TRUE(invokeOperation(*world->find("Manager"), "AudioSource", "playOneShot", std::string("level_complete")));
