@@ -44,7 +44,11 @@ std::string usage() {
     --log FILE                      also write the engine log to FILE
   curbside --screenshot FILE.png    render (window, under Xvfb on servers) and save the last frame
     --fullscreen, --size WxH        window options
-    --debug-draw                    rays drawn as lines
+    --autopilot                     the autopilot drives the level to its end (prints outcome, time left, deliveries)
+    --vehicle N                     drive vehicle N (1..8) in this run (stored as the chosen vehicle)
+    --level-time SECONDS            with --autopilot: the level clock starts at SECONDS (can every goal be reached?)
+    --debug-draw                    rays, road graph and volumes drawn as lines
+    --record FILE / --replay FILE   write / play back the seed, start scene, store values and every frame's inputs
     --stats                         frame time, CPU per phase, draw calls, allocations, peak memory
   curbside check-scenes [DIR]       validate every scene and prefab; exit 1 with the errors
   curbside --help
@@ -89,10 +93,24 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkDir = args[++i];
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
     } else if (a == "--debug-draw") {
       o.debugDraw = true;
     } else if (a == "--stats") {
       o.stats = true;
+    } else if (a == "--record" && (v = value(i, a))) {
+      o.record = *v;
+    } else if (a == "--replay" && (v = value(i, a))) {
+      o.replay = *v;
+    } else if (a == "--level-time" && (v = value(i, a))) {
+      double t = 0.0;
+      if (!parseNumber(*v, t) || !(t > 0.0) || t > 100000.0)
+        r.error = "--level-time takes seconds in (0, 100000], not \"" + *v + "\"";
+      o.levelTime = t;
+    } else if (a == "--vehicle" && (v = value(i, a))) {
+      if (!parseNumber(*v, o.vehicle) || o.vehicle < 1 || o.vehicle > 8)
+        r.error = "--vehicle takes a number from 1 to 8, not \"" + *v + "\"";
     } else if (a == "--scene" && (v = value(i, a))) {
       o.scene = *v;
     } else if (a == "--script" && (v = value(i, a))) {
@@ -124,6 +142,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       r.error = "unknown argument \"" + a + "\"";
     }
   }
+  if (r.error.empty() && !o.record.empty() && !o.replay.empty())
+    r.error = "--record and --replay cannot be used together";
   return r;
 }
 

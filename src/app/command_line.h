@@ -20,9 +20,14 @@ struct Options {
   std::optional<std::uint32_t> seed;
   std::string logFile;
   std::string screenshot;
-  bool fullscreen = false;
+  bool autopilot = false;
+  std::optional<double> levelTime;  // the level clock starts here instead of at the level's own time
+  int vehicle = 0;                  // 1..8: the stored vehicle for this run; 0 keeps the store's
   bool debugDraw = false;
   bool stats = false;
+  std::string record;
+  std::string replay;
+  bool fullscreen = false;
   int width = 1280;
   int height = 720;
 };

@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include <cstdlib>
+#include <iostream>
 
 #include "ads/ad_service.h"
 #include "ads/ads_types.h"
@@ -8,6 +9,7 @@
 #include "app/test_scene.h"
 #include "app/web_platform.h"
 #include "app/widget_test_scene.h"
+#include "autopilot/autopilot.h"
 #include "autopilot/autopilot_types.h"
 #include "cutscenes/cutscenes_types.h"
 #include "engine/anim/anim_types.h"
@@ -32,6 +34,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_types.h"
 #include "flow/flow_types.h"
+#include "flow/pref_keys.h"
 #include "flow/scene_names.h"
 #include "levelmanager/levelmanager_types.h"
 #include "levelplay/levelplay_types.h"
@@ -63,7 +66,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   autopilot::registerAutopilotTypes(registry);
 }
 
-Game::Game(const Options& options, bool headless, engine::render::Window* window)
+Game::Game(const Options& options, bool headless, engine::render::Window* window, const Recording* replay)
     : options_(options), headless_(headless) {
   registerGameTypes(registry_);
   world_ = std::make_unique<engine::World>(registry_);
@@ -73,15 +76,36 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
     world_->log().addSink([this](std::string_view l) { logFile_ << l << '\n' << std::flush; });
   }
   world_->addSystem<engine::Input>();
+  // A replay speaks first, so the keyboard, the buttons and the vehicle read what it says.
+  InputReplayer* replayer = replay ? &world_->addSystem<InputReplayer>(*replay) : nullptr;
   auto& store = world_->addSystem<engine::PrefStore>(engine::resolvePrefsPath(options_.prefs), world_->log());
   world_->provide<engine::Preferences>(store);
   store.onCommitted(flushPersistentFiles);
+  if (options_.vehicle > 0) store.setInt(flow::keys::kVehicle, options_.vehicle);
+  if (!options_.record.empty() || replay) {
+    recording_ = std::make_unique<Recording>();
+    recording_->seed = options_.seed.value_or(recording_->seed);
+    recording_->scene = options_.scene.empty() ? flow::scenes::kSplash : options_.scene;
+    for (const auto& e : store.entries()) {
+      if (e.isInt)
+        recording_->ints.push_back({e.key, e.i});
+      else
+        recording_->strings.push_back({e.key, e.s});
+    }
+  }
   auto& scenes = world_->addSystem<engine::SceneLoader>(*world_, engine::SceneCatalogue(engine::findAssetsDir()));
   world_->provide<engine::SceneSwitcher>(scenes);
   scenes.setWaitForReads(headless_);
   scenes.add("DriveTest", buildDriveTestScene);
   scenes.add("WidgetTest", buildWidgetTestScene);
   world_->addSystem<engine::PlayerControls>();
+  // After the controls, so what it decides is in them before the physics steps.
+  world_->addSystem<autopilot::Autopilot>().setOn(options_.autopilot && !replay);
+  // The recorder listens last, once everything that drives has spoken.
+  if (recording_) {
+    taps_ = std::make_unique<RecordingPointerSource>();
+    world_->addSystem<InputRecorder>(*recording_, *taps_);
+  }
   world_->addSystem<engine::PhysicsWorld>();
   // Only a debug run collects lines; behaviours draw nothing when the system is absent.
   if (options_.debugDraw) world_->addSystem<engine::DebugDraw>();
@@ -100,6 +124,11 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   auto& ui = world_->addSystem<engine::ui::UiSystem>();
   ui.setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
   if (renderer) ui.attachGl(renderer->textures());
+  if (taps_) {
+    taps_->setInner(&ui.pointerQueue());
+    ui.setPointerSource(taps_.get());
+  }
+  if (replayer) ui.setPointerSource(replayer);
   // Ads draw over the widgets; dialogs and toasts (the no-video toast among them) over the ads.
   ads::addAdService(*world_, &ui, window == nullptr);
   auto& dialogs = world_->addSystem<engine::ui::Dialogs>(ui, window == nullptr);
@@ -107,7 +136,21 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   scenes.onLoadFailed([this, &dialogs](const std::string&) { dialogs.shortToast(*world_, kCannotLoad); });
 }
 
-Game::~Game() { world_.reset(); }
+Game::~Game() {
+  if (recording_ && !options_.record.empty()) {
+    std::string error;
+    if (!finishRecording()->save(options_.record, error)) std::cerr << "curbside: " << error << "\n";
+  }
+  world_.reset();
+}
+
+const Recording* Game::finishRecording() {
+  if (!recording_) return nullptr;
+  recording_->endScene = world_->sceneName();
+  if (auto* prefs = world_->system<engine::Preferences>())
+    recording_->outcome = prefs->getString(flow::keys::kGameOver);
+  return recording_.get();
+}
 
 bool Game::loadStartScene(std::string& error) {
   auto* scenes = world_->system<engine::SceneSwitcher>();

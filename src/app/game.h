@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/replay.h"
 #include "engine/core/world.h"
 
 namespace engine::render {
@@ -19,7 +20,9 @@ void registerGameTypes(engine::TypeRegistry& registry);
 class Game {
  public:
   // With a window the renderer draws each frame; without one, widgets and dialogs still work headless.
-  Game(const Options& options, bool headless, engine::render::Window* window = nullptr);
+  // With `replay`, its frames drive the run instead of the window, scripts and the autopilot.
+  Game(const Options& options, bool headless, engine::render::Window* window = nullptr,
+       const Recording* replay = nullptr);
   ~Game();
 
   engine::World& world() { return *world_; }
@@ -28,6 +31,8 @@ class Game {
   bool loadStartScene(std::string& error);
   void frame(double realDelta) { world_->step(realDelta); }
   bool headless() const { return headless_; }
+  // The run's inputs so far, when it is recorded (--record) or replayed; the end state filled in.
+  const Recording* finishRecording();
 
  private:
   Options options_;
@@ -35,6 +40,8 @@ class Game {
   engine::TypeRegistry registry_;
   std::unique_ptr<engine::World> world_;
   std::ofstream logFile_;
+  std::unique_ptr<Recording> recording_;
+  std::unique_ptr<RecordingPointerSource> taps_;
 };
 
 }  // namespace app

@@ -1,10 +1,13 @@
 #include "app/headless_runner.h"
 
+#include <fstream>
 #include <iostream>
 
+#include "app/autopilot_run.h"
 #include "app/frame_stats.h"
 #include "app/game.h"
 #include "app/input_commands.h"
+#include "app/replay.h"
 #include "app/script_runner.h"
 #include "app/ui_commands.h"
 #include "engine/device/device.h"
@@ -17,9 +20,28 @@ namespace app {
 namespace {
 // A headless run with neither a script nor a frame count plays ten seconds, then stops.
 constexpr long kDefaultFrames = 600;
+
+// A recording holds a run's inputs; a script's set-up commands change the game directly, so a replay
+// of such a script would part from it. Say so rather than let the replay fail unexplained.
+void warnSetUpCommands(const std::string& script, std::ostream& out) {
+  std::ifstream in(script);
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) continue;
+    const std::string word = line.substr(first, line.find_first_of(" \t", first) - first);
+    if (word == "place" || word == "set" || word == "call" || word == "pref") {
+      out << "curbside: --record: " << script << ":" << n << " \"" << word
+          << "\" is a set-up command, not an input; a replay of this recording will not repeat it\n";
+      return;
+    }
+  }
+}
 }  // namespace
 
 int runHeadless(const Options& options, std::ostream& out) {
+  if (!options.replay.empty()) return runReplay(options, out);
+  if (options.autopilot && options.script.empty()) return runAutopilot(options, out);
   Game game(options, true);
   std::string error;
   if (!game.loadStartScene(error)) {
@@ -34,8 +56,10 @@ int runHeadless(const Options& options, std::ostream& out) {
     if (stats) stats->endFrame();
   };
   if (!options.script.empty()) {
+    if (!options.record.empty()) warnSetUpCommands(options.script, out);
     ScriptRunner runner(game.world(), frame);
     addInputCommands(runner);
+    addAutopilotCommands(runner);
     addUiCommands(runner, *game.world().system<engine::ui::UiSystem>());
     const int code = runner.runFile(options.script, out);
     if (options.frames) runner.runFrames(*options.frames);

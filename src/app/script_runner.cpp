@@ -315,9 +315,12 @@ void ScriptRunner::addBuiltins() {
     if (l.tokens.size() >= 5 && l.tokens[3].text == "within") limit = numberWithin(l.tokens[4], 0.0, kMaxSeconds);
     const double until = r.world().time().realTime + limit;
     while (!r.sceneMatches(l.tokens[2].text)) {
-      if (r.world().time().realTime >= until - 1e-9)
-        throw ScriptError("scene \"" + l.tokens[2].text + "\" not active within " + l.tokens.back().text +
-                          " s; found \"" + r.world().sceneName() + "\"");
+      if (r.world().time().realTime >= until - 1e-9) {
+        std::ostringstream s;
+        s << "scene \"" << l.tokens[2].text << "\" not active within " << limit << " s; found \""
+          << r.world().sceneName() << "\"";
+        throw ScriptError(s.str());
+      }
       r.frame();
     }
   });

@@ -10,9 +10,11 @@
 #include <memory>
 #include <ostream>
 
+#include "app/autopilot_run.h"
 #include "app/frame_stats.h"
 #include "app/game.h"
 #include "app/input_commands.h"
+#include "app/replay.h"
 #include "app/script_runner.h"
 #include "app/ui_commands.h"
 #include "engine/input/input.h"
@@ -160,6 +162,7 @@ int runWindow(const Options& options, std::ostream& out) {
     out << "curbside: " << error << "\n";
     return 1;
   }
+  if (!options.replay.empty()) return runReplay(options, out, window.get());
   auto session = std::make_unique<WindowSession>(options, std::move(window), out);
   if (!session->game.loadStartScene(error)) {
     out << "curbside: " << error << "\n";
@@ -170,6 +173,7 @@ int runWindow(const Options& options, std::ostream& out) {
   if (!options.script.empty()) {
     ScriptRunner runner(s.game.world(), [&] { s.frame(false); });
     addInputCommands(runner);
+    addAutopilotCommands(runner);
     addUiCommands(runner, s.ui);
     code = runner.runFile(options.script, out);
     s.frame(true);

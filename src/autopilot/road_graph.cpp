@@ -58,7 +58,7 @@ std::pair<float, float> nearestOnLane(const WorldLane& lane, const glm::vec3& p)
 }  // namespace
 
 int RoadGraph::addNode(const glm::vec3& p, float width) {
-  nodes_.push_back({p, width, {}});
+  nodes_.push_back({p, width, {}, {}});
   return static_cast<int>(nodes_.size()) - 1;
 }
 
@@ -118,7 +118,10 @@ RoadGraph RoadGraph::build(const std::vector<WorldLane>& input) {
     auto& at = cuts[i].at;
     // The parameter (segment index + fraction) grows along the lane.
     std::stable_sort(at.begin(), at.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    for (std::size_t k = 0; k + 1 < at.size(); ++k) g.link(at[k].second, at[k + 1].second);
+    for (std::size_t k = 0; k + 1 < at.size(); ++k) {
+      g.link(at[k].second, at[k + 1].second);
+      if (lanes[i].twoWay) g.nodes_[static_cast<std::size_t>(at[k + 1].second)].against.push_back(at[k].second);
+    }
   }
   for (auto [a, b] : joins) g.link(a, b);
   // Dead ends turn round into the nearest lane that starts close by.
@@ -155,57 +158,121 @@ RoadGraph RoadGraph::fromWorld(engine::World& world) {
 
 std::optional<RoadGraph::Spot> RoadGraph::nearest(const glm::vec3& p, const glm::vec3* heading) const {
   std::optional<Spot> best;
+  float bestScore = std::numeric_limits<float>::max();
+  const glm::vec2 h = heading ? flat(*heading) : glm::vec2(0.0f);
+  const float hLen = glm::length(h);
   for (std::size_t a = 0; a < nodes_.size(); ++a)
     for (int b : nodes_[a].next) {
       const glm::vec3& pa = nodes_[a].position;
       const glm::vec3& pb = nodes_[static_cast<std::size_t>(b)].position;
-      if (heading && glm::dot(flat(pb) - flat(pa), flat(*heading)) <= 0.0f) continue;
       const glm::vec3 q = glm::mix(pa, pb, project(pa, pb, p));
       const float d = glm::distance(flat(q), flat(p));
-      if (!best || d < best->distance) best = Spot{static_cast<int>(a), b, q, d};
+      // With a heading, a lane that runs the other way counts as that much farther off.
+      float score = d;
+      const glm::vec2 along = flat(pb) - flat(pa);
+      if (hLen > 1e-6f && glm::length(along) > 1e-6f)
+        score += kHeadingWeight * (1.0f - glm::dot(along, h) / (glm::length(along) * hLen));
+      if (score < bestScore) {
+        bestScore = score;
+        best = Spot{static_cast<int>(a), b, q, d};
+      }
     }
   return best;
 }
 
+float RoadGraph::turnCost(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+  const glm::vec2 in = flat(b) - flat(a), out = flat(c) - flat(b);
+  if (glm::dot(in, in) < 1e-8f || glm::dot(out, out) < 1e-8f) return 0.0f;
+  const float cosA = std::clamp(glm::dot(glm::normalize(in), glm::normalize(out)), -1.0f, 1.0f);
+  const float quarter = std::acos(cosA) / 1.5707963f;  // right angles turned
+  // A turn on the spot (a U-turn between the two sides of a road) only when nothing else leads there.
+  if (quarter > 1.6f) return kUTurnCost;
+  return kTurnCost * quarter * quarter;
+}
+
 std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const {
-  std::vector<glm::vec3> path;
+  const auto pos = [&](int n) { return nodes_[static_cast<std::size_t>(n)].position; };
   // Both spots on one edge, the goal ahead: straight there.
-  const auto& fa = nodes_[static_cast<std::size_t>(from.from)].position;
   if (from.from == to.from && from.to == to.to &&
-      glm::distance(flat(fa), flat(from.position)) <= glm::distance(flat(fa), flat(to.position)))
+      glm::distance(flat(pos(from.from)), flat(from.position)) <=
+          glm::distance(flat(pos(from.from)), flat(to.position)))
     return {from.position, to.position};
-  // Dijkstra from the end of the start edge to the start of the goal edge.
-  const std::size_t n = nodes_.size();
-  std::vector<float> dist(n, std::numeric_limits<float>::max());
-  std::vector<int> prev(n, -1);
+  // Dijkstra over edges rather than nodes, so that each turn costs what it takes to drive it.
+  struct Edge {
+    int from, to;
+    float factor;  // cost per metre
+  };
+  std::vector<Edge> edges;
+  std::vector<std::vector<int>> out(nodes_.size());
+  for (std::size_t a = 0; a < nodes_.size(); ++a) {
+    for (int b : nodes_[a].next) {
+      out[a].push_back(static_cast<int>(edges.size()));
+      edges.push_back({static_cast<int>(a), b, 1.0f});
+    }
+    for (int b : nodes_[a].against) {
+      out[a].push_back(static_cast<int>(edges.size()));
+      edges.push_back({static_cast<int>(a), b, kWrongWayFactor});
+    }
+  }
+  const float inf = std::numeric_limits<float>::max();
+  std::vector<float> dist(edges.size(), inf);
+  std::vector<int> prev(edges.size(), -1);
   using Item = std::pair<float, int>;
   std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-  const auto s = static_cast<std::size_t>(from.to);
-  dist[s] = glm::distance(from.position, nodes_[s].position);
-  open.push({dist[s], from.to});
+  for (int e : out[static_cast<std::size_t>(from.from)])
+    if (edges[static_cast<std::size_t>(e)].to == from.to) {
+      dist[static_cast<std::size_t>(e)] = glm::distance(from.position, pos(from.to));
+      open.push({dist[static_cast<std::size_t>(e)], e});
+    }
+  int bestEdge = -1;
+  float best = inf;
   while (!open.empty()) {
-    auto [d, u] = open.top();
+    auto [d, e] = open.top();
     open.pop();
-    const auto uu = static_cast<std::size_t>(u);
-    if (d > dist[uu]) continue;
-    if (u == to.from) break;
-    for (int v : nodes_[uu].next) {
-      const auto vv = static_cast<std::size_t>(v);
-      const float nd = d + glm::distance(nodes_[uu].position, nodes_[vv].position);
-      if (nd < dist[vv]) {
-        dist[vv] = nd;
-        prev[vv] = u;
-        open.push({nd, v});
+    const Edge here = edges[static_cast<std::size_t>(e)];
+    if (d > dist[static_cast<std::size_t>(e)] || d >= best) continue;
+    // The goal edge is entered at its start, or (the wrong way) at its end.
+    for (const bool wrongWay : {false, true}) {
+      const int enter = wrongWay ? to.to : to.from;
+      const auto& against = nodes_[static_cast<std::size_t>(to.to)].against;
+      if (here.to != enter || (wrongWay && std::find(against.begin(), against.end(), to.from) == against.end()))
+        continue;
+      const float total = d + turnCost(pos(here.from), pos(here.to), to.position) +
+                          glm::distance(pos(enter), to.position) * (wrongWay ? kWrongWayFactor : 1.0f);
+      if (total < best) {
+        best = total;
+        bestEdge = e;
+      }
+    }
+    for (int e2 : out[static_cast<std::size_t>(here.to)]) {
+      const Edge next = edges[static_cast<std::size_t>(e2)];
+      if (blocked(next.from, next.to) || blocked(next.to, next.from)) continue;
+      // Turns are judged against the way the route came in over the last few metres too, so two quick
+      // right angles (a U-turn across a crossing) cost what a U-turn costs.
+      auto edgeAt = [&](int id) { return edges[static_cast<std::size_t>(id)]; };
+      int back = e;
+      float came = 0.0f;
+      while (prev[static_cast<std::size_t>(back)] >= 0 && came < kTurnMemory) {
+        came += glm::distance(pos(edgeAt(back).from), pos(edgeAt(back).to));
+        back = prev[static_cast<std::size_t>(back)];
+      }
+      const float turn = std::max(turnCost(pos(here.from), pos(here.to), pos(next.to)),
+                                  turnCost(pos(edgeAt(back).from), pos(here.to), pos(next.to)));
+      const float nd = d + glm::distance(pos(next.from), pos(next.to)) * next.factor + turn;
+      if (nd < dist[static_cast<std::size_t>(e2)]) {
+        dist[static_cast<std::size_t>(e2)] = nd;
+        prev[static_cast<std::size_t>(e2)] = e;
+        open.push({nd, e2});
       }
     }
   }
-  const auto goal = static_cast<std::size_t>(to.from);
-  if (dist[goal] == std::numeric_limits<float>::max()) return path;
-  for (int v = to.from; v != -1; v = prev[static_cast<std::size_t>(v)])
-    path.push_back(nodes_[static_cast<std::size_t>(v)].position);
+  std::vector<glm::vec3> path;
+  if (bestEdge < 0) return path;
+  path.push_back(to.position);
+  for (int e = bestEdge; e != -1; e = prev[static_cast<std::size_t>(e)])
+    path.push_back(pos(edges[static_cast<std::size_t>(e)].to));
   path.push_back(from.position);
   std::reverse(path.begin(), path.end());
-  path.push_back(to.position);
   return path;
 }
 

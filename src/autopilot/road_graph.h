@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "autopilot/road_lane.h"
@@ -17,8 +18,9 @@ class RoadGraph {
  public:
   struct Node {
     glm::vec3 position{0.0f};
-    float width = 0.0f;     // of the lane the node lies on
-    std::vector<int> next;  // nodes a car may drive to from here
+    float width = 0.0f;        // of the lane the node lies on
+    std::vector<int> next;     // nodes a car may drive to from here
+    std::vector<int> against;  // ... and those it reaches driving a two-way road's lane the wrong way
   };
   // A point on the graph: on the edge from node `from` to node `to`, at `position`.
   struct Spot {
@@ -34,17 +36,32 @@ class RoadGraph {
   const std::vector<Node>& nodes() const { return nodes_; }
   bool empty() const { return nodes_.empty(); }
 
-  // The nearest point on any edge; with a heading, only edges that run within 90 degrees of it.
+  // The nearest point on any edge; with a heading, edges that run against it count as up to
+  // 2 × kHeadingWeight metres farther.
   std::optional<Spot> nearest(const glm::vec3& p, const glm::vec3* heading = nullptr) const;
+  // What a turn from a→b onto b→c costs on top of its length, in metres: a right angle a little, a turn
+  // on the spot a lot.
+  static float turnCost(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
+  static constexpr float kTurnCost = 12.0f;
+  static constexpr float kHeadingWeight = 2.0f;
+  static constexpr float kWrongWayFactor = 3.0f;  // a metre against the traffic costs this many
+  static constexpr float kUTurnCost = 400.0f;
+  static constexpr float kTurnMemory = 14.0f;  // m of the way in that a turn is judged against
+
   // The shortest drive from one spot to another, as the points to pass (start and end spots included).
   // Empty when the goal cannot be reached.
   std::vector<glm::vec3> route(const Spot& from, const Spot& to) const;
+  // A closed edge (something fixed stands across it) is never routed along; a drive may still start or
+  // end on it.
+  void setBlocked(int from, int to) { blocked_.insert({from, to}); }
+  bool blocked(int from, int to) const { return blocked_.count({from, to}) > 0; }
 
  private:
   int addNode(const glm::vec3& p, float width);
   void link(int a, int b);
 
   std::vector<Node> nodes_;
+  std::set<std::pair<int, int>> blocked_;
 };
 
 }  // namespace autopilot

@@ -42,6 +42,7 @@ std::vector<WorldLane> RoadLane::worldLanes() const {
   lanes.push_back(offsetLane(t, points, width * 0.5f, width));
   const std::vector<glm::vec3> back(points.rbegin(), points.rend());
   lanes.push_back(offsetLane(t, back, width * 0.5f, width));
+  for (auto& l : lanes) l.twoWay = true;
   return lanes;
 }
 

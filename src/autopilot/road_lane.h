@@ -9,7 +9,8 @@ namespace autopilot {
 // One directed lane in world space: the path a car follows, in the order it drives it.
 struct WorldLane {
   std::vector<glm::vec3> points;
-  float width = 0.0f;  // world units, across the lane
+  float width = 0.0f;   // world units, across the lane
+  bool twoWay = false;  // one side of a two-way road: a car may drive it the wrong way, at a cost
 };
 
 // How a town piece says where cars drive on it. `points` is the centreline in the object's local space

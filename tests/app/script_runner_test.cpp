@@ -66,6 +66,8 @@ TEST_F(Scripts, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
       {"frames 2.5\n", "expected a whole number"},
       {"seconds 1e9\n", "expected a number from 0 to 3600"},
       {"until scene \"Nowhere\" within 1e300\n", "expected a number from 0 to 3600"},
+      {"until scene \"Nowhere\"\n", "scene \"Nowhere\" not active within 60 s"},
+      {"until scene \"Nowhere\" within 0.5\n", "not active within 0.5 s"},
       {"pref int Level 3000000000\n", "expected a whole number from -2147483648 to 2147483647"},
       {"set \"World/Box\" Spinner speed 1e39\n", "expected a number from"},
       {"place \"World/Box\" 1 1e7 3\n", "expected a number from -1e+06 to 1e+06"},

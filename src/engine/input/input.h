@@ -31,6 +31,7 @@ class Input : public System {
  public:
   // --- keys ---
   bool key(const std::string& name) const { return held_.count(name) > 0; }
+  const std::set<std::string>& heldKeys() const { return held_; }
   bool keyDown(const std::string& name) const { return pressed_.count(name) > 0; }
   bool keyUp(const std::string& name) const { return released_.count(name) > 0; }
   // keyDown, but only for the first caller in the frame: one press of the back key does one thing.

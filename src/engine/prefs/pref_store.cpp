@@ -420,4 +420,10 @@ void PrefStore::setString(const std::string& key, const std::string& value) {
   set(key, std::move(v));
 }
 
+std::vector<PrefStore::Entry> PrefStore::entries() const {
+  std::vector<Entry> out;
+  for (const auto& [key, v] : values_) out.push_back({key, v.isInt, static_cast<int>(v.i), v.s});
+  return out;
+}
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/prefs/preferences.h"
@@ -48,6 +49,14 @@ class PrefStore : public Preferences {
   void setInt(const std::string& key, int value) override;
   void setString(const std::string& key, const std::string& value) override;
   bool hasKey(const std::string& key) override;
+  // Every value held, by key (for a recording of where a run started).
+  struct Entry {
+    std::string key;
+    bool isInt = true;
+    int i = 0;
+    std::string s;
+  };
+  std::vector<Entry> entries() const;
 
   // Retries sets that are waiting, every retrySeconds of real time.
   void onFrameEnd(World& world) override;

@@ -1,0 +1,663 @@
+#include "autopilot/autopilot.h"
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
+#include <limits>
+
+#include "engine/core/debug_draw.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/player_controls.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/vehicle_controller.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+namespace autopilot {
+
+namespace {
+// How the autopilot drives. These are a careful player's habits, not level data, so they live here.
+struct Style {
+  float cruiseShare = 0.95f;     // of the vehicle's top speed
+  float cruiseMax = 20.0f;       // m/s, whatever the vehicle could do
+  float brakeShare = 0.7f;       // of the vehicle's braking it plans with
+  float cornerGrip = 6.0f;       // m/s² of sideways pull it allows in a bend
+  float bendSpan = 3.0f;         // m of path over which a bend's sharpness is judged
+  float minCornerRadius = 9.0f;  // m: corners are rounded at least this wide ...
+  float cornerRoom = 1.3f;       // ... or this many times the vehicle's tightest turn
+  float curveStep = 1.0f;        // m between the points of a rounded corner
+  float bendStep = 2.0f;         // m between the places it judges
+  float lockMargin = 1.1f;       // of the steering lock a bend needs, kept in hand
+  float wideOfLine = 2.5f;       // m off the path where it slows to find it again
+  float creepSpeed = 1.5f;       // m/s while rolling the last metres onto a pad
+  float lookBase = 3.0f;         // m of steering look-ahead at a standstill ...
+  float lookGain = 0.55f;        // ... plus this many metres per m/s
+  float lookMax = 12.0f;         // m
+  float gapToTraffic = 4.0f;     // m kept clear behind whatever is ahead, beyond the vehicle's own half
+  float corridor = 1.4f;         // m either side of the vehicle's half width that counts as "ahead"
+  float offRoute = 9.0f;         // m from the path before it plans again
+  float replanSeconds = 4.0f;    // plans again this often anyway (traffic, moved pads)
+  float stuckSeconds = 2.0f;     // asking to move but not moving this long is stuck
+  float waitSeconds = 6.0f;      // waiting behind something that stays put this long is stuck too
+  float reverseSeconds = 1.5f;   // then it backs off this long
+  float rayHeight = 0.6f;        // m above a lane where obstacles are looked for
+  float walkerRoom = 2.5f;       // m round the vehicle's ends a walker must be clear of before it moves off
+  float laneProbe = 1.4f;        // m either side of a lane's centre that must be clear for it to be open
+  float probeStep = 0.35f;       // m between the rays that look
+  int probeHits = 32;            // colliders a ray looks past (pads, checkpoints, props) along a lane
+  float turnRoundAngle = 1.75f;  // rad: the way on this far round starts a turn in legs ...
+  float tightBendAngle = 0.8f;   // rad: a target this far round on full lock may be a bend too tight
+  float turnRoundDone = 0.5f;    // ... until it is within this
+  float turnRoundLeg = 2.5f;     // s of one leg at most
+  float roadShare = 0.5f;        // of a lane's width beyond its centre that is still road
+  float turnRoundRoom = 1.0f;    // m kept from a wall ahead before backing
+  int senseFrames = 3;           // frames between looks straight ahead
+  float controlSteps = 64.0f;    // the controls move in steps of 1/this
+  int lookFrames = 15;
+  int rescanFrames = 120;   // frames between walks over the whole scene (new traffic, clones)
+  int briefingFrames = 30;  // frames between taps on a briefing that stays up           // frames between looks round
+                            // for pads, traffic and walkers
+};
+constexpr Style kStyle;
+constexpr float kGravity = 9.81f;
+// Below this (m/s) the vehicle counts as standing, as its controller counts it.
+constexpr float kStandstill = 0.3f;
+// The key that hands the wheel to the autopilot and back (demo mode).
+constexpr const char* kDemoKey = "tab";
+// The levels' briefing dialog button; and the pointer the autopilot taps with (the mouse's).
+constexpr const char* kBriefingButton = "OK Button";
+constexpr int kTapPointer = 0;
+// What a volume that ends the level as a crash is tagged.
+constexpr const char* kCrashTag = "gameover";
+
+glm::vec3 flat(glm::vec3 v) {
+  v.y = 0.0f;
+  return v;
+}
+
+float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(flat(b - a)); }
+
+bool frozen(const engine::VehicleController& car) {
+  auto* body = car.gameObject().getBehaviour<engine::RigidBody>();
+  return !body || body->isKinematic;
+}
+
+// The steering lock the controller allows at this speed: full lock slowly, then as much as asks the
+// tuning's cornering grip of sideways pull.
+float lockDegrees(const engine::VehicleTuning& t, float speed) {
+  const float v2 = speed * speed;
+  if (v2 < 1e-3f) return std::max(1.0f, t.steerAngle);
+  const float limit = glm::degrees(std::atan(t.wheelbase * t.cornerGrip * kGravity / v2));
+  return std::max(1.0f, std::min(t.steerAngle, limit));
+}
+
+// The fastest this vehicle drives (the governor, or what the autopilot allows when power alone decides).
+float topSpeed(const engine::VehicleTuning& t) { return t.topSpeed > 0.0f ? t.topSpeed : kStyle.cruiseMax; }
+}  // namespace
+
+void Autopilot::setOn(bool on) {
+  if (on == on_) return;
+  on_ = on;
+  path_.clear();
+  goal_ = {};
+  lookCountdown_ = 0;
+  stuckTime_ = reverseTime_ = 0.0;
+}
+
+void Autopilot::onSceneUnload(engine::World&) {
+  // The status stays: it says where the last scene's drive ended.
+  graph_.reset();
+  path_.clear();
+  goal_ = sighted_ = {};
+  car_ = {};
+  cast_ = {};
+  traffic_.clear();
+  walkers_.clear();
+  lookCountdown_ = 0;
+}
+
+void Autopilot::onInput(engine::World& world) {
+  auto* input = world.system<engine::Input>();
+  // The demo key hands the wheel over, or takes it back.
+  if (input && input->keyDown(kDemoKey)) setOn(!on_);
+  auto* lines = world.system<engine::DebugDraw>();
+  if (!on_ && !lines) return;
+  const auto t0 = std::chrono::steady_clock::now();
+  if (on_) {
+    tapBriefing(world);
+    drive(world);
+  }
+  if (lines) {
+    if (!graph_) buildGraph(world);
+    draw(*lines);
+  }
+  spent_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Autopilot::buildGraph(engine::World& world) {
+  graph_ = std::make_unique<RoadGraph>(RoadGraph::fromWorld(world));
+  markBlockedEdges(world);
+}
+
+void Autopilot::tapBriefing(engine::World& world) {
+  // The level waits behind its briefing: tap its OK as a player would (down one frame, up the next).
+  auto* ui = world.system<engine::ui::UiSystem>();
+  if (!ui) return;
+  if (briefingUp_) {
+    ui->pointerQueue().up(kTapPointer, *briefingUp_);
+    briefingUp_.reset();
+    briefingWait_ = kStyle.briefingFrames;
+    return;
+  }
+  // The briefing holds the level's time still; while it runs, there is no briefing to look for.
+  if (world.time().timeScale > 0.0) return;
+  if (briefingWait_ > 0 && --briefingWait_ > 0) return;
+  briefingWait_ = kStyle.briefingFrames;
+  engine::GameObject* ok = world.find(kBriefingButton);
+  auto* button = ok ? ok->getBehaviour<engine::ui::Button>() : nullptr;
+  auto* rect = ok ? ok->getBehaviour<engine::ui::RectTransform>() : nullptr;
+  if (!button || !rect || !button->interactable || !button->isActiveAndEnabled()) return;
+  ui->layout(world);
+  const glm::vec2 at = rect->screenRect().centre();
+  ui->pointerQueue().down(kTapPointer, at);
+  briefingUp_ = at;
+}
+
+void Autopilot::draw(engine::DebugDraw& lines) const {
+  const glm::vec3 lift(0.0f, 0.3f, 0.0f);
+  const glm::vec4 lane(0.3f, 0.6f, 1.0f, 1.0f), closed(1.0f, 0.2f, 0.2f, 1.0f), route(0.2f, 1.0f, 0.3f, 1.0f);
+  const auto& nodes = graph_->nodes();
+  for (std::size_t a = 0; a < nodes.size(); ++a)
+    for (int b : nodes[a].next) {
+      const glm::vec3 from = nodes[a].position + lift, to = nodes[static_cast<std::size_t>(b)].position + lift;
+      const glm::vec4 color = graph_->blocked(static_cast<int>(a), b) ? closed : lane;
+      lines.line(from, to, color);
+      // An arrowhead at the end says which way the lane runs.
+      const glm::vec3 d = flat(to - from);
+      if (glm::length(d) < 1.0f) continue;
+      const glm::vec3 back = -glm::normalize(d), side(back.z, 0.0f, -back.x);
+      lines.line(to, to + (back + side * 0.5f) * 1.5f, color);
+      lines.line(to, to + (back - side * 0.5f) * 1.5f, color);
+    }
+  for (std::size_t i = 0; i + 1 < path_.size(); ++i)
+    lines.line(path_[i] + lift * 2.0f, path_[i + 1] + lift * 2.0f, route);
+  if (sighted_.object) lines.line(sighted_.position, sighted_.position + glm::vec3(0, 8, 0), route);
+}
+
+void Autopilot::rescan(engine::World& world) {
+  rescanCountdown_ = kStyle.rescanFrames;
+  cast_ = {};
+  world.visit(
+      [&](engine::GameObject& o) {
+        if (auto* v = o.getBehaviour<engine::VehicleController>())
+          cast_.vehicles.push_back(v->handle<engine::VehicleController>());
+        const std::string& tag = o.tag();
+        if (tag == "PassengerEnd")
+          cast_.drops.push_back(o.handle());
+        else if (tag == "PassengerStart")
+          cast_.picks.push_back(o.handle());
+        else if (tag == "CompletePoint" || tag == "CutSceneLvl7" || tag == "CutSceneLvl10")
+          cast_.finishes.push_back(o.handle());
+        else if (tag == "TrafficCar")
+          cast_.traffic.push_back(o.handle());
+        else if (tag == "Passengers")
+          cast_.groups.push_back(o.handle());
+        return true;
+      },
+      false);
+}
+
+void Autopilot::lookAround(engine::World& world) {
+  lookCountdown_ = kStyle.lookFrames;
+  // The scene is walked (hidden objects too) now and then; a glance only asks what of it shows.
+  if (--rescanCountdown_ <= 0 || cast_.vehicles.empty()) rescan(world);
+  auto shown = [](const std::vector<engine::ObjectRef>& from) {
+    std::vector<engine::GameObject*> out;
+    for (auto& r : from)
+      if (auto* o = r.get(); o && o->activeInHierarchy()) out.push_back(o);
+    return out;
+  };
+  const auto drops = shown(cast_.drops), picks = shown(cast_.picks), finishes = shown(cast_.finishes);
+  const auto groups = shown(cast_.groups);
+  traffic_.clear();
+  for (auto* o : shown(cast_.traffic)) traffic_.push_back(o->handle());
+  engine::VehicleController* car = nullptr;
+  for (auto& v : cast_.vehicles)
+    if (auto* c = v.get(); c && c->player && c->isActiveAndEnabled()) {
+      car = c;
+      break;
+    }
+  car_ = car ? car->handle<engine::VehicleController>() : engine::Handle<engine::VehicleController>();
+  const glm::vec3 pos = car ? car->transform().position() : glm::vec3(0.0f);
+  // What a player sees: an orange pad once a passenger is on board, else the green pads of the waiting
+  // stops, and when none is left, the finish.
+  auto nearest = [&](const std::vector<engine::GameObject*>& list) -> engine::GameObject* {
+    engine::GameObject* best = nullptr;
+    float bestD = std::numeric_limits<float>::max();
+    for (auto* o : list)
+      if (const float d = flatDistance(pos, o->transform().position()); d < bestD) {
+        bestD = d;
+        best = o;
+      }
+    return best;
+  };
+  sighted_ = {};
+  if (auto* o = nearest(drops))
+    sighted_ = {o->handle(), o->transform().position(), "destination", true};
+  else if (auto* p = nearest(picks))
+    sighted_ = {p->handle(), p->transform().position(), "pick-up", true};
+  else if (auto* f = nearest(finishes))
+    sighted_ = {f->handle(), f->transform().position(), "finish", false};
+  // Walkers on their way (boarding, or still walking round) are those that moved since the last look.
+  std::vector<Walker> seen;
+  for (auto* group : groups)
+    for (std::size_t i = 0; i < group->childCount(); ++i) {
+      engine::GameObject* w = group->child(i);
+      Walker now{w->handle(), w->transform().position(), false};
+      for (auto& before : walkers_)
+        if (before.object == now.object) now.walking = flatDistance(before.position, now.position) > 0.05f;
+      seen.push_back(now);
+    }
+  walkers_ = std::move(seen);
+}
+
+bool Autopilot::walkerClose(const engine::VehicleController& car) const {
+  const glm::vec3 pos = car.transform().position();
+  const float reach = car.currentTuning().size.z * 0.5f + kStyle.walkerRoom;
+  for (auto& w : walkers_)
+    if (auto* o = w.object.get();
+        w.walking && o && o->activeInHierarchy() && flatDistance(o->transform().position(), pos) < reach)
+      return true;
+  return false;
+}
+
+void Autopilot::drive(engine::World& world) {
+  auto* controls = world.system<engine::PlayerControls>();
+  if (!controls) return;
+  auto usable = [](const engine::ObjectRef& r) { return r && r->activeInHierarchy(); };
+  // A goal reached or a vehicle switched shows at once; the rest is looked at a few times a second.
+  if (--lookCountdown_ <= 0 || !car_ || !car_->isActiveAndEnabled() || (sighted_.object && !usable(sighted_.object)))
+    lookAround(world);
+  status_.driving = static_cast<bool>(car_);
+  if (!car_) return;
+  engine::VehicleController& car = *car_;
+  ++framesDriven_;
+  if (!graph_) buildGraph(world);
+  const glm::vec3 pos = car.transform().position();
+  status_.position = pos;
+  const Goal& goal = sighted_;
+  status_.goal = goal.kind;
+  status_.goalObject = goal.object ? goal.object->path() : "";
+  status_.goalPosition = goal.position;
+  // Boarding, alighting, the briefing or the end; or people still walking round the vehicle:
+  // hands off, and the brake only while it still rolls (pressed at a standstill it would reverse).
+  if (!goal.object || frozen(car) || (std::abs(car.speed) < 2.0f && walkerClose(car))) {
+    controls_ = {0.0f, std::abs(car.speed) > kStandstill ? 1.0f : 0.0f, 0.0f};
+    controls->set(controls_);
+    path_.clear();
+    stuckTime_ = 0.0;
+    return;
+  }
+  const double dt = world.time().delta;
+  replanTimer_ -= dt;
+  const bool goalMoved = goal.object != goal_.object || flatDistance(goal.position, goal_.position) > 1.0f;
+  if (path_.empty() || goalMoved || replanTimer_ <= 0.0) plan(world, car, goal);
+  controls_ = follow(world, car);
+  // In steps of 1/64, as a finger or a pedal would: no driver needs more, and recordings stay small.
+  auto step = [](float v) { return std::round(v * kStyle.controlSteps) / kStyle.controlSteps; };
+  const bool braking = controls_.brake > 0.0f;
+  controls_ = {step(controls_.throttle), step(controls_.brake), step(controls_.steer)};
+  // A brake pressed afresh at a standstill drives backwards: standing still needs no brake.
+  if (std::abs(car.speed) < kStandstill && !wasBraking_) controls_.brake = 0.0f;
+  wasBraking_ = braking && controls_.brake > 0.0f;
+  controls->set(controls_);
+}
+
+void Autopilot::plan(engine::World&, const engine::VehicleController& car, const Goal& goal) {
+  goal_ = goal;
+  replanTimer_ = kStyle.replanSeconds;
+  senseCountdown_ = 0;  // a new path: look along it at once
+  path_.clear();
+  progress_ = 0;
+  along_ = 0.0f;
+  const glm::vec3 pos = car.transform().position();
+  const glm::vec3 heading = flat(car.transform().forward());
+  if (graph_ && !graph_->empty()) {
+    auto from = graph_->nearest(pos, &heading);
+    // A finish is driven into: the lane that leads on toward it, not the one coming back.
+    const glm::vec3 onward = flat(goal.position - pos);
+    auto to = goal.stop ? graph_->nearest(goal.position) : graph_->nearest(goal.position, &onward);
+    if (from && to) path_ = graph_->route(*from, *to);
+  }
+  // Off the graph, or no way found on it: straight for the goal, as a player would try.
+  if (path_.empty()) path_ = {pos};
+  path_.front() = pos;
+  if (flatDistance(path_.back(), goal.position) > 0.05f) path_.push_back(goal.position);
+  // A finish is driven through, not stopped at: carry on a little beyond it.
+  if (!goal.stop && path_.size() >= 2) {
+    const glm::vec3 dir = flat(path_.back() - path_[path_.size() - 2]);
+    if (glm::length(dir) > 1e-3f) path_.push_back(path_.back() + glm::normalize(dir) * 15.0f);
+  }
+  path_ = roundCorners(path_, turnRadius(car.currentTuning()));
+  cum_.assign(1, 0.0f);
+  for (std::size_t i = 0; i + 1 < path_.size(); ++i) cum_.push_back(cum_.back() + flatDistance(path_[i], path_[i + 1]));
+  length_ = cum_.back();
+}
+
+float Autopilot::turnRadius(const engine::VehicleTuning& t) {
+  const float tightest = t.wheelbase / std::tan(std::max(t.steerAngle, 5.0f) * 3.14159265f / 180.0f);
+  return std::max(kStyle.minCornerRadius, kStyle.cornerRoom * tightest);
+}
+
+std::vector<glm::vec3> Autopilot::roundCorners(const std::vector<glm::vec3>& route, float radius) {
+  // Where lanes meet, several nodes share a place: one point each.
+  std::vector<glm::vec3> in;
+  for (const auto& p : route)
+    if (in.empty() || flatDistance(in.back(), p) > 0.05f) in.push_back(p);
+  // Each corner becomes a curve the vehicle can drive (a quadratic Bezier, close enough to an arc),
+  // cut short where the straights beside it are short.
+  if (in.size() < 3) return in;
+  std::vector<glm::vec3> out{in.front()};
+  for (std::size_t i = 1; i + 1 < in.size(); ++i) {
+    const glm::vec3 a = in[i - 1], p = in[i], c = in[i + 1];
+    const float lenIn = flatDistance(a, p), lenOut = flatDistance(p, c);
+    if (lenIn < 1e-3f || lenOut < 1e-3f) continue;
+    const glm::vec3 dIn = (p - a) / lenIn, dOut = (c - p) / lenOut;
+    const float turn =
+        std::acos(std::clamp(glm::dot(glm::normalize(flat(dIn)), glm::normalize(flat(dOut))), -1.0f, 1.0f));
+    if (turn < 0.05f) {
+      out.push_back(p);
+      continue;
+    }
+    const float cut = std::min({radius * std::tan(std::min(turn, 2.6f) * 0.5f), 0.5f * lenIn, 0.5f * lenOut});
+    const glm::vec3 from = p - dIn * cut, to = p + dOut * cut;
+    const int steps = std::max(2, static_cast<int>(cut * 2.0f / kStyle.curveStep));
+    for (int k = 0; k <= steps; ++k) {
+      const float u = static_cast<float>(k) / static_cast<float>(steps);
+      out.push_back((1 - u) * (1 - u) * from + 2 * u * (1 - u) * p + u * u * to);
+    }
+  }
+  out.push_back(in.back());
+  return out;
+}
+
+void Autopilot::markBlockedEdges(engine::World& world) {
+  auto* physics = world.system<engine::PhysicsWorld>();
+  if (!physics) return;
+  // A lane that a fixed solid (a barrier, a wall) or a crash volume stands across is closed; moving
+  // things (vehicles, walkers, traffic) carry a rigid body and are braked for instead.
+  const auto& nodes = graph_->nodes();
+  for (std::size_t a = 0; a < nodes.size(); ++a)
+    for (int b : nodes[a].next) {
+      const glm::vec3 pa = nodes[a].position, pb = nodes[static_cast<std::size_t>(b)].position;
+      const glm::vec3 along = flat(pb - pa);
+      const float len = glm::length(along);
+      if (len < 0.1f) continue;
+      const glm::vec3 side = glm::normalize(glm::vec3(along.z, 0.0f, -along.x));
+      bool closed = false;
+      // Rays a hand apart across the widest vehicle's width: a cone is narrow.
+      for (float offset = -kStyle.laneProbe; offset <= kStyle.laneProbe + 1e-3f; offset += kStyle.probeStep) {
+        glm::vec3 from = pa + side * offset + glm::vec3(0, kStyle.rayHeight, 0);
+        const glm::vec3 to = pb + side * offset + glm::vec3(0, kStyle.rayHeight, 0);
+        for (int guard = 0; guard < kStyle.probeHits && !closed; ++guard) {
+          engine::PhysicsWorld::RayFilter filter;
+          auto hit = physics->rayCastFiltered(from, to, filter);
+          if (!hit) break;
+          const engine::GameObject* o = hit->hit.object;
+          const bool trigger = hit->hit.collider && hit->hit.collider->isTrigger;
+          // A volume that ends the level (sparks across the road) closes the lane as a wall would.
+          if (!o || (trigger ? o->compareTag(kCrashTag) : !o->getBehaviour<engine::RigidBody>())) {
+            closed = true;
+            break;
+          }
+          from = hit->hit.point + glm::normalize(to - from) * 0.05f;
+        }
+        if (closed) break;
+      }
+      if (closed) graph_->setBlocked(static_cast<int>(a), b);
+    }
+}
+
+float Autopilot::obstacleDistance(engine::World& world, const engine::VehicleController& car, float range) const {
+  const engine::VehicleTuning& t = car.currentTuning();
+  const glm::vec3 pos = car.transform().position();
+  const glm::vec3 fwd = glm::normalize(flat(car.transform().forward()));
+  const glm::vec3 right(fwd.z, 0.0f, -fwd.x);
+  const float half = t.size.x * 0.5f + kStyle.corridor;
+  float nearest = std::numeric_limits<float>::max();
+  // Traffic: any car in the corridor ahead, along the way the vehicle is going.
+  for (auto& ref : traffic_) {
+    engine::GameObject* o = ref.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    const glm::vec3 d = flat(o->transform().position() - pos);
+    const float ahead = glm::dot(d, fwd);
+    if (ahead <= 0.0f || ahead > range) continue;
+    // Measured against the planned path too, so a car round the bend counts and one beside it does not.
+    float offPath = std::abs(glm::dot(d, right));
+    for (std::size_t i = progress_; i + 1 < path_.size() && i < progress_ + 6; ++i) {
+      const glm::vec3 a = path_[i], b = path_[i + 1];
+      const glm::vec3 ab = flat(b - a);
+      const float l2 = glm::dot(ab, ab);
+      const float s = l2 > 1e-6f ? std::clamp(glm::dot(flat(o->transform().position() - a), ab) / l2, 0.0f, 1.0f) : 0;
+      offPath = std::min(offPath, flatDistance(a + ab * s, o->transform().position()));
+    }
+    if (offPath < half) nearest = std::min(nearest, ahead);
+  }
+  // Anything solid straight ahead at bumper height (walkers, barriers, a wall).
+  if (auto* physics = world.system<engine::PhysicsWorld>()) {
+    const glm::vec3 nose = pos + fwd * (t.size.z * 0.5f + 0.2f) + glm::vec3(0, kStyle.rayHeight, 0);
+    engine::PhysicsWorld::RayFilter filter;
+    filter.solidOnly = true;
+    if (auto* body = car.gameObject().getBehaviour<engine::RigidBody>()) filter.ignore = body->bulletBody();
+    for (float offset : {-0.5f, 0.5f}) {
+      const glm::vec3 from = nose + right * (offset * t.size.x);
+      if (auto hit = physics->rayCastFiltered(from, from + fwd * range, filter))
+        nearest = std::min(nearest, hit->hit.distance + t.size.z * 0.5f);
+    }
+  }
+  return nearest;
+}
+
+// The point `distance` metres on along the path from the vehicle's place on it, and the direction there.
+glm::vec3 Autopilot::pointAhead(float distance, glm::vec3* direction) const {
+  if (path_.size() < 2) {
+    if (direction) *direction = glm::vec3(0, 0, 1);
+    return path_.empty() ? glm::vec3(0.0f) : path_.back();
+  }
+  const float at = std::clamp(along_ + distance, 0.0f, length_);
+  // cum_[i] is the distance along the path to point i.
+  auto it = std::upper_bound(cum_.begin(), cum_.end(), at);
+  std::size_t i = it == cum_.begin() ? 0 : static_cast<std::size_t>(it - cum_.begin()) - 1;
+  i = std::min(i, path_.size() - 2);
+  const float seg = cum_[i + 1] - cum_[i];
+  const glm::vec3 d = flat(path_[i + 1] - path_[i]);
+  if (direction) *direction = glm::length(d) > 1e-4f ? glm::normalize(d) : glm::vec3(0, 0, 1);
+  return path_[i] + (path_[i + 1] - path_[i]) * (seg > 1e-4f ? std::clamp((at - cum_[i]) / seg, 0.0f, 1.0f) : 1.0f);
+}
+
+float Autopilot::pathSpeedLimit(const engine::VehicleTuning& t, float speed, float decel) const {
+  float limit = std::numeric_limits<float>::max();
+  // Bends ahead, seen as how fast the path turns: slow enough now to take each at its own speed.
+  const float horizon = speed * speed / (2.0f * decel) + 2.0f * kStyle.bendSpan;
+  for (float s = 0.0f; s < horizon && along_ + s < length_; s += kStyle.bendStep) {
+    glm::vec3 a, b;
+    pointAhead(s, &a);
+    pointAhead(s + kStyle.bendSpan, &b);
+    const float turn = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
+    if (turn < 0.05f) continue;
+    const float radius = kStyle.bendSpan / turn;
+    float vBend = std::sqrt(kStyle.cornerGrip * radius);
+    // The lock narrows with speed: no faster than the speed at which this vehicle can still turn so tight.
+    const float needed = std::atan(t.wheelbase / radius) * kStyle.lockMargin;
+    if (needed >= glm::radians(t.steerAngle))
+      vBend = kStyle.creepSpeed;
+    else
+      vBend = std::min(vBend, std::sqrt(t.wheelbase * t.cornerGrip * kGravity / std::tan(needed)));
+    vBend = std::max(kStyle.creepSpeed, vBend);
+    limit = std::min(limit, std::sqrt(vBend * vBend + 2.0f * decel * s));
+  }
+  // A pad: come to rest on its centre.
+  if (goal_.stop) {
+    const float remaining = length_ - along_;
+    const float vStop = std::sqrt(2.0f * decel * std::max(0.0f, remaining - 0.3f));
+    limit = std::min(limit, remaining > 0.5f ? std::max(vStop, kStyle.creepSpeed) : 0.0f);
+  }
+  return limit;
+}
+
+std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world, const engine::VehicleController& car,
+                                                            float alpha, float steer) {
+  // The way on lies behind (a dead end, a U-turn across a crossing): turn round in legs, forward on
+  // full lock toward it, back on the opposite lock, until the nose points the right way.
+  const float v = car.speed;
+  // A leg ends before the vehicle's end leaves the road (seen from the lanes) or meets a wall.
+  auto offRoad = [&](float ahead) {
+    const glm::vec3 end = car.transform().position() + flat(car.transform().forward()) * ahead;
+    auto spot = graph_ ? graph_->nearest(end) : std::nullopt;
+    if (!spot) return false;
+    const float width = graph_->nodes()[static_cast<std::size_t>(spot->from)].width;
+    return spot->distance > width * kStyle.roadShare;
+  };
+  const engine::VehicleTuning& tuning = car.currentTuning();
+  if (turning_ == 0 && std::abs(alpha) > kStyle.turnRoundAngle && std::abs(v) < 2.0f * kStyle.creepSpeed) {
+    turning_ = 1;
+    turnSide_ = alpha > 0.0f ? 1.0f : -1.0f;
+    legTime_ = 0.0;
+  }
+  // A bend too tight for this vehicle, on full lock and about to run off the road: back up first.
+  if (turning_ == 0 && std::abs(steer) > 0.99f && std::abs(alpha) > kStyle.tightBendAngle &&
+      std::abs(v) < 2.0f * kStyle.creepSpeed && offRoad(tuning.size.z * 0.5f + kStyle.turnRoundRoom)) {
+    turning_ = -1;
+    turnSide_ = alpha > 0.0f ? 1.0f : -1.0f;
+    legTime_ = 0.0;
+  }
+  if (turning_ == 0) return std::nullopt;
+  if (std::abs(alpha) < kStyle.turnRoundDone) {
+    turning_ = 0;
+    return std::nullopt;
+  }
+  const engine::VehicleTuning& t = car.currentTuning();
+  legTime_ += world.time().delta;
+  if (turning_ > 0) {
+    const bool wallAhead = obstacleDistance(world, car, t.size.z) < t.size.z * 0.5f + kStyle.turnRoundRoom;
+    if (legTime_ > kStyle.turnRoundLeg || wallAhead || offRoad(t.size.z * 0.5f)) {
+      turning_ = -1;
+      legTime_ = 0.0;
+    }
+    const bool slow = std::abs(v) < kStyle.creepSpeed;
+    return engine::VehicleControls{slow ? 0.6f : 0.0f, slow ? 0.0f : 0.5f, turnSide_};
+  }
+  if (legTime_ > kStyle.turnRoundLeg * 0.8f || offRoad(-t.size.z * 0.5f)) {
+    turning_ = 1;
+    legTime_ = 0.0;
+  }
+  return engine::VehicleControls{-0.6f, 0.0f, -turnSide_};
+}
+
+engine::VehicleControls Autopilot::follow(engine::World& world, const engine::VehicleController& car) {
+  const engine::VehicleTuning& t = car.currentTuning();
+  const double dt = world.time().delta;
+  const glm::vec3 pos = car.transform().position();
+  const glm::vec3 fwd = glm::normalize(flat(car.transform().forward()));
+  const glm::vec3 right(fwd.z, 0.0f, -fwd.x);
+  const float v = car.speed;
+
+  if (reverseTime_ > 0.0 && turning_ == 0) {
+    reverseTime_ -= dt;
+    if (reverseTime_ <= 0.0) path_.clear();  // plan afresh from where it backed off to
+    return {-1.0f, 0.0f, reverseSteer_};
+  }
+
+  // Where along the path the vehicle is: the nearest point of the next few segments.
+  float best = std::numeric_limits<float>::max();
+  std::size_t bestSeg = progress_;
+  for (std::size_t i = progress_; i + 1 < path_.size() && i < progress_ + 8; ++i) {
+    const glm::vec3 ab = flat(path_[i + 1] - path_[i]);
+    const float l2 = glm::dot(ab, ab);
+    const float s = l2 > 1e-6f ? std::clamp(glm::dot(flat(pos - path_[i]), ab) / l2, 0.0f, 1.0f) : 1.0f;
+    const float d = flatDistance(path_[i] + ab * s, pos);
+    if (d < best) {
+      best = d;
+      bestSeg = i;
+    }
+  }
+  progress_ = bestSeg;
+  along_ = progress_ < cum_.size() ? cum_[progress_] : length_;
+  if (progress_ + 1 < path_.size()) {
+    const glm::vec3 ab = flat(path_[progress_ + 1] - path_[progress_]);
+    const float l2 = glm::dot(ab, ab);
+    if (l2 > 1e-6f) along_ += std::clamp(glm::dot(flat(pos - path_[progress_]), ab) / l2, 0.0f, 1.0f) * std::sqrt(l2);
+  }
+  if (best > kStyle.offRoute) replanTimer_ = 0.0;
+
+  // Pure pursuit: steer along the arc that meets the path one look-ahead distance on.
+  const float look = std::clamp(kStyle.lookBase + kStyle.lookGain * std::abs(v), kStyle.lookBase, kStyle.lookMax);
+  const glm::vec3 target = pointAhead(look, nullptr);
+  const glm::vec3 toTarget = flat(target - pos);
+  const float lx = glm::dot(toTarget, right), lz = glm::dot(toTarget, fwd);
+  const float dist = std::max(glm::length(toTarget), 0.5f);
+  const float alpha = std::atan2(lx, lz);
+  const float wheel = std::atan(2.0f * t.wheelbase * std::sin(alpha) / dist) * 180.0f / 3.14159265f;
+  float steer = std::clamp(wheel / lockDegrees(t, v), -1.0f, 1.0f);
+  if (auto turn = turnRound(world, car, alpha, steer)) return *turn;
+
+  // Speed: the slowest of cruising, the bends and the pad ahead, and whatever is in the way.
+  const float decel = kStyle.brakeShare * t.braking;
+  const float range = v * v / (2.0f * decel) + kStyle.gapToTraffic + t.size.z + 4.0f;
+  // The road and what is on it are looked at a few times a second, as a driver glances, and kept in between.
+  if (--senseCountdown_ <= 0) {
+    senseCountdown_ = kStyle.senseFrames;
+    ahead_ = obstacleDistance(world, car, range);
+    pathLimit_ = pathSpeedLimit(t, v, decel);
+  }
+  const float ahead = ahead_;
+  float wanted = std::min(kStyle.cruiseShare * topSpeed(t), kStyle.cruiseMax);
+  wanted = std::min(wanted, pathLimit_);
+  // Wheels at full lock or well off the line: slow down until it is back on it.
+  if (std::abs(steer) > 0.95f || best > kStyle.wideOfLine) wanted = std::min(wanted, 2.0f * kStyle.creepSpeed);
+  if (std::abs(alpha) > 1.2f) wanted = std::min(wanted, kStyle.creepSpeed * 2.0f);  // the goal is behind
+
+  if (ahead < range) {
+    const float room = ahead - t.size.z * 0.5f - kStyle.gapToTraffic;
+    wanted = std::min(wanted, room > 0.0f ? std::sqrt(2.0f * decel * room) : 0.0f);
+  }
+
+  engine::VehicleControls c;
+  c.steer = steer;
+  const float err = wanted - v;
+  if (wanted <= 0.01f) {
+    c.brake = 1.0f;
+  } else if (err > 0.0f) {
+    c.throttle = std::clamp(0.25f + 0.5f * err, 0.0f, 1.0f);
+  } else if (err < -0.5f) {
+    c.brake = std::clamp(-0.4f * err, 0.0f, 1.0f);
+  }
+
+  // Asking to go and going nowhere (a kerb, a wall, a knocked-over prop): back off and try again.
+  // Held up by something ahead that does not move off either counts too, only later.
+  const bool heldUp = ahead < range && wanted < kStyle.creepSpeed;
+  if (std::abs(v) < 0.4f && (c.throttle > 0.2f || heldUp))
+    stuckTime_ += dt;
+  else
+    stuckTime_ = 0.0;
+  if (stuckTime_ > (heldUp ? kStyle.waitSeconds : kStyle.stuckSeconds)) {
+    stuckTime_ = 0.0;
+    reverseTime_ = kStyle.reverseSeconds;
+    reverseSteer_ = -steer;
+    ++status_.stuckCount;
+    status_.lastStuckAt = pos;
+  }
+  return c;
+}
+
+}  // namespace autopilot

@@ -1,0 +1,125 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "autopilot/road_graph.h"
+#include "engine/core/handle.h"
+#include "engine/core/system.h"
+#include "engine/physics/vehicle_controls.h"
+#include "engine/physics/vehicle_tuning.h"
+
+namespace engine {
+class DebugDraw;
+class GameObject;
+class VehicleController;
+}  // namespace engine
+
+namespace autopilot {
+
+// Drives the player's vehicle through a level as a good player would: it looks at what a player sees
+// (the active pick-up and destination pads, the finish, traffic and obstacles ahead), plans on the road
+// graph and fills the same VehicleControls the keyboard and the touch buttons fill; the briefing's OK it
+// taps like a finger. Nothing else. Tab hands the wheel over and takes it back (demo mode).
+class Autopilot : public engine::System {
+ public:
+  // Where the autopilot is headed and how it fares, for reports and the debug drawing.
+  struct Status {
+    bool driving = false;  // a player vehicle was found and is under control
+    glm::vec3 position{0.0f};
+    std::string goal;  // "pick-up", "destination", "finish" or "" when nothing is left to reach
+    std::string goalObject;
+    glm::vec3 goalPosition{0.0f};
+    int stuckCount = 0;
+    glm::vec3 lastStuckAt{0.0f};
+  };
+
+  bool on() const { return on_; }
+  void setOn(bool on);
+
+  void onInput(engine::World& world) override;
+  void onSceneUnload(engine::World&) override;
+
+  const Status& status() const { return status_; }
+  const RoadGraph* graph() const { return graph_.get(); }
+  const std::vector<glm::vec3>& path() const { return path_; }
+  const engine::VehicleControls& lastControls() const { return controls_; }
+  // Wall-clock seconds spent deciding, over all frames (for the cost figure; never fed back into play).
+  double secondsSpent() const { return spent_; }
+  long framesDriven() const { return framesDriven_; }
+
+ private:
+  struct Goal {
+    engine::ObjectRef object;
+    glm::vec3 position{0.0f};
+    const char* kind = "";
+    bool stop = true;  // park on it, or drive through
+  };
+
+  void drive(engine::World& world);
+  void buildGraph(engine::World& world);
+  void tapBriefing(engine::World& world);
+  // With --debug-draw: the lanes (closed ones red), the way planned and the goal.
+  void draw(engine::DebugDraw& lines) const;
+  // What a player takes in at a glance; looked at a few times a second, not every frame.
+  void lookAround(engine::World& world);
+  void rescan(engine::World& world);
+  bool walkerClose(const engine::VehicleController& car) const;
+  Goal sighted_;
+  void plan(engine::World& world, const engine::VehicleController& car, const Goal& goal);
+  void markBlockedEdges(engine::World& world);
+  engine::VehicleControls follow(engine::World& world, const engine::VehicleController& car);
+  std::optional<engine::VehicleControls> turnRound(engine::World& world, const engine::VehicleController& car,
+                                                   float alpha, float steer);
+  float obstacleDistance(engine::World& world, const engine::VehicleController& car, float range) const;
+  float pathSpeedLimit(const engine::VehicleTuning& t, float speed, float decel) const;
+  glm::vec3 pointAhead(float distance, glm::vec3* direction) const;
+  static float turnRadius(const engine::VehicleTuning& t);
+  static std::vector<glm::vec3> roundCorners(const std::vector<glm::vec3>& in, float radius);
+
+  bool on_ = false;
+  engine::Handle<engine::VehicleController> car_;
+  std::vector<engine::ObjectRef> traffic_;
+  struct Walker {
+    engine::ObjectRef object;
+    glm::vec3 position{0.0f};
+    bool walking = false;
+  };
+  std::vector<Walker> walkers_;
+  int lookCountdown_ = 0;
+  // Everything in the scene the autopilot may look at, shown or hidden.
+  struct Cast {
+    std::vector<engine::Handle<engine::VehicleController>> vehicles;
+    std::vector<engine::ObjectRef> drops, picks, finishes, traffic, groups;
+  };
+  Cast cast_;
+  int rescanCountdown_ = 0;
+  std::optional<glm::vec2> briefingUp_;
+  int briefingWait_ = 0;
+  std::unique_ptr<RoadGraph> graph_;
+  std::vector<glm::vec3> path_;
+  std::size_t progress_ = 0;  // the path segment the vehicle is on
+  float along_ = 0.0f;        // distance along the path to the vehicle's nearest point
+  float length_ = 0.0f;       // of the whole path
+  std::vector<float> cum_;    // distance along the path to each of its points
+  Goal goal_;
+  double replanTimer_ = 0.0;
+  int senseCountdown_ = 0;
+  bool wasBraking_ = false;
+  float ahead_ = 0.0f;
+  float pathLimit_ = 0.0f;
+  int turning_ = 0;  // 1 forward leg, -1 backing leg of a turn round
+  float turnSide_ = 1.0f;
+  double legTime_ = 0.0;
+  double stuckTime_ = 0.0;
+  double reverseTime_ = 0.0;
+  float reverseSteer_ = 0.0f;
+  Status status_;
+  engine::VehicleControls controls_;
+  double spent_ = 0.0;
+  long framesDriven_ = 0;
+};
+
+}  // namespace autopilot
