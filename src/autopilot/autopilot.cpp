@@ -159,8 +159,9 @@ void Autopilot::tapBriefing(engine::World& world) {
     briefingWait_ = kStyle.briefingFrames;
     return;
   }
-  // The briefing holds the level's time still; while it runs, there is no briefing to look for.
-  if (world.time().timeScale > 0.0) return;
+  // The briefing holds the level's time still, or at an opening cut-scene's slow motion; at full speed
+  // there is no briefing to look for.
+  if (world.time().timeScale >= 1.0) return;
   if (briefingWait_ > 0 && --briefingWait_ > 0) return;
   briefingWait_ = kStyle.briefingFrames;
   engine::GameObject* ok = world.find(kBriefingButton);
