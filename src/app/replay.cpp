@@ -3,8 +3,9 @@
 #include <SDL.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iomanip>
 #include <nlohmann/json.hpp>
@@ -49,10 +50,15 @@ engine::ui::PointerPhase phaseOf(const std::string& s) {
 }
 
 // The shortest text that reads back as the same float.
+// (Fewest digits first; nine always do. The browser build's library has no floating-point to_chars.)
 std::string num(float v) {
+  if (!std::isfinite(v)) return "0";
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : "0";
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  return buf;
 }
 
 // One frame as a line, holding only what changed since the frame before (taps are never carried over).
@@ -262,17 +268,20 @@ void InputReplayer::onInput(engine::World& world) {
       in->setPointer(f.pointer.x, f.pointer.y, f.pointerHeld);
     else if (f.pointer != applied_.pointer)
       in->movePointer(f.pointer.x, f.pointer.y);
-    for (auto& [id, p] : applied_.touches) {
+    // Plain names, not structured bindings: clang 14 cannot capture those in the lambdas.
+    for (auto& touch : applied_.touches) {
+      const auto id = touch.first;
       auto now = std::find_if(f.touches.begin(), f.touches.end(), [&](auto& t) { return t.first == id; });
-      if (now == f.touches.end()) in->touchEnd(id, p);
+      if (now == f.touches.end()) in->touchEnd(id, touch.second);
     }
-    for (auto& [id, p] : f.touches) {
+    for (auto& touch : f.touches) {
+      const auto id = touch.first;
       auto before =
           std::find_if(applied_.touches.begin(), applied_.touches.end(), [&](auto& t) { return t.first == id; });
       if (before == applied_.touches.end())
-        in->touchBegin(id, p);
-      else if (before->second != p)
-        in->touchMove(id, p);
+        in->touchBegin(id, touch.second);
+      else if (before->second != touch.second)
+        in->touchMove(id, touch.second);
     }
   }
   if (auto* controls = world.system<engine::PlayerControls>()) controls->set(f.controls);
