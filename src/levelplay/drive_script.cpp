@@ -89,6 +89,9 @@ void DriveScript::pickDone() {
   setCameraYaw(kDriveYaw);
 }
 
+// Two writes on purpose, as the game's rules give them: reset, then the service side, in one frame, so the
+// net yaw is 110 and the view stays on the door while the passenger alights; WaitAndGeneratePassenger
+// turns it back when the vehicle is released.
 void DriveScript::dropDone() {
   setCameraYaw(kDriveYaw);
   setCameraYaw(kServiceYaw);
