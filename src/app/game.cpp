@@ -36,6 +36,7 @@
 #include "flow/flow_types.h"
 #include "flow/pref_keys.h"
 #include "flow/scene_names.h"
+#include "flow/sound_volumes.h"
 #include "levelmanager/levelmanager_types.h"
 #include "levelplay/levelplay_types.h"
 #include "traffic/traffic_types.h"
@@ -118,6 +119,7 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
     world_->provide<engine::AudioSystem>(world_->addSystem<engine::MixerAudio>(world_->log()));
     world_->addSystem<engine::Device>(world_->log(), world_->random(), engine::sdlDevicePlatform());
   }
+  flow::applySoundVolumes(*world_);
   // Drawing order: the world, then the widgets over it, then ads, then dialogs and toasts over everything.
   engine::render::Renderer* renderer = nullptr;
   if (window) renderer = &world_->addSystem<engine::render::Renderer>(*window, assetsDir());
