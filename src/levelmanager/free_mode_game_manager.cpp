@@ -61,6 +61,7 @@ void FreeModeGameManager::start() {
 
 void FreeModeGameManager::update() {
   if (modcheck) TimeCalcultion();
+  lowTime = mytime <= lowTimeSeconds;
   showClock();
 }
 
