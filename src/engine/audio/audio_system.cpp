@@ -6,12 +6,28 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 
 namespace engine {
 
 void AudioSystem::setListenerVolume(float v) {
   listenerVolume_ = std::clamp(v, 0.0f, 1.0f);
   applyListenerVolume();
+}
+
+void AudioSystem::setMasterVolume(float v) {
+  masterVolume_ = std::clamp(v, 0.0f, 1.0f);
+  applyListenerVolume();
+}
+
+void AudioSystem::setMuted(bool on) {
+  if (muted_ == on) return;
+  muted_ = on;
+  applyListenerVolume();
+}
+
+void AudioSystem::onInput(World& world) {
+  if (const auto* input = world.system<Input>()) setMuted(!input->focused());
 }
 
 std::string defaultSoundsDir() { return (assetsDir() / "sounds").string(); }

@@ -30,15 +30,29 @@ class AudioSystem : public System {
   virtual bool playing(VoiceId voice) const = 0;
   virtual void setVolume(VoiceId voice, float volume) = 0;
 
-  // The global listener volume, 0..1, over every voice.
+  // The global listener volume, 0..1, over every voice (what the game pauses and resumes with).
   void setListenerVolume(float v);
   float listenerVolume() const { return listenerVolume_; }
+  // The player's own volume, 0..1, over the listener volume, so pausing and resuming keep it.
+  void setMasterVolume(float v);
+  float masterVolume() const { return masterVolume_; }
+  // Silent while the window has lost focus or the app is in the background; the volumes are kept.
+  bool muted() const { return muted_; }
+  void setMuted(bool on);
+  // What the device plays at: listener × master, 0 while muted.
+  float outputVolume() const { return muted_ ? 0.0f : listenerVolume_ * masterVolume_; }
+
+  // Follows the input's focus: mutes when it is lost, sounds again when it comes back.
+  void onInput(World& world) override;
 
  protected:
+  // Called whenever outputVolume() may have changed.
   virtual void applyListenerVolume() {}
 
  private:
   float listenerVolume_ = 1.0f;
+  float masterVolume_ = 1.0f;
+  bool muted_ = false;
 };
 
 // The folder of the game's sounds: sounds/ in the assets folder (engine::assetsDir).

@@ -86,7 +86,7 @@ void MixerAudio::setVolume(VoiceId voice, float volume) {
 }
 
 void MixerAudio::applyListenerVolume() {
-  if (open_) Mix_MasterVolume(mixVolume(listenerVolume()));
+  if (open_) Mix_MasterVolume(mixVolume(outputVolume()));
 }
 
 }  // namespace engine

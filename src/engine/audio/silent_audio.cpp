@@ -59,6 +59,7 @@ bool SilentAudio::playing(VoiceId voice) const {
 void SilentAudio::setVolume(VoiceId, float) {}
 
 void SilentAudio::onInput(World& world) {
+  AudioSystem::onInput(world);
   now_ = world.time().realTime;
   std::erase_if(voices_, [&](const auto& v) { return now_ >= v.second.endsAt; });
 }
