@@ -21,7 +21,7 @@ void addInputCommands(ScriptRunner& runner) {
     ScriptRunner::need(l, 4, "expect volume OP VALUE");
     ScriptRunner::checkOp(l.tokens[2].text);
     auto* audio = r.world().system<engine::AudioSystem>();
-    const double found = audio ? audio->outputVolume() : 1.0;
+    const double found = !audio ? 1.0 : audio->suspended() ? 0.0 : audio->listenerVolume();
     if (!ScriptRunner::compare(found, l.tokens[2].text, ScriptRunner::number(l.tokens[3])))
       throw ScriptError("expected the volume " + l.tokens[2].text + " " + l.tokens[3].text + "; it is " +
                         std::to_string(found));
