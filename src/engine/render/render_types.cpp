@@ -28,7 +28,8 @@ void registerRenderTypes(TypeRegistry& registry) {
       .field("fogStart", &Camera::fogStart)
       .field("fogEnd", &Camera::fogEnd)
       .field("lensShiftX", &Camera::lensShiftX)
-      .field("lensShiftY", &Camera::lensShiftY);
+      .field("lensShiftY", &Camera::lensShiftY)
+      .field("minDrawSize", &Camera::minDrawSize);
   registry.add<MeshRenderer>("MeshRenderer")
       .field("mesh", &MeshRenderer::mesh)
       .asset([](const std::string& mesh, const std::filesystem::path&) {

@@ -358,6 +358,7 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
     glm::vec3 lo, hi;
     transformBounds(model, g.min, g.max, lo, hi);
     if (!frustum.overlaps(lo, hi)) continue;
+    if (std::max(hi.x - lo.x, hi.z - lo.z) < cam.minDrawSize) continue;
     if (m->mesh != boundMesh) {
       glBindVertexArray(g.vao);
       boundMesh = m->mesh;
