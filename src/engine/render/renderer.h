@@ -8,6 +8,8 @@
 
 #include "engine/core/system.h"
 #include "engine/core/world.h"
+#include "engine/render/decal_pass.h"
+#include "engine/render/sky_pass.h"
 #include "engine/render/texture_cache.h"
 
 namespace engine {
@@ -44,6 +46,7 @@ class Renderer : public System {
   void leave(SpriteRenderer& s);
   void leave(ParticleEffect& e);
   void leave(DirectionalLight& l);
+  DecalPass& decals() { return decals_; }
   // Of the last frame drawn.
   int drawCalls() const { return drawCalls_; }
   std::uint64_t triangles() const { return triangles_; }
@@ -57,7 +60,6 @@ class Renderer : public System {
   struct Program {
     unsigned id = 0;
     int mvp = -1, model = -1, normalMat = -1, color = -1, tex = -1, hasTex = -1;
-    int lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fogRange = -1, fogOn = -1, camPos = -1;
   };
   void createGl(Log& log);
   void destroyGl();
@@ -78,6 +80,8 @@ class Renderer : public System {
   std::vector<SpriteRenderer*> sprites_;
   std::vector<ParticleEffect*> effects_;
   std::vector<DirectionalLight*> lights_;
+  SkyPass sky_;
+  DecalPass decals_;
   // Per camera, rebuilt in place: the sprites and effects it draws this frame.
   std::vector<SpriteRenderer*> drawnSprites_;
   std::vector<ParticleEffect*> drawnEffects_;
