@@ -1,5 +1,6 @@
 #include "levelmanager/levelmanager_types.h"
 
+#include "levelmanager/clock_warning.h"
 #include "levelmanager/free_mode_game_manager.h"
 #include "levelmanager/level_shortcuts.h"
 
@@ -12,6 +13,8 @@ void registerLevelManagerTypes(engine::TypeRegistry& registry) {
       .field("mytime", &M::mytime)
       .field("totalTime", &M::totalTime)
       .field("cameraPosition", &M::cameraPosition)
+      .field("cameraDistances", &M::cameraDistances)
+      .field("cameraHeights", &M::cameraHeights)
       .field("timeRemaning", &M::timeRemaning)
       .field("click", &M::click)
       .field("mAudioSource1", &M::mAudioSource1)
@@ -32,6 +35,8 @@ void registerLevelManagerTypes(engine::TypeRegistry& registry) {
       .field("levelCompleteClip", &M::levelCompleteClip)
       .field("CrashClip", &M::CrashClip)
       .field("CarHorn", &M::CarHorn)
+      .field("lowTimeSeconds", &M::lowTimeSeconds)
+      .field("lowTime", &M::lowTime)
       .op("objectiveok", &M::objectiveok)
       .op("pauseFunction", &M::pauseFunction)
       .op("resumeFunction", &M::resumeFunction)
@@ -51,6 +56,9 @@ void registerLevelManagerTypes(engine::TypeRegistry& registry) {
       .op("playCrashSound", &M::playCrashSound)
       .op("GameOverActive", &M::GameOverActive)
       .op("CompleteWait", &M::CompleteWait);
+  registry.add<ClockWarning>("ClockWarning")
+      .field("warnColor", &ClockWarning::warnColor)
+      .field("red", &ClockWarning::red);
   registry.add<LevelShortcuts>("LevelShortcuts").field("manager", &LevelShortcuts::manager);
 }
 

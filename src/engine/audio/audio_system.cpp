@@ -6,12 +6,37 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 
 namespace engine {
 
 void AudioSystem::setListenerVolume(float v) {
   listenerVolume_ = std::clamp(v, 0.0f, 1.0f);
   applyListenerVolume();
+}
+
+void AudioSystem::setBusVolume(Bus bus, float v) {
+  busVolume_[static_cast<int>(bus)] = std::clamp(v, 0.0f, 1.0f);
+  applyBusVolumes();
+}
+
+void AudioSystem::setSuspended(bool s) {
+  if (s == suspended_) return;
+  suspended_ = s;
+  applySuspended();
+}
+
+std::optional<Bus> busNamed(const std::string& name) {
+  if (name == "effects") return Bus::Effects;
+  if (name == "music") return Bus::Music;
+  return std::nullopt;
+}
+
+void AudioSystem::onInput(World& world) {
+  const auto* input = world.system<Input>();
+  if (!input || input->focused() == focused_) return;
+  focused_ = input->focused();
+  setSuspended(!focused_);
 }
 
 std::string defaultSoundsDir() { return (assetsDir() / "sounds").string(); }
@@ -39,6 +64,19 @@ void setListenerVolume(World& world, float volume) {
 float listenerVolume(World& world) {
   auto* a = world.system<AudioSystem>();
   return a ? a->listenerVolume() : 1.0f;
+}
+
+void setBusVolume(World& world, Bus bus, float volume) {
+  if (auto* a = world.system<AudioSystem>()) a->setBusVolume(bus, volume);
+}
+
+float busVolume(World& world, Bus bus) {
+  auto* a = world.system<AudioSystem>();
+  return a ? a->busVolume(bus) : 1.0f;
+}
+
+void setAudioSuspended(World& world, bool suspended) {
+  if (auto* a = world.system<AudioSystem>()) a->setSuspended(suspended);
 }
 
 }  // namespace engine

@@ -13,7 +13,6 @@
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/physics/vehicle_controller.h"
 
 namespace engine {
 
@@ -28,6 +27,8 @@ constexpr int kTrigger = 4;
 constexpr float kFarRay = 10000.0f;
 // Catch-up after a long hitch is capped; the rest of the backlog is dropped.
 constexpr int kMaxStepsPerFrame = 16;
+// Until setGravity says otherwise.
+constexpr float kEarthGravity = 9.81f;
 // Bullet needs a positive mass for a dynamic body.
 constexpr float kMinMass = 0.001f;
 
@@ -145,7 +146,7 @@ PhysicsWorld::PhysicsWorld()
       filter_(std::make_unique<PairFilter>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())) {
-  world_->setGravity(btVector3(0, -9.81f, 0));
+  world_->setGravity(btVector3(0, -kEarthGravity, 0));
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   // Static colliders only move when code moves them; their boxes are refreshed then.
   world_->setForceUpdateAllAabbs(false);
@@ -153,7 +154,9 @@ PhysicsWorld::PhysicsWorld()
 
 PhysicsWorld::~PhysicsWorld() {
   // Components normally leave before the system goes; anything left is taken out of Bullet here.
-  for (VehicleController* v : std::vector<VehicleController*>(vehicles_)) removeVehicle(*v);
+  for (const Hook& h : std::vector<Hook>(hooks_)) h.hook->physicsClosing(*this);
+  hooks_.clear();
+  shared_.clear();
   for (Collider* c : std::vector<Collider*>(colliders_)) removeCollider(*c);
   for (RigidBody* b : std::vector<RigidBody*>(bodies_)) removeBody(*b);
 }
@@ -277,7 +280,7 @@ void PhysicsWorld::addBody(RigidBody& b) {
 
 void PhysicsWorld::removeBody(RigidBody& b) {
   if (!b.registered_) return;
-  for (VehicleController* v : vehicles_) v->bodyLeaving(*this, b);
+  for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i].hook->bodyLeaving(*this, b);
   if (b.body_->isInWorld()) world_->removeRigidBody(b.body_.get());
   b.registered_ = false;
   std::erase(bodies_, &b);
@@ -356,13 +359,15 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   b.stepped_ = false;  // nothing to blend from across a rebuild
 }
 
-void PhysicsWorld::addVehicle(VehicleController& v) {
-  if (std::find(vehicles_.begin(), vehicles_.end(), &v) == vehicles_.end()) vehicles_.push_back(&v);
+void PhysicsWorld::addStepHook(PhysicsStepHook& hook, int order) {
+  for (const Hook& h : hooks_)
+    if (h.hook == &hook) return;
+  auto at = std::find_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.order > order; });
+  hooks_.insert(at, Hook{order, &hook});
 }
 
-void PhysicsWorld::removeVehicle(VehicleController& v) {
-  v.detachFromBullet(*this);
-  std::erase(vehicles_, &v);
+void PhysicsWorld::removeStepHook(PhysicsStepHook& hook) {
+  std::erase_if(hooks_, [&](const Hook& h) { return h.hook == &hook; });
 }
 
 // --- stepping ---
@@ -422,7 +427,7 @@ void PhysicsWorld::step(float dt) {
     b->stepFromPosition_ = b->lastPosition_;
     b->stepFromRotation_ = b->lastRotation_;
   }
-  for (std::size_t i = 0; i < vehicles_.size(); ++i) vehicles_[i]->prePhysicsStep(*this, dt);
+  for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i].hook->beforeStep(*this, dt);
   world_->stepSimulation(dt, 0, dt);
   ++steps_;
   writeBack();
@@ -634,6 +639,24 @@ void PhysicsWorld::deliver(const std::vector<Pair>& current) {
 }
 
 // --- ray casts ---
+
+float PhysicsWorld::sweepSphereStatic(const glm::vec3& from, const glm::vec3& to, float radius) const {
+  if (!(radius > 0.0f) || glm::distance(from, to) < 1e-4f) return 1.0f;
+  struct FixedOnly : btCollisionWorld::ClosestConvexResultCallback {
+    using ClosestConvexResultCallback::ClosestConvexResultCallback;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (!o->hasContactResponse() || !o->getUserPointer() || linkOf(*o).body) return false;
+      return ClosestConvexResultCallback::needsCollision(proxy);
+    }
+  };
+  const btSphereShape sphere(radius);
+  const btTransform a(btQuaternion::getIdentity(), bt::toBt(from));
+  const btTransform b(btQuaternion::getIdentity(), bt::toBt(to));
+  FixedOnly nearest(a.getOrigin(), b.getOrigin());
+  world_->convexSweepTest(&sphere, a, b, nearest);
+  return nearest.hasHit() ? std::clamp(nearest.m_closestHitFraction, 0.0f, 1.0f) : 1.0f;
+}
 
 std::optional<RayHit> PhysicsWorld::rayCast(const glm::vec3& origin, const glm::vec3& direction,
                                             float maxDistance) const {

@@ -15,8 +15,8 @@ class PhysicsWorld;
 class RigidBody;
 
 // An arcade car on Bullet's ray-cast vehicle. Needs a RigidBody (and a solid collider) on its object.
-// It reads `controls` and nothing else; with `player` true they are copied from the PlayerControls
-// system before each physics step. A kinematic body stands still whatever the controls say.
+// It reads `controls` and nothing else: whoever drives writes them (for a vehicle with `player` true, the
+// PlayerControls system, before each physics step). A kinematic body stands still whatever they say.
 class VehicleController : public Behaviour {
  public:
   VehicleController();
@@ -24,7 +24,7 @@ class VehicleController : public Behaviour {
 
   // Settings (registered fields).
   std::string tuning = "Vehicle1";  // entry of assets/data/vehicles.json
-  bool player = false;
+  bool player = false;              // driven by the player: PlayerControls writes `controls`
   // Working values, readable by scripts.
   float speed = 0.0f;  // m/s along the vehicle's forward axis, negative when reversing
 
@@ -33,11 +33,16 @@ class VehicleController : public Behaviour {
   const VehicleTuning& currentTuning() const { return tuning_; }
   int wheelsOnGround() const;
   float steerAngle() const { return steerDegrees_; }
+  // Front-wheel lock in degrees at this speed: full lock slowly, then as much as asks the tuning's
+  // `cornerGrip` of sideways pull.
+  float lockAt(float absSpeed) const;
+  // The fastest speed at which the lock still reaches `radians` (below full lock).
+  float speedForLock(float radians) const;
 
   void onEnabled() override;
   void onDisabled() override;
 
-  // --- called by PhysicsWorld ---
+  // --- called by VehicleFleet ---
   void prePhysicsStep(PhysicsWorld& physics, float dt);
   void bodyLeaving(PhysicsWorld& physics, RigidBody& body);
   void detachFromBullet(PhysicsWorld& physics);
@@ -54,8 +59,6 @@ class VehicleController : public Behaviour {
   float enginePush(float speedAlong, float governor) const;
   // Newtons the wheel carries, as the last step's suspension left it.
   float wheelLoad(int wheel) const;
-  // Front-wheel lock in degrees at this speed.
-  float lockAt(float absSpeed) const;
 
   std::unique_ptr<btVehicleRaycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;
@@ -63,6 +66,7 @@ class VehicleController : public Behaviour {
   std::string builtFor_;
   VehicleTuning tuning_;
   float steerDegrees_ = 0.0f;
+  float gravity_ = 0.0f;  // m/s² downward, as the physics world had it when enabled and at the last step
   bool brakeDown_ = false;
   bool brakeReverses_ = false;
 };
