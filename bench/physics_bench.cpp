@@ -11,10 +11,10 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/player_controls.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/player_controls.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
 

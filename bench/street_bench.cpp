@@ -10,7 +10,7 @@
 
 #include "app/game.h"
 #include "engine/core/world.h"
-#include "engine/physics/player_controls.h"
+#include "engine/input/player_controls.h"
 #include "engine/render/particle_effect.h"
 #include "levelmanager/free_mode_game_manager.h"
 

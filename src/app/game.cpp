@@ -20,11 +20,11 @@
 #include "engine/device/device.h"
 #include "engine/device/sdl_device.h"
 #include "engine/input/input.h"
+#include "engine/input/player_controls.h"
 #include "engine/input/screen.h"
 #include "engine/input/sdl_input.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/player_controls.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
@@ -36,6 +36,7 @@
 #include "flow/flow_types.h"
 #include "flow/pref_keys.h"
 #include "flow/scene_names.h"
+#include "flow/sound_volumes.h"
 #include "levelmanager/levelmanager_types.h"
 #include "levelplay/levelplay_types.h"
 #include "traffic/traffic_types.h"
@@ -118,6 +119,7 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
     world_->provide<engine::AudioSystem>(world_->addSystem<engine::MixerAudio>(world_->log()));
     world_->addSystem<engine::Device>(world_->log(), world_->random(), engine::sdlDevicePlatform());
   }
+  flow::applySoundVolumes(*world_);
   // Drawing order: the world, then the widgets over it, then ads, then dialogs and toasts over everything.
   engine::render::Renderer* renderer = nullptr;
   if (window) renderer = &world_->addSystem<engine::render::Renderer>(*window, assetsDir());

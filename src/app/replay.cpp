@@ -15,7 +15,7 @@
 #include "app/game.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/physics/player_controls.h"
+#include "engine/input/player_controls.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/window.h"

@@ -11,7 +11,7 @@
 
 #include "engine/core/math.h"
 #include "engine/input/input.h"
-#include "engine/physics/player_controls.h"
+#include "engine/input/player_controls.h"
 #include "engine/prefs/preferences.h"
 #include "engine/scene/scene_limits.h"
 #include "engine/scene/scene_switcher.h"

@@ -16,6 +16,11 @@ inline constexpr const char* kRateUs = "RateUs";
 inline constexpr int kVehicleCount = 8;
 inline std::string ownedVehicle(int number) { return "Vehicle" + std::to_string(number); }
 
+// The player's settings: volumes 0..100 for sound effects and for music.
+inline constexpr const char* kSoundVolume = "SoundVolume";
+inline constexpr const char* kMusicVolume = "MusicVolume";
+inline constexpr int kVolumeDefault = 100;
+
 // Hand-over between scenes.
 inline constexpr const char* kLevel = "Level";
 inline constexpr const char* kVehicle = "Vehicle";

@@ -5,9 +5,9 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/player_controls.h"
 #include "engine/input/screen.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/player_controls.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace levelplay {

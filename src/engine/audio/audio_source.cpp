@@ -11,6 +11,8 @@ PlayRequest AudioSource::request(const std::string& c) const {
   PlayRequest r;
   r.clip = c;
   r.volume = volume;
+  r.pitch = pitch;
+  r.bus = busNamed(bus).value_or(Bus::Effects);
   r.time = world().time().realTime;
   r.source = gameObject().path();
   return r;
@@ -45,6 +47,7 @@ void AudioSource::playOneShot(const std::string& oneShotClip, float volumeScale)
   std::erase_if(oneShots_, [&](VoiceId v) { return !a->playing(v); });
   PlayRequest r = request(oneShotClip);
   r.oneShot = true;
+  r.pitch = 1.0f;
   r.volume = volume * volumeScale;
   if (VoiceId v = a->play(r)) oneShots_.push_back(v);
 }
@@ -52,6 +55,11 @@ void AudioSource::playOneShot(const std::string& oneShotClip, float volumeScale)
 void AudioSource::setVolume(float v) {
   volume = v;
   if (AudioSystem* a = audio()) a->setVolume(main_, v);
+}
+
+void AudioSource::setPitch(float p) {
+  pitch = p;
+  if (AudioSystem* a = audio()) a->setPitch(main_, p);
 }
 
 void AudioSource::onEnabled() {

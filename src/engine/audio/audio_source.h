@@ -14,16 +14,22 @@ class AudioSource : public Behaviour {
   std::string clip;
   bool loop = false;
   float volume = 1.0f;
+  float pitch = 1.0f;
+  std::string bus = "effects";  // "effects" or "music": which of the player's volumes applies
   bool playOnAwake = true;
 
   // Plays `clip` from its start (restarting it if it already plays).
   void play();
   void stop();
   bool isPlaying() const;
+  // The voice of `clip` while it plays (for tests that read the back end), else 0.
+  VoiceId voice() const { return isPlaying() ? main_ : 0; }
   // Plays another clip once over whatever this source plays; stop() does not cut it short.
   void playOneShot(const std::string& oneShotClip) { playOneShot(oneShotClip, 1.0f); }
   void playOneShot(const std::string& oneShotClip, float volumeScale);
   void setVolume(float v);
+  // Changes the rate of what `clip` plays now (and of later plays); one-shots keep theirs.
+  void setPitch(float p);
 
   void onEnabled() override;
   void onDisabled() override;

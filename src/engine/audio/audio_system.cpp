@@ -14,6 +14,23 @@ void AudioSystem::setListenerVolume(float v) {
   applyListenerVolume();
 }
 
+void AudioSystem::setBusVolume(Bus bus, float v) {
+  busVolume_[static_cast<int>(bus)] = std::clamp(v, 0.0f, 1.0f);
+  applyBusVolumes();
+}
+
+void AudioSystem::setSuspended(bool s) {
+  if (s == suspended_) return;
+  suspended_ = s;
+  applySuspended();
+}
+
+std::optional<Bus> busNamed(const std::string& name) {
+  if (name == "effects") return Bus::Effects;
+  if (name == "music") return Bus::Music;
+  return std::nullopt;
+}
+
 std::string defaultSoundsDir() { return (assetsDir() / "sounds").string(); }
 
 std::optional<std::string> clipPath(const std::string& soundsDir, const std::string& clip) {
@@ -39,6 +56,19 @@ void setListenerVolume(World& world, float volume) {
 float listenerVolume(World& world) {
   auto* a = world.system<AudioSystem>();
   return a ? a->listenerVolume() : 1.0f;
+}
+
+void setBusVolume(World& world, Bus bus, float volume) {
+  if (auto* a = world.system<AudioSystem>()) a->setBusVolume(bus, volume);
+}
+
+float busVolume(World& world, Bus bus) {
+  auto* a = world.system<AudioSystem>();
+  return a ? a->busVolume(bus) : 1.0f;
+}
+
+void setAudioSuspended(World& world, bool suspended) {
+  if (auto* a = world.system<AudioSystem>()) a->setSuspended(suspended);
 }
 
 }  // namespace engine

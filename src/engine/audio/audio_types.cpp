@@ -13,10 +13,17 @@ void registerAudioTypes(TypeRegistry& registry) {
       .asset(checkSoundClip)
       .field("loop", &AudioSource::loop)
       .field("volume", &AudioSource::volume)
+      .field("pitch", &AudioSource::pitch)
+      .field("bus", &AudioSource::bus)
+      .asset([](const std::string& bus, const std::filesystem::path&) -> std::string {
+        return busNamed(bus) ? "" : "\"" + bus + "\" is not a bus (effects or music)";
+      })
       .field("playOnAwake", &AudioSource::playOnAwake)
       .op("play", &AudioSource::play)
       .op("stop", &AudioSource::stop)
-      .op("playOneShot", oneShot);
+      .op("playOneShot", oneShot)
+      .op("setVolume", &AudioSource::setVolume)
+      .op("setPitch", &AudioSource::setPitch);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -36,11 +37,16 @@ VoiceId SilentAudio::play(const PlayRequest& r) {
     log_.write("no sound clip \"" + r.clip + "\"");
     return 0;
   }
-  played_.push_back({r.clip, r.oneShot, r.loop, r.volume, listenerVolume(), r.time, r.source});
+  const float pitch = std::clamp(r.pitch, kMinPitch, kMaxPitch);
+  played_.push_back(
+      {r.clip, r.oneShot, r.loop, r.volume, pitch, r.bus, busVolume(r.bus), listenerVolume(), r.time, r.source});
   if (played_.size() > kRecordLength) played_.pop_front();
   ++counts_[r.clip];
   const VoiceId id = next_++;
-  voices_[id] = {r.loop ? std::numeric_limits<double>::infinity() : r.time + length};
+  // A sound asked for while suspended starts when the sound comes back.
+  const double start = suspended() ? std::max(r.time, suspendedAt_) : r.time;
+  voices_[id] = {r.clip, r.bus, r.volume, pitch,
+                 r.loop ? std::numeric_limits<double>::infinity() : start + length / pitch};
   return id;
 }
 
@@ -51,15 +57,37 @@ long SilentAudio::timesPlayed(const std::string& clip) const {
 
 void SilentAudio::stop(VoiceId voice) { voices_.erase(voice); }
 
-bool SilentAudio::playing(VoiceId voice) const {
-  auto it = voices_.find(voice);
-  return it != voices_.end() && now_ < it->second.endsAt;
+bool SilentAudio::playing(VoiceId voice) const { return this->voice(voice) != nullptr; }
+
+const SilentAudio::VoiceState* SilentAudio::voice(VoiceId id) const {
+  auto it = voices_.find(id);
+  const double now = suspended() ? std::min(now_, suspendedAt_) : now_;
+  return it != voices_.end() && now < it->second.endsAt ? &it->second : nullptr;
 }
 
-void SilentAudio::setVolume(VoiceId, float) {}
+void SilentAudio::setVolume(VoiceId voice, float volume) {
+  auto it = voices_.find(voice);
+  if (it != voices_.end()) it->second.volume = volume;
+}
+
+void SilentAudio::setPitch(VoiceId voice, float pitch) {
+  auto it = voices_.find(voice);
+  if (it != voices_.end()) it->second.pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
+}
+
+void SilentAudio::applySuspended() {
+  if (suspended()) {
+    suspendedAt_ = now_;
+    return;
+  }
+  // Held voices go on where they stopped: what was left of each is still to come.
+  const double held = std::max(0.0, now_ - suspendedAt_);
+  for (auto& [id, v] : voices_) v.endsAt += held;
+}
 
 void SilentAudio::onInput(World& world) {
   now_ = world.time().realTime;
+  if (suspended()) return;
   std::erase_if(voices_, [&](const auto& v) { return now_ >= v.second.endsAt; });
 }
 

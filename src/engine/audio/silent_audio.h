@@ -15,7 +15,10 @@ struct PlayRecord {
   std::string clip;
   bool oneShot = false;
   bool loop = false;
-  float volume = 1.0f;          // the voice's own volume
+  float volume = 1.0f;  // the voice's own volume
+  float pitch = 1.0f;
+  Bus bus = Bus::Effects;
+  float busVolume = 1.0f;       // its bus's volume when it began
   float listenerVolume = 1.0f;  // the listener volume when it began
   double time = 0.0;
   std::string source;
@@ -34,6 +37,17 @@ class SilentAudio : public AudioSystem {
   void stop(VoiceId voice) override;
   bool playing(VoiceId voice) const override;
   void setVolume(VoiceId voice, float volume) override;
+  void setPitch(VoiceId voice, float pitch) override;
+
+  // A voice as it sounds now, or nothing once it has ended or stopped.
+  struct VoiceState {
+    std::string clip;
+    Bus bus = Bus::Effects;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    double endsAt = 0.0;  // real seconds; infinite for loops
+  };
+  const VoiceState* voice(VoiceId id) const;
 
   const std::deque<PlayRecord>& played() const { return played_; }
   // Since the start or the last clearRecord, however long ago.
@@ -46,20 +60,19 @@ class SilentAudio : public AudioSystem {
   void onInput(World& world) override;
 
  private:
-  struct Voice {
-    double endsAt;  // real seconds; infinite for loops
-  };
+  void applySuspended() override;
   // Seconds of sound in the clip's file, or a negative number when it cannot be read.
   double lengthOf(const std::string& clip);
 
   Log& log_;
   std::string dir_;
   std::map<std::string, double> lengths_;
-  std::map<VoiceId, Voice> voices_;
+  std::map<VoiceId, VoiceState> voices_;
   std::deque<PlayRecord> played_;
   std::map<std::string, long> counts_;
   VoiceId next_ = 1;
   double now_ = 0.0;
+  double suspendedAt_ = 0.0;
 };
 
 }  // namespace engine

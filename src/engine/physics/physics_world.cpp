@@ -13,7 +13,6 @@
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/physics/vehicle_controller.h"
 
 namespace engine {
 
@@ -153,7 +152,9 @@ PhysicsWorld::PhysicsWorld()
 
 PhysicsWorld::~PhysicsWorld() {
   // Components normally leave before the system goes; anything left is taken out of Bullet here.
-  for (VehicleController* v : std::vector<VehicleController*>(vehicles_)) removeVehicle(*v);
+  for (const Hook& h : std::vector<Hook>(hooks_)) h.hook->physicsClosing(*this);
+  hooks_.clear();
+  shared_.clear();
   for (Collider* c : std::vector<Collider*>(colliders_)) removeCollider(*c);
   for (RigidBody* b : std::vector<RigidBody*>(bodies_)) removeBody(*b);
 }
@@ -277,7 +278,7 @@ void PhysicsWorld::addBody(RigidBody& b) {
 
 void PhysicsWorld::removeBody(RigidBody& b) {
   if (!b.registered_) return;
-  for (VehicleController* v : vehicles_) v->bodyLeaving(*this, b);
+  for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i].hook->bodyLeaving(*this, b);
   if (b.body_->isInWorld()) world_->removeRigidBody(b.body_.get());
   b.registered_ = false;
   std::erase(bodies_, &b);
@@ -356,13 +357,15 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   b.stepped_ = false;  // nothing to blend from across a rebuild
 }
 
-void PhysicsWorld::addVehicle(VehicleController& v) {
-  if (std::find(vehicles_.begin(), vehicles_.end(), &v) == vehicles_.end()) vehicles_.push_back(&v);
+void PhysicsWorld::addStepHook(PhysicsStepHook& hook, int order) {
+  for (const Hook& h : hooks_)
+    if (h.hook == &hook) return;
+  auto at = std::find_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.order > order; });
+  hooks_.insert(at, Hook{order, &hook});
 }
 
-void PhysicsWorld::removeVehicle(VehicleController& v) {
-  v.detachFromBullet(*this);
-  std::erase(vehicles_, &v);
+void PhysicsWorld::removeStepHook(PhysicsStepHook& hook) {
+  std::erase_if(hooks_, [&](const Hook& h) { return h.hook == &hook; });
 }
 
 // --- stepping ---
@@ -422,7 +425,7 @@ void PhysicsWorld::step(float dt) {
     b->stepFromPosition_ = b->lastPosition_;
     b->stepFromRotation_ = b->lastRotation_;
   }
-  for (std::size_t i = 0; i < vehicles_.size(); ++i) vehicles_[i]->prePhysicsStep(*this, dt);
+  for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i].hook->beforeStep(*this, dt);
   world_->stepSimulation(dt, 0, dt);
   ++steps_;
   writeBack();

@@ -5,12 +5,14 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/system.h"
+#include "engine/physics/physics_step_hook.h"
 #include "engine/physics/ray_hit.h"
-#include "engine/physics/vehicle_tuning.h"
 
 class btBroadphaseInterface;
 class btCollisionConfiguration;
@@ -25,14 +27,13 @@ namespace engine {
 class Behaviour;
 class Collider;
 class RigidBody;
-class VehicleController;
 class World;
 
 // The Bullet world of a game. Add it with world.addSystem<PhysicsWorld>() before the scene is built.
 //
 // Each frame it runs the fixed steps of world.time().physicsStep that the game time allows. Each step:
 // settings changed straight in component fields are applied, transforms moved by behaviours are read in
-// (kinematic bodies, static colliders, teleported bodies), vehicles take their controls, Bullet steps,
+// (kinematic bodies, static colliders, teleported bodies), the step hooks run (vehicles), Bullet steps,
 // dynamic bodies write their transforms back, and contact and trigger events are delivered.
 class PhysicsWorld : public System {
  public:
@@ -63,8 +64,21 @@ class PhysicsWorld : public System {
   void setGravity(const glm::vec3& g);
   std::uint64_t stepCount() const { return steps_; }
   btDiscreteDynamicsWorld& bullet() { return *world_; }
-  // Loaded from defaultVehicleTuningPath() the first time a vehicle asks, unless loaded before.
-  VehicleTunings& vehicleTunings() { return tunings_; }
+
+  // Hooks run before each step, lower `order` first, equal orders in the order added.
+  void addStepHook(PhysicsStepHook& hook, int order = 0);
+  void removeStepHook(PhysicsStepHook& hook);
+  // The one T this physics world keeps for a kind of component (the vehicles' tuning table), made on
+  // first use; it lives as long as the physics world.
+  template <class T>
+  T& shared() {
+    for (auto& [type, p] : shared_)
+      if (type == typeid(T)) return *static_cast<T*>(p.get());
+    auto p = std::make_shared<T>();
+    T& ref = *p;
+    shared_.emplace_back(typeid(T), std::move(p));
+    return ref;
+  }
 
   // --- used by the components ---
   void addCollider(Collider& c);
@@ -73,8 +87,6 @@ class PhysicsWorld : public System {
   void addBody(RigidBody& b);
   void removeBody(RigidBody& b);
   void refreshBody(RigidBody& b);
-  void addVehicle(VehicleController& v);
-  void removeVehicle(VehicleController& v);
 
   struct RayFilter {
     bool solidOnly = false;
@@ -122,7 +134,13 @@ class PhysicsWorld : public System {
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::vector<Collider*> colliders_;  // in registration order
   std::vector<RigidBody*> bodies_;
-  std::vector<VehicleController*> vehicles_;
+  struct Hook {
+    int order;
+    PhysicsStepHook* hook;
+  };
+  std::vector<Hook> hooks_;
+  // Type-erased so the world needs no header of what it keeps; destroyed before the Bullet world.
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> shared_;
   std::vector<Pair> pairs_;  // overlaps of the last step, sorted
   std::vector<Pair> scratch_;
   std::uint64_t nextSerial_ = 1;
@@ -130,7 +148,6 @@ class PhysicsWorld : public System {
   double accumulator_ = 0.0;
   // How far into this frame's kinematic moves the current step ends: 1 outside onPhysics.
   float moveFraction_ = 1.0f;
-  VehicleTunings tunings_;
 };
 
 }  // namespace engine

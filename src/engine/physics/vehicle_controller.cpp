@@ -12,8 +12,8 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/player_controls.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/vehicle_fleet.h"
 
 namespace engine {
 
@@ -86,11 +86,11 @@ int VehicleController::wheelsOnGround() const {
 }
 
 void VehicleController::onEnabled() {
-  if (auto* p = world().system<PhysicsWorld>()) p->addVehicle(*this);
+  if (auto* p = world().system<PhysicsWorld>()) VehicleFleet::of(*p).add(*this);
 }
 
 void VehicleController::onDisabled() {
-  if (auto* p = world().system<PhysicsWorld>()) p->removeVehicle(*this);
+  if (auto* p = world().system<PhysicsWorld>()) VehicleFleet::of(*p).remove(*p, *this);
   speed = 0.0f;
 }
 
@@ -107,7 +107,7 @@ void VehicleController::detachFromBullet(PhysicsWorld& physics) {
 
 void VehicleController::build(PhysicsWorld& physics, RigidBody& body) {
   detachFromBullet(physics);
-  VehicleTunings& table = physics.vehicleTunings();
+  VehicleTunings& table = VehicleFleet::of(physics).tunings;
   if (!table.loaded()) table.load(defaultVehicleTuningPath(), world().log());
   if (const VehicleTuning* t = table.find(tuning)) {
     tuning_ = *t;
@@ -157,8 +157,6 @@ void VehicleController::prePhysicsStep(PhysicsWorld& physics, float dt) {
     return;
   }
   if (!vehicle_ || body_ != body || builtFor_ != tuning) build(physics, *body);
-  if (player)
-    if (const auto* pc = world().system<PlayerControls>()) controls = pc->current();
   drive(dt);
 }
 

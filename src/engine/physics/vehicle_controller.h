@@ -15,8 +15,8 @@ class PhysicsWorld;
 class RigidBody;
 
 // An arcade car on Bullet's ray-cast vehicle. Needs a RigidBody (and a solid collider) on its object.
-// It reads `controls` and nothing else; with `player` true they are copied from the PlayerControls
-// system before each physics step. A kinematic body stands still whatever the controls say.
+// It reads `controls` and nothing else: whoever drives writes them (for a vehicle with `player` true, the
+// PlayerControls system, before each physics step). A kinematic body stands still whatever they say.
 class VehicleController : public Behaviour {
  public:
   VehicleController();
@@ -24,7 +24,7 @@ class VehicleController : public Behaviour {
 
   // Settings (registered fields).
   std::string tuning = "Vehicle1";  // entry of assets/data/vehicles.json
-  bool player = false;
+  bool player = false;              // driven by the player: PlayerControls writes `controls`
   // Working values, readable by scripts.
   float speed = 0.0f;  // m/s along the vehicle's forward axis, negative when reversing
 
@@ -37,7 +37,7 @@ class VehicleController : public Behaviour {
   void onEnabled() override;
   void onDisabled() override;
 
-  // --- called by PhysicsWorld ---
+  // --- called by VehicleFleet ---
   void prePhysicsStep(PhysicsWorld& physics, float dt);
   void bodyLeaving(PhysicsWorld& physics, RigidBody& body);
   void detachFromBullet(PhysicsWorld& physics);

@@ -101,6 +101,36 @@ TEST_F(AudioFixture, ListenerVolumeIsRecordedAndUnknownClipsAreLogged) {
   EXPECT_EQ(lines[lines.size() - 2], "no sound clip \"no_such_sound\"");
 }
 
+// The player's two volumes: a music source plays on the music bus only, and a change reaches what
+// already plays. Suspending (the app in the background) holds voices without letting them run out.
+TEST_F(AudioFixture, BusesScaleTheirOwnVoicesAndSuspendingHoldsEveryVoice) {
+  AudioSource& music = source("Music", "level_ambience", true, false);
+  music.bus = "music";
+  AudioSource& effects = source("Manager", "", false, true);
+  setBusVolume(*world, Bus::Music, 0.25f);
+  setBusVolume(*world, Bus::Effects, 2.0f);  // clamped
+  music.play();
+  effects.playOneShot("click");
+  ASSERT_EQ(audio->played().size(), 2u);
+  EXPECT_EQ(audio->played()[0].bus, Bus::Music);
+  EXPECT_FLOAT_EQ(audio->played()[0].busVolume, 0.25f);
+  EXPECT_EQ(audio->played()[1].bus, Bus::Effects);
+  EXPECT_FLOAT_EQ(audio->played()[1].busVolume, 1.0f);
+  EXPECT_FLOAT_EQ(busVolume(*world, Bus::Music), 0.25f);
+
+  setAudioSuspended(*world, true);
+  effects.playOneShot("crash");  // 0.9 s long, asked for while held
+  run(120);
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_EQ(audio->played().size(), 3u);
+  setAudioSuspended(*world, false);
+  run(30);
+  const VoiceId crash = 3;                  // voices count from 1: the music, the click, the crash
+  EXPECT_NE(audio->voice(crash), nullptr);  // 0.5 s heard of 0.9
+  run(30);
+  EXPECT_EQ(audio->voice(crash), nullptr);
+}
+
 // A long headless run keeps the last sounds and a count of each clip, not every sound ever played.
 TEST_F(AudioFixture, TheRecordOfSoundsStaysBounded) {
   AudioSource& s = source("Manager", "", false, true);

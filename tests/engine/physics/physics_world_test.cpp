@@ -398,5 +398,41 @@ TEST_F(PhysicsTest, CapsuleAndClonesWork) {
   EXPECT_TRUE(copy.getBehaviour<RigidBody>()->freezeRotation);
 }
 
+// --- step hooks ---
+
+// Writes "name:step" before each step and "name:leaving:Object" when a body leaves.
+class HookRecorder : public PhysicsStepHook {
+ public:
+  HookRecorder(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+  void beforeStep(PhysicsWorld&, float) override { log_.push_back(name_ + ":step"); }
+  void bodyLeaving(PhysicsWorld&, RigidBody& b) override {
+    log_.push_back(name_ + ":leaving:" + b.gameObject().name());
+  }
+
+ private:
+  std::string name_;
+  std::vector<std::string>& log_;
+};
+
+TEST_F(PhysicsTest, StepHooksRunByOrderThenInTheOrderAddedAndHearOfLeavingBodies) {
+  std::vector<std::string> log;
+  HookRecorder late("late", log), first("first", log), second("second", log);
+  physics->addStepHook(late, 1);
+  physics->addStepHook(first);
+  physics->addStepHook(second);
+  physics->addStepHook(first);  // twice is once
+  physics->step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"first:step", "second:step", "late:step"}));
+  GameObject& b = ball("Ball", {0, 5, 0}, 0.5f);
+  physics->removeStepHook(second);
+  log.clear();
+  world->destroy(b);
+  frames(1);
+  std::erase_if(log, [](const std::string& e) { return e.ends_with(":step"); });
+  EXPECT_EQ(log, (std::vector<std::string>{"first:leaving:Ball", "late:leaving:Ball"}));
+  physics->removeStepHook(first);
+  physics->removeStepHook(late);
+}
+
 }  // namespace
 }  // namespace physics_test

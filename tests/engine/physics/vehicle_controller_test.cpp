@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/vehicle_fleet.h"
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -35,7 +36,7 @@ class VehicleTest : public PhysicsTest {
   float upright() const { return vehicle->transform().up().y; }
   // A tuning from the table, to vary for a test and store under a new name.
   VehicleTuning tuningOf(const std::string& name) {
-    VehicleTunings& table = physics->vehicleTunings();
+    VehicleTunings& table = VehicleFleet::of(*physics).tunings;
     if (!table.loaded()) table.load(defaultVehicleTuningPath(), world->log());
     const VehicleTuning* t = table.find(name);
     return t ? *t : VehicleTuning{};
@@ -161,7 +162,7 @@ TEST_F(VehicleTest, BrakingIsLimitedByGrip) {
     VehicleTuning t = tuningOf("Vehicle2");
     t.braking = c.braking;
     t.engineBraking = 0.0f;
-    physics->vehicleTunings().set("Braking", t);
+    VehicleFleet::of(*physics).tunings.set("Braking", t);
     spawn("Braking");
     drive(1, 0, 4);
     const float before = controller->speed;
@@ -177,8 +178,8 @@ TEST_F(VehicleTest, SteeringLockFallsWithSpeedNotWithTheShareOfTopSpeed) {
   VehicleTuning fast = slow;
   slow.topSpeed = 15.0f;
   fast.enginePower *= 2.0f;
-  physics->vehicleTunings().set("Slow", slow);
-  physics->vehicleTunings().set("Fast", fast);
+  VehicleFleet::of(*physics).tunings.set("Slow", slow);
+  VehicleFleet::of(*physics).tunings.set("Fast", fast);
   float lock[2][2];
   const char* names[2] = {"Slow", "Fast"};
   for (int n = 0; n < 2; ++n) {
@@ -288,7 +289,7 @@ TEST_F(VehicleTest, EveryTuningDrivesLikeACar) {
     SCOPED_TRACE(name);
     world->unloadScene();
     spawn(name);
-    ASSERT_NE(physics->vehicleTunings().find(name), nullptr);
+    ASSERT_NE(VehicleFleet::of(*physics).tunings.find(name), nullptr);
     EXPECT_EQ(controller->wheelsOnGround(), 4);
     drive(1, 0, 3);
     EXPECT_GT(moved().z, 4.0f);
@@ -297,6 +298,20 @@ TEST_F(VehicleTest, EveryTuningDrivesLikeACar) {
     EXPECT_GT(moved().x, 2.0f);
     EXPECT_GT(upright(), 0.9f);
   }
+}
+
+TEST_F(VehicleTest, ThePlayersControlsReachOnlyThePlayersVehicle) {
+  spawn();
+  GameObject& other = world->createObject("Other");
+  other.transform().setPosition({10, 1.2f, 0});
+  other.addBehaviour<BoxCollider>();
+  other.addBehaviour<RigidBody>();
+  auto& own = other.addBehaviour<VehicleController>();
+  own.controls = {0.0f, 1.0f, 0.0f};
+  controls->set({0.5f, 0.0f, 0.25f});
+  frames(2);
+  EXPECT_EQ(controller->controls, (VehicleControls{0.5f, 0.0f, 0.25f}));
+  EXPECT_EQ(own.controls, (VehicleControls{0.0f, 1.0f, 0.0f}));
 }
 
 TEST_F(VehicleTest, KeyboardOverridesHeldControlsWhileAKeyIsDown) {
