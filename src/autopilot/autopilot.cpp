@@ -72,7 +72,6 @@ struct Style {
                             // for pads, traffic and walkers
 };
 constexpr Style kStyle;
-constexpr float kGravity = 9.81f;
 // Below this (m/s) the vehicle counts as standing, as its controller counts it.
 constexpr float kStandstill = 0.3f;
 // The key that hands the wheel to the autopilot and back (demo mode).
@@ -95,13 +94,9 @@ bool frozen(const engine::VehicleController& car) {
   return !body || body->isKinematic;
 }
 
-// The steering lock the controller allows at this speed: full lock slowly, then as much as asks the
-// tuning's cornering grip of sideways pull.
-float lockDegrees(const engine::VehicleTuning& t, float speed) {
-  const float v2 = speed * speed;
-  if (v2 < 1e-3f) return std::max(1.0f, t.steerAngle);
-  const float limit = glm::degrees(std::atan(t.wheelbase * t.cornerGrip * kGravity / v2));
-  return std::max(1.0f, std::min(t.steerAngle, limit));
+// The steering lock the controller allows at this speed, never so small that steering divides by nothing.
+float lockDegrees(const engine::VehicleController& car, float speed) {
+  return std::max(1.0f, car.lockAt(std::abs(speed)));
 }
 
 // The sideways pull (m/s²) it allows itself in a bend: a share of what the tyres hold, or of what full
@@ -378,7 +373,7 @@ void Autopilot::plan(engine::World&, const engine::VehicleController& car, const
 }
 
 float Autopilot::turnRadius(const engine::VehicleTuning& t) {
-  const float tightest = t.wheelbase / std::tan(std::max(t.steerAngle, 5.0f) * 3.14159265f / 180.0f);
+  const float tightest = t.wheelbase / std::tan(glm::radians(std::max(t.steerAngle, 5.0f)));
   return std::max(kStyle.minCornerRadius, kStyle.cornerRoom * tightest);
 }
 
@@ -508,7 +503,8 @@ glm::vec3 Autopilot::pointAhead(float distance, glm::vec3* direction) const {
   return path_[i] + (path_[i + 1] - path_[i]) * (seg > 1e-4f ? std::clamp((at - cum_[i]) / seg, 0.0f, 1.0f) : 1.0f);
 }
 
-float Autopilot::pathSpeedLimit(const engine::VehicleTuning& t, float speed, float decel) const {
+float Autopilot::pathSpeedLimit(const engine::VehicleController& car, float speed, float decel) const {
+  const engine::VehicleTuning& t = car.currentTuning();
   float limit = std::numeric_limits<float>::max();
   // Bends ahead, seen as how fast the path turns: slow enough now to take each at its own speed.
   const float horizon = speed * speed / (2.0f * decel) + 2.0f * kStyle.bendSpan;
@@ -525,7 +521,7 @@ float Autopilot::pathSpeedLimit(const engine::VehicleTuning& t, float speed, flo
     if (needed >= glm::radians(t.steerAngle))
       vBend = kStyle.creepSpeed;
     else
-      vBend = std::min(vBend, std::sqrt(t.wheelbase * t.cornerGrip * kGravity / std::tan(needed)));
+      vBend = std::min(vBend, car.speedForLock(needed));
     vBend = std::max(kStyle.creepSpeed, vBend);
     limit = std::min(limit, std::sqrt(vBend * vBend + 2.0f * decel * s));
   }
@@ -629,8 +625,8 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
   const float lx = glm::dot(toTarget, right), lz = glm::dot(toTarget, fwd);
   const float dist = std::max(glm::length(toTarget), 0.5f);
   const float alpha = std::atan2(lx, lz);
-  const float wheel = std::atan(2.0f * t.wheelbase * std::sin(alpha) / dist) * 180.0f / 3.14159265f;
-  float steer = std::clamp(wheel / lockDegrees(t, v), -1.0f, 1.0f);
+  const float wheel = glm::degrees(std::atan(2.0f * t.wheelbase * std::sin(alpha) / dist));
+  float steer = std::clamp(wheel / lockDegrees(car, v), -1.0f, 1.0f);
   if (auto turn = turnRound(world, car, alpha, steer)) return *turn;
 
   // Speed: the slowest of cruising, the bends and the pad ahead, and whatever is in the way.
@@ -640,7 +636,7 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
   if (--senseCountdown_ <= 0) {
     senseCountdown_ = kStyle.senseFrames;
     ahead_ = obstacleDistance(world, car, range);
-    pathLimit_ = pathSpeedLimit(t, v, decel);
+    pathLimit_ = pathSpeedLimit(car, v, decel);
   }
   const float ahead = ahead_;
   float wanted = std::min(kStyle.cruiseShare * topSpeed(t), kStyle.cruiseMax);

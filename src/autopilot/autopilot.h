@@ -76,7 +76,7 @@ class Autopilot : public engine::System {
   std::optional<engine::VehicleControls> turnRound(engine::World& world, const engine::VehicleController& car,
                                                    float alpha, float steer);
   float obstacleDistance(engine::World& world, const engine::VehicleController& car, float range) const;
-  float pathSpeedLimit(const engine::VehicleTuning& t, float speed, float decel) const;
+  float pathSpeedLimit(const engine::VehicleController& car, float speed, float decel) const;
   glm::vec3 pointAhead(float distance, glm::vec3* direction) const;
   static float turnRadius(const engine::VehicleTuning& t);
   static std::vector<glm::vec3> roundCorners(const std::vector<glm::vec3>& in, float radius);

@@ -1,5 +1,7 @@
 #include "levelmanager/free_mode_game_manager.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
@@ -17,12 +19,6 @@ constexpr double kEndingWait = 2.0;        // game seconds before an ending hand
 constexpr double kEndingTimeScale = 0.01;  // slow motion until the result scene replaces the level
 constexpr int kCompletionEarning = 250;
 constexpr int kLevelWithoutNext = 15;
-
-struct CameraView {
-  float distance;
-  float height;
-};
-constexpr CameraView kViews[] = {{9.0f, 5.62f}, {0.0f, 20.0f}, {7.0f, 3.5f}};
 
 void setActive(const engine::ObjectRef& o, bool on) {
   if (o) o->setActive(on);
@@ -139,13 +135,13 @@ engine::Routine FreeModeGameManager::loadWithBar(std::string scene) {
 
 void FreeModeGameManager::switchCameraFunction() {
   playClickSound();
-  if (cameraPosition < 1 || cameraPosition > 3) return;
-  const CameraView& v = kViews[cameraPosition - 1];
+  const int views = static_cast<int>(std::min(cameraDistances.size(), cameraHeights.size()));
+  if (cameraPosition < 1 || cameraPosition > views) return;
   if (smoothFollowScript) {
-    smoothFollowScript->distance = v.distance;
-    smoothFollowScript->height = v.height;
+    smoothFollowScript->distance = cameraDistances[cameraPosition - 1];
+    smoothFollowScript->height = cameraHeights[cameraPosition - 1];
   }
-  cameraPosition = cameraPosition % 3 + 1;
+  cameraPosition = cameraPosition % views + 1;
 }
 
 void FreeModeGameManager::HornPlay() { playOneShot(CarHorn); }

@@ -21,7 +21,11 @@ class FreeModeGameManager : public engine::Behaviour {
   engine::ObjectRef pauseMenu;
   float mytime = 0.0f;
   float totalTime = 90.0f;
-  int cameraPosition = 1;
+  int cameraPosition = 1;  // the view the camera button shows next, from 1
+  // The camera button's views in turn: how far behind and how high the camera follows (one entry per view
+  // in each).
+  std::vector<float> cameraDistances;
+  std::vector<float> cameraHeights;
   engine::Handle<engine::ui::Text> timeRemaning;
   std::string click = "click";
   engine::ObjectRef mAudioSource1;

@@ -12,6 +12,8 @@ void registerLevelManagerTypes(engine::TypeRegistry& registry) {
       .field("mytime", &M::mytime)
       .field("totalTime", &M::totalTime)
       .field("cameraPosition", &M::cameraPosition)
+      .field("cameraDistances", &M::cameraDistances)
+      .field("cameraHeights", &M::cameraHeights)
       .field("timeRemaning", &M::timeRemaning)
       .field("click", &M::click)
       .field("mAudioSource1", &M::mAudioSource1)

@@ -64,6 +64,8 @@ struct Level : ::testing::Test {
     m->totalpoints = points.handle<engine::ui::Text>();
     m->loadingbar = bar.handle<engine::ui::Slider>();
     m->smoothFollowScript = follow.handle<traffic::SmoothFollowCSharp>();
+    m->cameraDistances = {9, 0, 7};
+    m->cameraHeights = {5.62f, 20, 3.5f};
     m->totalTime = 90;
     m->scoress = 8;
     for (int i = 1; i <= 8; ++i) {

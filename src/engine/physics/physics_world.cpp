@@ -27,6 +27,8 @@ constexpr int kTrigger = 4;
 constexpr float kFarRay = 10000.0f;
 // Catch-up after a long hitch is capped; the rest of the backlog is dropped.
 constexpr int kMaxStepsPerFrame = 16;
+// Until setGravity says otherwise.
+constexpr float kEarthGravity = 9.81f;
 // Bullet needs a positive mass for a dynamic body.
 constexpr float kMinMass = 0.001f;
 
@@ -144,7 +146,7 @@ PhysicsWorld::PhysicsWorld()
       filter_(std::make_unique<PairFilter>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())) {
-  world_->setGravity(btVector3(0, -9.81f, 0));
+  world_->setGravity(btVector3(0, -kEarthGravity, 0));
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   // Static colliders only move when code moves them; their boxes are refreshed then.
   world_->setForceUpdateAllAabbs(false);

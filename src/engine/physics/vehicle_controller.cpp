@@ -24,7 +24,6 @@ constexpr int kWheels = 4;
 constexpr float kDirectionChangeSpeed = 0.5f;
 // Below this speed a fresh press of the brake counts as asking to reverse.
 constexpr float kStandstillSpeed = 0.3f;
-constexpr float kGravity = 9.81f;
 constexpr float kHalfAirDensity = 0.6f;  // kg/m³, halved as the drag formula wants it
 // m/s below the governed speed where the push starts to fade.
 constexpr float kGovernorFade = 0.5f;
@@ -86,7 +85,10 @@ int VehicleController::wheelsOnGround() const {
 }
 
 void VehicleController::onEnabled() {
-  if (auto* p = world().system<PhysicsWorld>()) VehicleFleet::of(*p).add(*this);
+  if (auto* p = world().system<PhysicsWorld>()) {
+    gravity_ = std::max(0.0f, -p->gravity().y);
+    VehicleFleet::of(*p).add(*this);
+  }
 }
 
 void VehicleController::onDisabled() {
@@ -128,7 +130,7 @@ void VehicleController::build(PhysicsWorld& physics, RigidBody& body) {
   vt.m_suspensionDamping = tuning_.suspensionDamping;
   vt.m_maxSuspensionTravelCm = tuning_.suspensionTravel * 100.0f;
   vt.m_frictionSlip = tuning_.grip;
-  vt.m_maxSuspensionForce = tuning_.mass * 9.81f * kSuspensionHeadroom;
+  vt.m_maxSuspensionForce = tuning_.mass * gravity_ * kSuspensionHeadroom;
 
   body_ = &body;
   raycaster_ = std::make_unique<SolidGround>(physics, body.bulletBody());
@@ -156,6 +158,8 @@ void VehicleController::prePhysicsStep(PhysicsWorld& physics, float dt) {
     detachFromBullet(physics);
     return;
   }
+  // Downward pull only: the suspension, rolling resistance and cornering grip all scale with the weight.
+  gravity_ = std::max(0.0f, -physics.gravity().y);
   if (!vehicle_ || body_ != body || builtFor_ != tuning) build(physics, *body);
   drive(dt);
 }
@@ -190,7 +194,7 @@ void VehicleController::drive(float dt) {
   // Bullet ignores the brake on a wheel that is driven: a brake that is asked wins over the engine.
   if (brakeForce > 0.0f) push = 0.0f;
 
-  const float resist = t.rollingResistance * t.mass * kGravity + kHalfAirDensity * t.dragArea * v * v +
+  const float resist = t.rollingResistance * t.mass * gravity_ + kHalfAirDensity * t.dragArea * v * v +
                        (push == 0.0f ? t.engineBraking * t.mass : 0.0f);
   // Resistance opposes the motion: it counts against a push along it, and what is left over is braked.
   const float along = v >= 0.0f ? 1.0f : -1.0f;
@@ -249,8 +253,13 @@ float VehicleController::lockAt(float absSpeed) const {
   // The lock at which this speed would ask `cornerGrip` of sideways pull on a circle of wheelbase / tan(lock).
   const float v2 = absSpeed * absSpeed;
   if (v2 < 1e-3f) return t.steerAngle;
-  const float limit = glm::degrees(std::atan(t.wheelbase * t.cornerGrip * kGravity / v2));
+  const float limit = glm::degrees(std::atan(t.wheelbase * t.cornerGrip * gravity_ / v2));
   return std::min(t.steerAngle, limit);
+}
+
+float VehicleController::speedForLock(float radians) const {
+  // lockAt turned round: the speed at which the lock narrows to `radians`.
+  return std::sqrt(tuning_.wheelbase * tuning_.cornerGrip * gravity_ / std::tan(radians));
 }
 
 VehicleController::Pedals VehicleController::pedals(float v) {

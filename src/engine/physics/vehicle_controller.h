@@ -33,6 +33,11 @@ class VehicleController : public Behaviour {
   const VehicleTuning& currentTuning() const { return tuning_; }
   int wheelsOnGround() const;
   float steerAngle() const { return steerDegrees_; }
+  // Front-wheel lock in degrees at this speed: full lock slowly, then as much as asks the tuning's
+  // `cornerGrip` of sideways pull.
+  float lockAt(float absSpeed) const;
+  // The fastest speed at which the lock still reaches `radians` (below full lock).
+  float speedForLock(float radians) const;
 
   void onEnabled() override;
   void onDisabled() override;
@@ -54,8 +59,6 @@ class VehicleController : public Behaviour {
   float enginePush(float speedAlong, float governor) const;
   // Newtons the wheel carries, as the last step's suspension left it.
   float wheelLoad(int wheel) const;
-  // Front-wheel lock in degrees at this speed.
-  float lockAt(float absSpeed) const;
 
   std::unique_ptr<btVehicleRaycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;
@@ -63,6 +66,7 @@ class VehicleController : public Behaviour {
   std::string builtFor_;
   VehicleTuning tuning_;
   float steerDegrees_ = 0.0f;
+  float gravity_ = 0.0f;  // m/s² downward, as the physics world had it when enabled and at the last step
   bool brakeDown_ = false;
   bool brakeReverses_ = false;
 };
