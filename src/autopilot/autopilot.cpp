@@ -101,8 +101,8 @@ float lockDegrees(const engine::VehicleController& car, float speed) {
 
 // The sideways pull (m/s²) it allows itself in a bend: a share of what the tyres hold, or of what full
 // steering asks, whichever is less.
-float cornerPull(const engine::VehicleTuning& t) {
-  return kStyle.cornerShare * std::min(t.grip, t.cornerGrip) * kGravity;
+float cornerPull(const engine::VehicleTuning& t, float gravity) {
+  return kStyle.cornerShare * std::min(t.grip, t.cornerGrip) * gravity;
 }
 
 // The fastest this vehicle drives (the governor, or what the autopilot allows when power alone decides).
@@ -152,6 +152,7 @@ void Autopilot::buildGraph(engine::World& world) {
   const auto t0 = std::chrono::steady_clock::now();
   graph_ = std::make_unique<RoadGraph>(RoadGraph::fromWorld(world));
   markBlockedEdges(world);
+  if (auto* physics = world.system<engine::PhysicsWorld>()) gravity_ = std::max(0.1f, -physics->gravity().y);
   building_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -515,7 +516,7 @@ float Autopilot::pathSpeedLimit(const engine::VehicleController& car, float spee
     const float turn = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
     if (turn < 0.05f) continue;
     const float radius = kStyle.bendSpan / turn;
-    float vBend = std::sqrt(cornerPull(t) * radius);
+    float vBend = std::sqrt(cornerPull(t, gravity_) * radius);
     // The lock narrows with speed: no faster than the speed at which this vehicle can still turn so tight.
     const float needed = std::atan(t.wheelbase / radius) * kStyle.lockMargin;
     if (needed >= glm::radians(t.steerAngle))

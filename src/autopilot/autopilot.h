@@ -123,6 +123,7 @@ class Autopilot : public engine::System {
   engine::VehicleControls controls_;
   double spent_ = 0.0;
   double building_ = 0.0;
+  float gravity_ = 9.81f;  // m/s² downward, from the physics world when the graph is built
   long framesDriven_ = 0;
 };
 
