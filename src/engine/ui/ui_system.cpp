@@ -14,6 +14,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_reporter.h"
 #include "engine/ui/image.h"
+#include "engine/ui/progress_ring.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
@@ -343,6 +344,20 @@ void UiSystem::onRender(World& world) {
   if (textures_) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+void UiSystem::drawRing(ImDrawList& dl, const ProgressRing& ring, const Node& n) const {
+  constexpr float kTop = -1.5707964f, kTurn = 6.2831855f;
+  constexpr int kSegments = 48;
+  const float width = std::max(1.0f, ring.thickness * n.scale);
+  const float radius = std::min(n.rect.w, n.rect.h) * 0.5f - width * 0.5f;
+  if (radius <= 0.0f) return;
+  const ImVec2 centre(n.rect.x + n.rect.w * 0.5f, n.rect.y + n.rect.h * 0.5f);
+  dl.AddCircle(centre, radius, toColor(ring.backgroundColor, n.alpha), kSegments, width);
+  const float f = std::clamp(ring.fraction, 0.0f, 1.0f);
+  if (f <= 0.0f) return;
+  dl.PathArcTo(centre, radius, kTop, kTop + kTurn * f, std::max(2, static_cast<int>(kSegments * f)));
+  dl.PathStroke(toColor(ring.color, n.alpha), 0, width);
+}
+
 void UiSystem::drawWidgets(World& world) {
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   for (const Node& n : nodes_) {
@@ -368,6 +383,7 @@ void UiSystem::drawWidgets(World& world) {
       dl->AddRectFilled(a, ImVec2(std::max(fx, a.x + 2 * r), b.y), toColor(s->fillColor, n.alpha), r);
       if (s->showHandle) dl->AddCircleFilled(ImVec2(fx, a.y + r), r * 1.2f, toColor(s->handleColor, n.alpha));
     }
+    if (ProgressRing* ring = enabledOn<ProgressRing>(*o)) drawRing(*dl, *ring, n);
     if (Text* t = enabledOn<Text>(*o); t && !t->text.empty()) {
       const float size = t->fontSize * n.scale;
       const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, n.rect.w, t->text.c_str());

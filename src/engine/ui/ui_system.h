@@ -12,6 +12,7 @@
 
 struct ImGuiContext;
 struct ImFont;
+struct ImDrawList;
 
 namespace engine::render {
 class TextureCache;
@@ -24,6 +25,7 @@ class Canvas;
 class Slider;
 class ScrollView;
 class EventReporter;
+class ProgressRing;
 class UiOverlay;
 
 // What the immediate-mode buttons of the gui step see this frame.
@@ -112,6 +114,7 @@ class UiSystem : public System {
   bool canUse(const Behaviour& widget, bool interactableFlag) const;
   void ensureImGui();
   void drawWidgets(World& world);
+  void drawRing(ImDrawList& dl, const ProgressRing& ring, const Node& n) const;
 
   PointerQueue queue_;
   PointerSource* source_ = &queue_;

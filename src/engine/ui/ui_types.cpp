@@ -8,6 +8,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_reporter.h"
 #include "engine/ui/image.h"
+#include "engine/ui/progress_ring.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
@@ -43,6 +44,11 @@ void registerUiTypes(TypeRegistry& registry) {
       .field("color", &Text::color)
       .field("alignment", &Text::alignment)
       .field("raycastTarget", &Text::raycastTarget);
+  registry.add<ProgressRing>("ProgressRing")
+      .field("fraction", &ProgressRing::fraction)
+      .field("color", &ProgressRing::color)
+      .field("backgroundColor", &ProgressRing::backgroundColor)
+      .field("thickness", &ProgressRing::thickness);
   registry.add<Button>("Button")
       .field("interactable", &Button::interactable)
       .field("normalColor", &Button::normalColor)
