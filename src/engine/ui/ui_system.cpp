@@ -113,8 +113,34 @@ void UiSystem::layout(World& world) {
     return world.comesBefore(*a.second, *b.second);
   });
   for (auto& [canvas, obj] : canvases) {
-    lastScale_ = canvas->scaleFor(screen_.x, screen_.y);
-    layoutTree(*obj, ScreenRect{0, 0, screen_.x, screen_.y}, 1.0f, true, true, lastScale_, true);
+    const float scale = canvas->scaleFor(screen_.x, screen_.y, dpi_);
+    const std::size_t first = nodes_.size();
+    layoutTree(*obj, ScreenRect{0, 0, screen_.x, screen_.y}, 1.0f, true, true, scale, true);
+    if (canvas->worldCamera) {
+      placeInCamera(*canvas, first, scale);
+    } else {
+      lastScale_ = scale;
+    }
+  }
+}
+
+void UiSystem::placeInCamera(Canvas& canvas, std::size_t firstNode, float scale) {
+  render::Camera& cam = *canvas.worldCamera;
+  const glm::vec4 vp = cam.pixelViewport(screen_);
+  const float pixelsPerUnit = scale * std::max(canvas.pixelsPerUnit, 1e-3f);
+  if (cam.orthographic && vp.w > 0) cam.orthographicSize = vp.w * 0.5f / pixelsPerUnit;
+  const Transform& eye = cam.gameObject().transform();
+  const glm::vec3 origin = eye.position(), right = eye.right(), up = eye.up(), forward = eye.forward();
+  const glm::vec2 centre{vp.x + vp.z * 0.5f, vp.y + vp.w * 0.5f};
+  for (std::size_t i = firstNode + 1; i < nodes_.size(); ++i) {
+    GameObject* o = nodes_[i].object.get();
+    if (!o || !o->getBehaviour<RectTransform>()) continue;
+    Transform& t = o->transform();
+    const glm::vec2 offset = (nodes_[i].rect.centre() - centre) / pixelsPerUnit;
+    const float depth = glm::dot(t.position() - origin, forward);
+    const glm::vec3 at = origin + right * offset.x - up * offset.y + forward * depth;
+    // Moving a collider costs the physics a refresh: only when the place changed.
+    if (glm::length(at - t.position()) > 1e-4f) t.setPosition(at);
   }
 }
 
@@ -385,7 +411,7 @@ void UiSystem::drawWidgets(World& world) {
     }
     if (ProgressRing* ring = enabledOn<ProgressRing>(*o)) drawRing(*dl, *ring, n);
     if (Text* t = enabledOn<Text>(*o); t && !t->text.empty()) {
-      const float size = t->fontSize * n.scale;
+      const float size = t->fontSize * n.scale * textScale_;
       const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, n.rect.w, t->text.c_str());
       float x = n.rect.x;
       if (t->alignment == "center") x += (n.rect.w - extent.x) * 0.5f;

@@ -21,7 +21,10 @@ void registerUiTypes(TypeRegistry& registry) {
   registry.add<Canvas>("Canvas")
       .field("referenceWidth", &Canvas::referenceWidth)
       .field("referenceHeight", &Canvas::referenceHeight)
-      .field("sortOrder", &Canvas::sortOrder);
+      .field("referenceDpi", &Canvas::referenceDpi)
+      .field("sortOrder", &Canvas::sortOrder)
+      .field("worldCamera", &Canvas::worldCamera)
+      .field("pixelsPerUnit", &Canvas::pixelsPerUnit);
   registry.add<RectTransform>("RectTransform")
       .field("anchorMin", &RectTransform::anchorMin)
       .field("anchorMax", &RectTransform::anchorMax)
