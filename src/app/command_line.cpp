@@ -44,6 +44,7 @@ std::string usage() {
     --log FILE                      also write the engine log to FILE
   curbside --screenshot FILE.png    render (window, under Xvfb on servers) and save the last frame
     --fullscreen, --size WxH        window options
+    --dpi N                         size the controls for a screen of N pixels per inch (a phone: 400)
     --autopilot                     the autopilot drives the level to its end (prints outcome, time left, deliveries)
     --vehicle N                     drive vehicle N (1..8) in this run (stored as the chosen vehicle)
     --level-time SECONDS            with --autopilot: the level clock starts at SECONDS (can every goal be reached?)
@@ -138,6 +139,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (x == std::string::npos || !parseNumber(v->substr(0, x), o.width) ||
           !parseNumber(v->substr(x + 1), o.height) || o.width < 160 || o.height < 120)
         r.error = "--size takes WIDTHxHEIGHT, not \"" + *v + "\"";
+    } else if (a == "--dpi" && (v = value(i, a))) {
+      if (!parseNumber(*v, o.dpi) || !(o.dpi >= 30.0f) || o.dpi > 2000.0f)
+        r.error = "--dpi takes pixels per inch from 30 to 2000, not \"" + *v + "\"";
     } else if (r.error.empty()) {
       r.error = "unknown argument \"" + a + "\"";
     }

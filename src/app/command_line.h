@@ -30,6 +30,7 @@ struct Options {
   bool fullscreen = false;
   int width = 1280;
   int height = 720;
+  float dpi = 0.0f;  // pixels per inch the controls are sized for; 0: what the display reports, if anything
 };
 
 struct ParseResult {

@@ -111,6 +111,7 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   // Only a debug run collects lines; behaviours draw nothing when the system is absent.
   if (options_.debugDraw) world_->addSystem<engine::DebugDraw>();
   auto& screen = world_->addSystem<engine::Screen>();
+  screen.setSize(options_.width, options_.height);
   if (headless_) {
     world_->provide<engine::AudioSystem>(world_->addSystem<engine::SilentAudio>(world_->log()));
     world_->addSystem<engine::Device>(world_->log(), world_->random());
@@ -125,6 +126,7 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   if (window) renderer = &world_->addSystem<engine::render::Renderer>(*window, assetsDir());
   auto& ui = world_->addSystem<engine::ui::UiSystem>();
   ui.setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
+  ui.setScreenDpi(options_.dpi);
   if (renderer) ui.attachGl(renderer->textures());
   if (taps_) {
     taps_->setInner(&ui.pointerQueue());

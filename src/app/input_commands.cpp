@@ -3,12 +3,30 @@
 #include "app/script_runner.h"
 #include "engine/audio/silent_audio.h"
 #include "engine/device/device.h"
+#include "engine/input/input.h"
 
 namespace app {
 
 namespace {}  // namespace
 
 void addInputCommands(ScriptRunner& runner) {
+  // The window losing the keyboard, or the app going to the background, and coming back.
+  runner.addCommand("focus", [](ScriptRunner& r, const ScriptLine& l) {
+    ScriptRunner::need(l, 2, "focus lost|gained");
+    const std::string& how = l.tokens[1].text;
+    if (how != "lost" && how != "gained") throw ScriptError("focus takes lost or gained, not \"" + how + "\"");
+    if (auto* input = r.world().system<engine::Input>()) input->setFocus(how == "gained");
+  });
+  runner.addCommand("expect volume", [](ScriptRunner& r, const ScriptLine& l) {
+    ScriptRunner::need(l, 4, "expect volume OP VALUE");
+    ScriptRunner::checkOp(l.tokens[2].text);
+    auto* audio = r.world().system<engine::AudioSystem>();
+    const double found = !audio ? 1.0 : audio->suspended() ? 0.0 : audio->listenerVolume();
+    if (!ScriptRunner::compare(found, l.tokens[2].text, ScriptRunner::number(l.tokens[3])))
+      throw ScriptError("expected the volume " + l.tokens[2].text + " " + l.tokens[3].text + "; it is " +
+                        std::to_string(found));
+    r.passed();
+  });
   runner.addCommand("expect sound", [](ScriptRunner& r, const ScriptLine& l) {
     ScriptRunner::need(l, 3, "expect sound \"CLIP\"");
     auto* audio = r.world().system<engine::SilentAudio>();

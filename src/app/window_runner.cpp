@@ -163,12 +163,15 @@ int runWindow(const Options& options, std::ostream& out) {
     return 1;
   }
   if (!options.replay.empty()) return runReplay(options, out, window.get());
-  auto session = std::make_unique<WindowSession>(options, std::move(window), out);
+  Options shown = options;
+  if (shown.dpi <= 0.0f) shown.dpi = engine::sdlSizingDpi(window->sdlWindow());
+  auto session = std::make_unique<WindowSession>(shown, std::move(window), out);
   if (!session->game.loadStartScene(error)) {
     out << "curbside: " << error << "\n";
     return 1;
   }
   WindowSession& s = *session;
+  if (auto* input = s.game.world().system<engine::Input>()) engine::openSdlAccelerometer(*input);
   int code = 0;
   if (!options.script.empty()) {
     ScriptRunner runner(s.game.world(), [&] { s.frame(false); });

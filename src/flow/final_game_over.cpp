@@ -38,6 +38,7 @@ void FinalGameOver::start() {
   store.setInt(keys::kTotalEarning, totalEarning);
   labelOn(timeTxt).text = " " + std::to_string(store.getInt(keys::kTime)) + " Sec";
   labelOn(earningTxt).text = " $ " + std::to_string(earning);
+  if (moneyTxt) labelOn(moneyTxt).text = " $ " + std::to_string(totalEarning);
   if (store.getString(keys::kGameOver) == keys::kTimeUp) {
     playCrashSound();
     setActive(timeUp, true);
@@ -48,6 +49,7 @@ void FinalGameOver::start() {
   }
   if (store.getString(keys::kGameOver) != keys::kLevelComplete) return;
   playCompleteSound();
+  if (deliveriesTxt) labelOn(deliveriesTxt).text = "Deliveries: " + std::to_string(store.getInt(keys::kPassenger));
   const int level = readLevel(world());
   const int unlocked = readUnlockedLevel(world());
   if (unlocked == level) store.setInt(keys::kUnlockedLevel, saturatingAdd(unlocked, 1));

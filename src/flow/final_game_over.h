@@ -21,9 +21,11 @@ class FinalGameOver : public engine::Behaviour {
   engine::ObjectRef crash;
   engine::ObjectRef timeUp;
   engine::ObjectRef levelComplete;
-  engine::ObjectRef earningTxt;  // carries the earning label
-  engine::ObjectRef timeTxt;     // carries the time label
-  engine::ObjectRef dialog;      // the rating prompt
+  engine::ObjectRef earningTxt;     // carries the earning label
+  engine::ObjectRef timeTxt;        // carries the time label
+  engine::ObjectRef moneyTxt;       // optional: carries the label of the money after banking
+  engine::ObjectRef deliveriesTxt;  // optional: carries the label of the level's deliveries, filled on completion
+  engine::ObjectRef dialog;         // the rating prompt
   engine::ObjectRef NativeAdCanvas;
   std::string levelCompleteClip;
   std::string CrashClip;

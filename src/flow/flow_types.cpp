@@ -164,6 +164,8 @@ void registerResultScreens(engine::TypeRegistry& r) {
       .field("levelComplete", &F::levelComplete)
       .field("earningTxt", &F::earningTxt)
       .field("timeTxt", &F::timeTxt)
+      .field("moneyTxt", &F::moneyTxt)
+      .field("deliveriesTxt", &F::deliveriesTxt)
       .field("dialog", &F::dialog)
       .field("NativeAdCanvas", &F::NativeAdCanvas)
       .field("levelCompleteClip", &F::levelCompleteClip)

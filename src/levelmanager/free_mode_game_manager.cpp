@@ -57,6 +57,7 @@ void FreeModeGameManager::start() {
 
 void FreeModeGameManager::update() {
   if (modcheck) TimeCalcultion();
+  lowTime = mytime <= lowTimeSeconds;
   showClock();
 }
 

@@ -46,6 +46,10 @@ class FreeModeGameManager : public engine::Behaviour {
   std::string levelCompleteClip = "level_complete";
   std::string CrashClip = "crash";
   std::string CarHorn = "horn";
+  // The clock's last stretch: `lowTime` turns true once `mytime` is down to `lowTimeSeconds` (the HUD turns
+  // the clock red, the sound warns); it stays true to the end of the level.
+  float lowTimeSeconds = 10.0f;
+  bool lowTime = false;
 
   void onCreated() override;
   void start() override;

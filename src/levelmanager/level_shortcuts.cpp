@@ -20,6 +20,11 @@ void LevelShortcuts::update() {
       paused_ = true;
     }
   }
+  // Called away (another window, a phone call, the home button): the level waits behind its pause menu.
+  if (input->focusLost() && m.modcheck) {
+    m.pauseFunction();
+    paused_ = true;
+  }
   if (input->keyDown("p")) {
     if (paused_) {
       m.resumeFunction();

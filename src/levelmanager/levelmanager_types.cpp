@@ -1,5 +1,6 @@
 #include "levelmanager/levelmanager_types.h"
 
+#include "levelmanager/clock_warning.h"
 #include "levelmanager/free_mode_game_manager.h"
 #include "levelmanager/level_shortcuts.h"
 
@@ -34,6 +35,8 @@ void registerLevelManagerTypes(engine::TypeRegistry& registry) {
       .field("levelCompleteClip", &M::levelCompleteClip)
       .field("CrashClip", &M::CrashClip)
       .field("CarHorn", &M::CarHorn)
+      .field("lowTimeSeconds", &M::lowTimeSeconds)
+      .field("lowTime", &M::lowTime)
       .op("objectiveok", &M::objectiveok)
       .op("pauseFunction", &M::pauseFunction)
       .op("resumeFunction", &M::resumeFunction)
@@ -53,6 +56,9 @@ void registerLevelManagerTypes(engine::TypeRegistry& registry) {
       .op("playCrashSound", &M::playCrashSound)
       .op("GameOverActive", &M::GameOverActive)
       .op("CompleteWait", &M::CompleteWait);
+  registry.add<ClockWarning>("ClockWarning")
+      .field("warnColor", &ClockWarning::warnColor)
+      .field("red", &ClockWarning::red);
   registry.add<LevelShortcuts>("LevelShortcuts").field("manager", &LevelShortcuts::manager);
 }
 

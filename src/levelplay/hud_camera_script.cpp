@@ -26,6 +26,8 @@ void HudCameraScript::onDestroyed() {
 void HudCameraScript::start() {
   auto* prefs = world().system<engine::Preferences>();
   world().log().write(std::to_string(prefs ? prefs->getInt(flow::keys::kEarning) : 0));
+  // "Passenger" counts this level's deliveries: the count of the level before must not show for it.
+  if (prefs) prefs->setInt(flow::keys::kPassenger, numberOfPassengers);
   if (EarningText) EarningText->text = std::to_string(pointget);
   if (Vehicle)
     if (auto* d = Vehicle->getBehaviour<DriveScript>()) driveScript = d->handle<DriveScript>();

@@ -34,6 +34,9 @@ class HudCameraScript : public engine::Behaviour {
   void passengerDroped();
   void passengerLost();
 
+  // Passengers delivered in this level (what the HUD's counters show).
+  int passengersDelivered() const { return numberOfPassengers; }
+
  private:
   int numberOfPassengers = 0;
 };

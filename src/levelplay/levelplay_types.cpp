@@ -3,12 +3,14 @@
 #include "engine/core/game_object.h"
 #include "levelplay/arrow.h"
 #include "levelplay/arrow1.h"
+#include "levelplay/boarding_ring.h"
 #include "levelplay/bottlle.h"
 #include "levelplay/chek_point.h"
 #include "levelplay/chkpointsenable.h"
 #include "levelplay/destroy_timer_controller.h"
 #include "levelplay/drive_script.h"
 #include "levelplay/end_point.h"
+#include "levelplay/fare_counter.h"
 #include "levelplay/finish_gate.h"
 #include "levelplay/get_points.h"
 #include "levelplay/hud_btn_script.h"
@@ -118,6 +120,20 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .op("setArrayOfUnreachedPassengers", &H::setArrayOfUnreachedPassengers)
       .op("passengerDroped", &H::passengerDroped)
       .op("passengerLost", &H::passengerLost);
+  registry.add<BoardingRing>("BoardingRing")
+      .field("ring", &BoardingRing::ring)
+      .field("label", &BoardingRing::label)
+      .field("boardingText", &BoardingRing::boardingText)
+      .field("alightingText", &BoardingRing::alightingText);
+  registry.add<FareCounter>("FareCounter")
+      .field("fareText", &FareCounter::fareText)
+      .field("stopsText", &FareCounter::stopsText)
+      .field("popup", &FareCounter::popup)
+      .field("popupSeconds", &FareCounter::popupSeconds)
+      .field("popupRise", &FareCounter::popupRise)
+      .field("fares", &FareCounter::fares)
+      .field("served", &FareCounter::served)
+      .field("total", &FareCounter::total);
   registry.add<FinishGate>("FinishGate")
       .field("stops", &FinishGate::stops)
       .field("openPoint", &FinishGate::openPoint)

@@ -1,9 +1,11 @@
 #include "traffic/smooth_follow_csharp.h"
 
+#include <algorithm>
 #include <glm/glm.hpp>
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 
 namespace traffic {
 
@@ -27,8 +29,17 @@ void SmoothFollowCSharp::lateUpdate() {
   const glm::vec3 back = engine::math::fromEuler({0.0f, yaw, 0.0f}) * engine::math::kForward * distance;
   glm::vec3 pos = targetPosition - back;
   pos.y = currentHeight;
-  self.setPosition(pos);
+  self.setPosition(keepClear(targetPosition, pos, dt));
   self.lookAt(targetPosition);
+}
+
+glm::vec3 SmoothFollowCSharp::keepClear(const glm::vec3& target, const glm::vec3& wanted, float dt) {
+  auto* physics = world().system<engine::PhysicsWorld>();
+  if (!physics || !(clearance > 0.0f)) return wanted;
+  const float free = physics->sweepSphereStatic(target, wanted, clearance);
+  // In at once (never a frame inside a wall), out gently (no jump when a post slides past).
+  reach_ = free < reach_ ? free : std::min(free, reach_ + clearanceRecovery * dt);
+  return target + (wanted - target) * reach_;
 }
 
 }  // namespace traffic

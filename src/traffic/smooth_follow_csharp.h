@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/glm.hpp>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 
@@ -14,8 +16,18 @@ class SmoothFollowCSharp : public engine::Behaviour {
   float heightDamping = 2.0f;
   float rotationDamping = 3.0f;
   engine::ObjectRef tempObj;  // found every frame
+  // Keeps the camera out of buildings and posts: a sphere of this radius swept from the target toward
+  // the camera stops where the fixed world begins, and the camera is pulled in to there (0: off). It
+  // eases back out at `clearanceRecovery` of the way per second once the view is free.
+  float clearance = 0.35f;
+  float clearanceRecovery = 1.5f;
 
   void lateUpdate() override;
+
+ private:
+  glm::vec3 keepClear(const glm::vec3& target, const glm::vec3& wanted, float dt);
+
+  float reach_ = 1.0f;  // the share of the way to the wanted position the camera may go
 };
 
 }  // namespace traffic

@@ -58,7 +58,9 @@ void registerTrafficTypes(engine::TypeRegistry& registry) {
       .field("height", &SmoothFollowCSharp::height)
       .field("heightDamping", &SmoothFollowCSharp::heightDamping)
       .field("rotationDamping", &SmoothFollowCSharp::rotationDamping)
-      .field("tempObj", &SmoothFollowCSharp::tempObj);
+      .field("tempObj", &SmoothFollowCSharp::tempObj)
+      .field("clearance", &SmoothFollowCSharp::clearance)
+      .field("clearanceRecovery", &SmoothFollowCSharp::clearanceRecovery);
   addOrbitCamera<MouseOrbitScriptGamePlay>(registry, "MouseOrbitScriptGamePlay");
   addOrbitCamera<MouseOrbitScript>(registry, "MouseOrbitScript");
   registry.add<ObjectRotation>("ObjectRotation")

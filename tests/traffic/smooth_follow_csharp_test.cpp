@@ -4,6 +4,10 @@
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 #include "traffic/traffic_types.h"
 
 namespace {
@@ -86,6 +90,50 @@ TEST_F(FollowCamera, WithoutATargetTheCameraStaysPut) {
   frames(10);
   EXPECT_EQ(camera->transform().position(), glm::vec3(0, 2.5f, -6));
   EXPECT_FALSE(follow->tempObj);
+}
+
+// A wall 3 m behind the target, across the camera's way back (the camera wants z = -6).
+struct FollowCameraByAWall : FollowCamera {
+  engine::GameObject* wall = nullptr;
+  void SetUp() override {
+    engine::registerPhysicsTypes(registry);
+    FollowCamera::SetUp();
+    world->addSystem<engine::PhysicsWorld>();
+    wall = &world->createObject("Wall");
+    wall->transform().setPosition({0, 2, -3});
+    wall->addBehaviour<engine::BoxCollider>().size = {6, 6, 0.4f};
+  }
+  float cameraZ() const { return camera->transform().position().z; }
+};
+
+TEST_F(FollowCameraByAWall, IsPulledInFrontOfTheFixedWorldOnly) {
+  struct Case {
+    const char* what;
+    bool trigger, moving;
+    float lowestZ, highestZ;
+  };
+  const Case cases[] = {
+      {"a building or post: in front of it, clear of its face", false, false, -2.8f, -2.2f},
+      {"a trigger volume is looked through", true, false, -6.0f, -5.99f},
+      {"a moving body (a car, a walker) is looked through", false, true, -6.0f, -5.99f},
+  };
+  for (const Case& c : cases) {
+    wall->getBehaviour<engine::BoxCollider>()->isTrigger = c.trigger;
+    if (c.moving && !wall->getBehaviour<engine::RigidBody>())
+      wall->addBehaviour<engine::RigidBody>().isKinematic = true;
+    frames(60);
+    EXPECT_GE(cameraZ(), c.lowestZ) << c.what;
+    EXPECT_LE(cameraZ(), c.highestZ) << c.what;
+  }
+}
+
+TEST_F(FollowCameraByAWall, EasesBackOutOnceTheWayIsFree) {
+  frames(3);
+  wall->setActive(false);
+  frames(6);
+  EXPECT_GT(cameraZ(), -5.0f) << "no jump back the frame the wall is gone";
+  frames(60);
+  EXPECT_NEAR(cameraZ(), -6.0f, 1e-3f);
 }
 
 }  // namespace

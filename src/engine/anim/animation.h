@@ -30,6 +30,8 @@ class Animation : public Behaviour {
   float speed(const std::string& clip) const { return player_.speed(clip); }
   // Seconds the playing clip has been played (times its speed), 0 when none plays.
   double clipTime() const { return player_.isPlaying() ? player_.elapsed() : 0.0; }
+  // Length in clip seconds of the playing clip, 0 when none plays.
+  double clipLength() const { return player_.current() ? player_.current()->length : 0.0; }
 
   void onCreated() override;
   void onEnabled() override;

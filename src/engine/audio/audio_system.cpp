@@ -6,6 +6,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 
 namespace engine {
 
@@ -29,6 +30,13 @@ std::optional<Bus> busNamed(const std::string& name) {
   if (name == "effects") return Bus::Effects;
   if (name == "music") return Bus::Music;
   return std::nullopt;
+}
+
+void AudioSystem::onInput(World& world) {
+  const auto* input = world.system<Input>();
+  if (!input || input->focused() == focused_) return;
+  focused_ = input->focused();
+  setSuspended(!focused_);
 }
 
 std::string defaultSoundsDir() { return (assetsDir() / "sounds").string(); }

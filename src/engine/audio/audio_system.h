@@ -56,6 +56,10 @@ class AudioSystem : public System {
   void setSuspended(bool s);
   bool suspended() const { return suspended_; }
 
+  // Follows the input's focus: suspends when it is lost, goes on when it comes back. Only the changes
+  // count, so whoever else suspends (the window going to the background) is not overruled every frame.
+  void onInput(World& world) override;
+
  protected:
   virtual void applyListenerVolume() {}
   virtual void applyBusVolumes() {}
@@ -65,6 +69,7 @@ class AudioSystem : public System {
   float listenerVolume_ = 1.0f;
   float busVolume_[kBusCount] = {1.0f, 1.0f};
   bool suspended_ = false;
+  bool focused_ = true;
 };
 
 // The folder of the game's sounds: sounds/ in the assets folder (engine::assetsDir).

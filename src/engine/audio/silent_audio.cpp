@@ -86,6 +86,7 @@ void SilentAudio::applySuspended() {
 }
 
 void SilentAudio::onInput(World& world) {
+  AudioSystem::onInput(world);
   now_ = world.time().realTime;
   if (suspended()) return;
   std::erase_if(voices_, [&](const auto& v) { return now_ >= v.second.endsAt; });

@@ -89,7 +89,13 @@ void Input::touchEnd(std::int64_t fingerId, glm::vec2 position) {
   }
 }
 
+void Input::setFocus(bool on) {
+  if (focused_ && !on) focusLost_ = true;
+  focused_ = on;
+}
+
 void Input::onFrameEnd(World&) {
+  focusLost_ = false;
   pressed_.clear();
   released_.clear();
   pointerDown_ = pointerUp_ = false;

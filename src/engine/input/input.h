@@ -60,6 +60,20 @@ class Input : public System {
   void touchMove(std::int64_t fingerId, glm::vec2 position);
   void touchEnd(std::int64_t fingerId, glm::vec2 position);
 
+  // --- focus: the window has the keyboard and the app is in the foreground ---
+  bool focused() const { return focused_; }
+  // Focus went away at some moment since the last frame (even if it came back before this one), so a
+  // level can pause when the player was called away and returns.
+  bool focusLost() const { return focusLost_; }
+  void setFocus(bool on);
+
+  // --- accelerometer (phones and tablets) ---
+  bool hasAccelerometer() const { return hasAccelerometer_; }
+  // The last reading in m/s², device axes (x right, y up, z out of the screen, as held in portrait).
+  glm::vec3 acceleration() const { return acceleration_; }
+  void setAccelerometer(bool present) { hasAccelerometer_ = present; }
+  void setAcceleration(glm::vec3 a) { acceleration_ = a; }
+
   void onFrameEnd(World&) override;
 
  private:
@@ -73,6 +87,9 @@ class Input : public System {
   std::vector<std::int64_t> endNextFrame_;  // touches that began and ended before any frame saw them end
   std::int64_t pointerFinger_ = -1;
   bool fingerOnPointer_ = false;
+  bool focused_ = true, focusLost_ = false;
+  bool hasAccelerometer_ = false;
+  glm::vec3 acceleration_{0.0f};
 };
 
 }  // namespace engine

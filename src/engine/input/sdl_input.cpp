@@ -39,14 +39,56 @@ bool feedSdlEvent(const SDL_Event& e, Input& input, Screen& screen) {
       input.touchEnd(e.tfinger.fingerId, glm::vec2(e.tfinger.x, e.tfinger.y) * size);
       return true;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        screen.setSize(e.window.data1, e.window.data2);
-        return true;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          screen.setSize(e.window.data1, e.window.data2);
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          input.setFocus(false);
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          input.setFocus(true);
+          return true;
+        default:
+          return false;
       }
-      return false;
+    case SDL_APP_WILLENTERBACKGROUND:
+      input.setFocus(false);
+      return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+      input.setFocus(true);
+      return true;
+    case SDL_SENSORUPDATE:
+      if (SDL_Sensor* s = SDL_SensorFromInstanceID(e.sensor.which); s && SDL_SensorGetType(s) == SDL_SENSOR_ACCEL)
+        input.setAcceleration({e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]});
+      return true;
     default:
       return false;
   }
+}
+
+bool openSdlAccelerometer(Input& input) {
+  if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return false;
+  for (int i = 0; i < SDL_NumSensors(); ++i)
+    if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL && SDL_SensorOpen(i)) {
+      input.setAccelerometer(true);
+      return true;
+    }
+  SDL_QuitSubSystem(SDL_INIT_SENSOR);  // nothing to read: let the window shut SDL down whole
+  return false;
+}
+
+float sdlSizingDpi(SDL_Window* window) {
+  // A monitor is seen from about twice as far as a phone in the hand, so its pixels count half as big.
+  constexpr float kDesktopViewingFactor = 2.0f;
+  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  float diagonal = 0.0f;
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || !(diagonal > 0.0f)) return 0.0f;
+  const std::string platform = SDL_GetPlatform();
+  const bool handheld = platform == "Android" || platform == "iOS";
+  return handheld ? diagonal : diagonal * kDesktopViewingFactor;
 }
 
 Screen::Platform sdlScreenPlatform() {

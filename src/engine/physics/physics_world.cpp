@@ -640,6 +640,24 @@ void PhysicsWorld::deliver(const std::vector<Pair>& current) {
 
 // --- ray casts ---
 
+float PhysicsWorld::sweepSphereStatic(const glm::vec3& from, const glm::vec3& to, float radius) const {
+  if (!(radius > 0.0f) || glm::distance(from, to) < 1e-4f) return 1.0f;
+  struct FixedOnly : btCollisionWorld::ClosestConvexResultCallback {
+    using ClosestConvexResultCallback::ClosestConvexResultCallback;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (!o->hasContactResponse() || !o->getUserPointer() || linkOf(*o).body) return false;
+      return ClosestConvexResultCallback::needsCollision(proxy);
+    }
+  };
+  const btSphereShape sphere(radius);
+  const btTransform a(btQuaternion::getIdentity(), bt::toBt(from));
+  const btTransform b(btQuaternion::getIdentity(), bt::toBt(to));
+  FixedOnly nearest(a.getOrigin(), b.getOrigin());
+  world_->convexSweepTest(&sphere, a, b, nearest);
+  return nearest.hasHit() ? std::clamp(nearest.m_closestHitFraction, 0.0f, 1.0f) : 1.0f;
+}
+
 std::optional<RayHit> PhysicsWorld::rayCast(const glm::vec3& origin, const glm::vec3& direction,
                                             float maxDistance) const {
   return rayCast(origin, direction, maxDistance, nullptr);

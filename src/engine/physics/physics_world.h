@@ -60,6 +60,11 @@ class PhysicsWorld : public System {
   std::optional<RayHit> rayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                 const RigidBody* ignore) const;
 
+  // How far a sphere of `radius` gets from `from` toward `to` before it touches a solid collider that no
+  // rigid body owns (the fixed world: buildings, posts, walls), as a fraction 0..1 of the way; 1 when
+  // nothing is in the way. Triggers and moving things are passed through.
+  float sweepSphereStatic(const glm::vec3& from, const glm::vec3& to, float radius) const;
+
   glm::vec3 gravity() const;
   void setGravity(const glm::vec3& g);
   std::uint64_t stepCount() const { return steps_; }

@@ -10,7 +10,7 @@ class VehicleController;
 
 // The enabled vehicles of one physics world and the tuning table they share (the world keeps it with
 // PhysicsWorld::shared). Before each step it lets every vehicle apply its controls.
-class VehicleFleet : public PhysicsStepHook {
+class VehicleFleet final : public PhysicsStepHook {
  public:
   // This world's fleet, hooked into its steps.
   static VehicleFleet& of(PhysicsWorld& physics);

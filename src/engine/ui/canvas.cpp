@@ -7,9 +7,11 @@
 
 namespace engine::ui {
 
-float Canvas::scaleFor(float screenW, float screenH) const {
+float Canvas::scaleFor(float screenW, float screenH, float dpi) const {
   if (referenceWidth <= 0 || referenceHeight <= 0) return 1.0f;
-  return std::min(screenW / referenceWidth, screenH / referenceHeight);
+  const float fit = std::min(screenW / referenceWidth, screenH / referenceHeight);
+  if (dpi <= 0 || referenceDpi <= 0) return fit;
+  return std::min(fit, dpi / referenceDpi);
 }
 
 void Canvas::onEnabled() {

@@ -14,6 +14,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_reporter.h"
 #include "engine/ui/image.h"
+#include "engine/ui/progress_ring.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
@@ -112,8 +113,34 @@ void UiSystem::layout(World& world) {
     return world.comesBefore(*a.second, *b.second);
   });
   for (auto& [canvas, obj] : canvases) {
-    lastScale_ = canvas->scaleFor(screen_.x, screen_.y);
-    layoutTree(*obj, ScreenRect{0, 0, screen_.x, screen_.y}, 1.0f, true, true, lastScale_, true);
+    const float scale = canvas->scaleFor(screen_.x, screen_.y, dpi_);
+    const std::size_t first = nodes_.size();
+    layoutTree(*obj, ScreenRect{0, 0, screen_.x, screen_.y}, 1.0f, true, true, scale, true);
+    if (canvas->worldCamera) {
+      placeInCamera(*canvas, first, scale);
+    } else {
+      lastScale_ = scale;
+    }
+  }
+}
+
+void UiSystem::placeInCamera(Canvas& canvas, std::size_t firstNode, float scale) {
+  render::Camera& cam = *canvas.worldCamera;
+  const glm::vec4 vp = cam.pixelViewport(screen_);
+  const float pixelsPerUnit = scale * std::max(canvas.pixelsPerUnit, 1e-3f);
+  if (cam.orthographic && vp.w > 0) cam.orthographicSize = vp.w * 0.5f / pixelsPerUnit;
+  const Transform& eye = cam.gameObject().transform();
+  const glm::vec3 origin = eye.position(), right = eye.right(), up = eye.up(), forward = eye.forward();
+  const glm::vec2 centre{vp.x + vp.z * 0.5f, vp.y + vp.w * 0.5f};
+  for (std::size_t i = firstNode + 1; i < nodes_.size(); ++i) {
+    GameObject* o = nodes_[i].object.get();
+    if (!o || !o->getBehaviour<RectTransform>()) continue;
+    Transform& t = o->transform();
+    const glm::vec2 offset = (nodes_[i].rect.centre() - centre) / pixelsPerUnit;
+    const float depth = glm::dot(t.position() - origin, forward);
+    const glm::vec3 at = origin + right * offset.x - up * offset.y + forward * depth;
+    // Moving a collider costs the physics a refresh: only when the place changed.
+    if (glm::length(at - t.position()) > 1e-4f) t.setPosition(at);
   }
 }
 
@@ -343,6 +370,20 @@ void UiSystem::onRender(World& world) {
   if (textures_) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+void UiSystem::drawRing(ImDrawList& dl, const ProgressRing& ring, const Node& n) const {
+  constexpr float kTop = -1.5707964f, kTurn = 6.2831855f;
+  constexpr int kSegments = 48;
+  const float width = std::max(1.0f, ring.thickness * n.scale);
+  const float radius = std::min(n.rect.w, n.rect.h) * 0.5f - width * 0.5f;
+  if (radius <= 0.0f) return;
+  const ImVec2 centre(n.rect.x + n.rect.w * 0.5f, n.rect.y + n.rect.h * 0.5f);
+  dl.AddCircle(centre, radius, toColor(ring.backgroundColor, n.alpha), kSegments, width);
+  const float f = std::clamp(ring.fraction, 0.0f, 1.0f);
+  if (f <= 0.0f) return;
+  dl.PathArcTo(centre, radius, kTop, kTop + kTurn * f, std::max(2, static_cast<int>(kSegments * f)));
+  dl.PathStroke(toColor(ring.color, n.alpha), 0, width);
+}
+
 void UiSystem::drawWidgets(World& world) {
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   for (const Node& n : nodes_) {
@@ -368,8 +409,9 @@ void UiSystem::drawWidgets(World& world) {
       dl->AddRectFilled(a, ImVec2(std::max(fx, a.x + 2 * r), b.y), toColor(s->fillColor, n.alpha), r);
       if (s->showHandle) dl->AddCircleFilled(ImVec2(fx, a.y + r), r * 1.2f, toColor(s->handleColor, n.alpha));
     }
+    if (ProgressRing* ring = enabledOn<ProgressRing>(*o)) drawRing(*dl, *ring, n);
     if (Text* t = enabledOn<Text>(*o); t && !t->text.empty()) {
-      const float size = t->fontSize * n.scale;
+      const float size = t->fontSize * n.scale * textScale_;
       const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, n.rect.w, t->text.c_str());
       float x = n.rect.x;
       if (t->alignment == "center") x += (n.rect.w - extent.x) * 0.5f;

@@ -12,6 +12,7 @@
 
 struct ImGuiContext;
 struct ImFont;
+struct ImDrawList;
 
 namespace engine::render {
 class TextureCache;
@@ -24,6 +25,7 @@ class Canvas;
 class Slider;
 class ScrollView;
 class EventReporter;
+class ProgressRing;
 class UiOverlay;
 
 // What the immediate-mode buttons of the gui step see this frame.
@@ -60,6 +62,12 @@ class UiSystem : public System {
   void setPointerSource(PointerSource* source) { source_ = source ? source : &queue_; }
   void setScreenSize(glm::vec2 s) { screen_ = s; }
   glm::vec2 screenSize() const { return screen_; }
+  // Pixels per inch of the screen, 0 when unknown: canvases then only fit the screen (Canvas).
+  void setScreenDpi(float dpi) { dpi_ = dpi; }
+  float screenDpi() const { return dpi_; }
+  // Every label's font size is multiplied by this (the player's text size).
+  void setTextScale(float s) { textScale_ = s; }
+  float textScale() const { return textScale_; }
   void setFontPath(std::string path) { fontPath_ = std::move(path); }
   // The window runner calls this once its GL context exists.
   void attachGl(render::TextureCache& textures);
@@ -100,6 +108,7 @@ class UiSystem : public System {
 
   void layoutTree(GameObject& obj, const ScreenRect& parent, float alpha, bool blocks, bool interactable, float scale,
                   bool isRoot);
+  void placeInCamera(Canvas& canvas, std::size_t firstNode, float scale);
   const Node* nodeOf(const GameObject* obj) const;
   bool isTarget(const GameObject& obj) const;
   bool overlayCaptures() const;
@@ -112,10 +121,13 @@ class UiSystem : public System {
   bool canUse(const Behaviour& widget, bool interactableFlag) const;
   void ensureImGui();
   void drawWidgets(World& world);
+  void drawRing(ImDrawList& dl, const ProgressRing& ring, const Node& n) const;
 
   PointerQueue queue_;
   PointerSource* source_ = &queue_;
   glm::vec2 screen_{1280.0f, 720.0f};
+  float dpi_ = 0.0f;
+  float textScale_ = 1.0f;
   std::string fontPath_ = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::vector<Canvas*> canvases_;
   bool canvasesSeeded_ = false;  // canvases enabled before this system existed are found once

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_reporter.h"
 #include "engine/ui/image.h"
+#include "engine/ui/progress_ring.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
@@ -20,7 +21,10 @@ void registerUiTypes(TypeRegistry& registry) {
   registry.add<Canvas>("Canvas")
       .field("referenceWidth", &Canvas::referenceWidth)
       .field("referenceHeight", &Canvas::referenceHeight)
-      .field("sortOrder", &Canvas::sortOrder);
+      .field("referenceDpi", &Canvas::referenceDpi)
+      .field("sortOrder", &Canvas::sortOrder)
+      .field("worldCamera", &Canvas::worldCamera)
+      .field("pixelsPerUnit", &Canvas::pixelsPerUnit);
   registry.add<RectTransform>("RectTransform")
       .field("anchorMin", &RectTransform::anchorMin)
       .field("anchorMax", &RectTransform::anchorMax)
@@ -44,6 +48,11 @@ void registerUiTypes(TypeRegistry& registry) {
       .field("alignment", &Text::alignment)
       .oneOf({"left", "center", "right"})
       .field("raycastTarget", &Text::raycastTarget);
+  registry.add<ProgressRing>("ProgressRing")
+      .field("fraction", &ProgressRing::fraction)
+      .field("color", &ProgressRing::color)
+      .field("backgroundColor", &ProgressRing::backgroundColor)
+      .field("thickness", &ProgressRing::thickness);
   registry.add<Button>("Button")
       .field("interactable", &Button::interactable)
       .field("normalColor", &Button::normalColor)

@@ -304,3 +304,57 @@ TEST_F(UiFixture, ImmediateButtonsReportAPressOnce) {
 }
 
 }  // namespace
+
+TEST_F(UiFixture, TheScaleFollowsTheScreensDensityButNeverOutgrowsTheFit) {
+  struct Case {
+    glm::vec2 size;
+    float dpi;
+    float scale;  // screen pixels per reference pixel
+  };
+  const Case cases[] = {
+      {{800, 480}, 0, 1.0f},       // density unknown: the fit
+      {{2400, 1080}, 400, 2.25f},  // a tall phone: the fit is the smaller
+      {{1024, 768}, 132, 0.825f},  // a tablet: a thumb's size, not the screen's
+      {{1920, 1080}, 192, 1.2f},   // a desktop window (96 dpi seen from twice as far)
+      {{1280, 720}, 0, 1.5f},
+  };
+  GameObject& box = widget("Box", nullptr, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 40});
+  for (const Case& c : cases) {
+    ui->setScreenSize(c.size);
+    ui->setScreenDpi(c.dpi);
+    ui->layout(*world);
+    SCOPED_TRACE(std::to_string(int(c.size.x)) + "x" + std::to_string(int(c.size.y)) + " at " + std::to_string(c.dpi) +
+                 " dpi");
+    EXPECT_NEAR(box.getBehaviour<RectTransform>()->screenRect().w, 100 * c.scale, 1e-3);
+  }
+}
+
+TEST_F(UiFixture, ACameraCanvasPlacesItsObjectsWhereTheCameraShowsTheirRectangles) {
+  // A HUD camera at (0, -200, 0) looking along +Z; the sprite sits 10 m in front of it.
+  GameObject& eye = world->createObject("Hud Camera");
+  eye.transform().setLocalPosition({0, -200, 0});
+  auto& cam = eye.addBehaviour<render::Camera>();
+  cam.orthographic = true;
+  GameObject& hud = world->createObject("Buttons", &eye);
+  auto& hudCanvas = hud.addBehaviour<Canvas>();
+  hudCanvas.worldCamera = cam.handle<render::Camera>();
+  hudCanvas.pixelsPerUnit = 48;
+  hud.addBehaviour<RectTransform>();
+  GameObject& pedal = world->createObject("Pedal", &hud);
+  pedal.transform().setLocalPosition({0, 0, 10});
+  auto& rt = pedal.addBehaviour<RectTransform>();
+  rt.anchorMin = rt.anchorMax = rt.pivot = {1, 0, 0};
+  rt.position = {-16, 16, 0};
+  rt.size = {110, 140, 0};
+  for (glm::vec2 size : {glm::vec2(1024, 768), glm::vec2(2400, 1080), glm::vec2(800, 480)}) {
+    SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+    ui->setScreenSize(size);
+    ui->layout(*world);
+    const float scale = std::min(size.x / 800, size.y / 480);
+    EXPECT_NEAR(cam.orthographicSize, size.y / (2 * scale * 48), 1e-3);
+    const glm::vec3 seen = cam.worldToScreenPoint(pedal.transform().position(), size);
+    EXPECT_NEAR(seen.x, size.x - (16 + 55) * scale, 0.05);  // its centre, 16 reference px in from the corner
+    EXPECT_NEAR(seen.y, size.y - (16 + 70) * scale, 0.05);
+    EXPECT_NEAR(seen.z, 10, 1e-3);
+  }
+}
