@@ -52,6 +52,10 @@ class Camera : public Behaviour {
   glm::vec3 worldToScreenPoint(const glm::vec3& world, glm::vec2 screen) const;
   Ray screenPointToRay(glm::vec2 point, glm::vec2 screen) const;
   bool seesLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1; }
+
+  // Tells the renderer its list of cameras changed.
+  void onEnabled() override;
+  void onDisabled() override;
 };
 
 // The enabled cameras on active objects, lowest depth first (scene order among equals).

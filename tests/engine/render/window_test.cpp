@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/world.h"
@@ -144,17 +145,60 @@ TEST_F(WindowDrawing, DrawsOnlyMeshesInsideTheCameraView) {
     if (c.seen) seen.push_back(&o);
   }
   world.step(1.0 / 60.0);
-  EXPECT_EQ(renderer.drawCalls(), static_cast<int>(seen.size()));
+  EXPECT_EQ(renderer.drawCalls(), 1);  // equal boxes: one instanced call
+  EXPECT_EQ(renderer.instances(), static_cast<int>(seen.size()));
   EXPECT_EQ(renderer.triangles(), seen.size() * 12);  // a box is twelve triangles
 
   seen[0]->setActive(false);
   world.destroy(*seen[1]);
   world.step(1.0 / 60.0);
   world.step(1.0 / 60.0);
-  EXPECT_EQ(renderer.drawCalls(), static_cast<int>(seen.size()) - 2);
+  EXPECT_EQ(renderer.instances(), static_cast<int>(seen.size()) - 2);
   seen[0]->setActive(true);
   world.step(1.0 / 60.0);
-  EXPECT_EQ(renderer.drawCalls(), static_cast<int>(seen.size()) - 1);
+  EXPECT_EQ(renderer.instances(), static_cast<int>(seen.size()) - 1);
+  // A moved renderer is culled where it is now, not where it was cached.
+  seen[0]->transform().setLocalPosition({0, 0, -3});
+  world.step(1.0 / 60.0);
+  EXPECT_EQ(renderer.instances(), static_cast<int>(seen.size()) - 2);
+}
+
+// Meshes sharing a mesh and texture draw in one call, each in its own colour and place; another mesh
+// is another call.
+TEST_F(WindowDrawing, DrawsEqualMeshesInOneInstancedCall) {
+  std::string error;
+  World& world = *world_;
+  world.createObject("Camera").addBehaviour<Camera>().backgroundColor = {0, 0, 0, 1};
+  world.createObject("Sun").addBehaviour<DirectionalLight>();
+  struct Case {
+    float x;
+    const char* mesh;
+    glm::vec4 color;
+  };
+  const Case cases[] = {{-1.2f, "box", {1, 0, 0, 1}}, {1.2f, "box", {0, 1, 0, 1}}, {0, "sphere", {0, 0, 1, 1}}};
+  for (const Case& c : cases) {
+    GameObject& o = world.createObject("Shape");
+    o.transform().setLocalPosition({c.x, 0, 4});
+    auto& m = o.addBehaviour<MeshRenderer>();
+    m.mesh = c.mesh;
+    m.color = c.color;
+  }
+  world.step(1.0 / 60.0);
+  EXPECT_EQ(renderer_->drawCalls(), 2);
+  EXPECT_EQ(renderer_->instances(), 3);
+  const std::string path = "window_test_instances.png";
+  ASSERT_TRUE(window_->saveScreenshot(path));
+  const ImageData img = loadImage(path, error);
+  ASSERT_EQ(img.width, window_->size().x) << error;
+  auto dominant = [&](float sx) {  // which channel is brightest at a point across the middle row
+    const int x = static_cast<int>(sx * static_cast<float>(img.width));
+    const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(img.height / 2) * img.width + x) * 4];
+    return static_cast<int>(std::max_element(p, p + 3) - p);
+  };
+  EXPECT_EQ(dominant(0.5f), 2);   // the sphere in the middle, blue
+  EXPECT_EQ(dominant(0.32f), 0);  // red box on the left
+  EXPECT_EQ(dominant(0.68f), 1);  // green box on the right
+  std::remove(path.c_str());
 }
 
 }  // namespace
