@@ -14,6 +14,7 @@
 #include "levelplay/fare_counter.h"
 #include "levelplay/finish_gate.h"
 #include "levelplay/get_points.h"
+#include "levelplay/guidance_types.h"
 #include "levelplay/hud_btn_script.h"
 #include "levelplay/hud_camera_script.h"
 #include "levelplay/items.h"
@@ -64,6 +65,7 @@ void registerStreetTypes(engine::TypeRegistry& registry) {
 
 void registerLevelplayTypes(engine::TypeRegistry& registry) {
   registerStreetTypes(registry);
+  registerGuidanceTypes(registry);
   registry.add<Passenger>("Passenger").field("isReached", &Passenger::isReached);
   registry.add<PassangerScript>("PassangerScript").field("animationPlay", &PassangerScript::animationPlay);
   registry.add<PassengerEnterAI>("PassengerEnterAI")
