@@ -23,6 +23,7 @@
 #include "levelplay/passenger_exit_ai.h"
 #include "levelplay/player_triger.h"
 #include "levelplay/playertriggercontroller.h"
+#include "levelplay/steering_setup.h"
 
 namespace levelplay {
 
@@ -146,6 +147,10 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .field("pressBtnSprite", &HudBtnScript::pressBtnSprite)
       .field("control", &HudBtnScript::control)
       .field("value", &HudBtnScript::value);
+  registry.add<SteeringSetup>("SteeringSetup")
+      .field("steering", &SteeringSetup::steering)
+      .field("pedals", &SteeringSetup::pedals)
+      .field("tiltRange", &SteeringSetup::tiltRange);
 }
 
 }  // namespace levelplay
