@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "app/allocation_count.h"
 #include "engine/render/renderer.h"
@@ -28,10 +29,22 @@ double peakMemoryMb() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// Milliseconds of CPU this thread has used (wall time where the platform has no thread clock).
+double threadCpuMs() {
+  timespec ts{};
+#ifdef CLOCK_THREAD_CPUTIME_ID
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+#else
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+#endif
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
 }  // namespace
 
 void FrameStats::Totals::add(const Totals& o) {
   frameMs.insert(frameMs.end(), o.frameMs.begin(), o.frameMs.end());
+  cpuMs.insert(cpuMs.end(), o.cpuMs.begin(), o.cpuMs.end());
   for (std::size_t i = 0; i < phaseSeconds.size(); ++i) phaseSeconds[i] += o.phaseSeconds[i];
   drawCalls += o.drawCalls;
   triangles += o.triangles;
@@ -43,6 +56,7 @@ FrameStats::FrameStats(engine::World& world, engine::render::Renderer* renderer,
   profile_.renderer = renderer;
   // Room for minutes of frames, so that keeping the samples does not itself allocate every few frames.
   interval_.frameMs.reserve(1 << 14);
+  interval_.cpuMs.reserve(1 << 14);
   world_.setProfile(&profile_);
   countingAllocations.store(true, std::memory_order_relaxed);
 }
@@ -55,10 +69,12 @@ FrameStats::~FrameStats() {
 void FrameStats::beginFrame() {
   allocationsAtStart_ = allocationsCounted.load(std::memory_order_relaxed);
   frameStart_ = Clock::now();
+  cpuStart_ = threadCpuMs();
 }
 
 void FrameStats::endFrame() {
   const auto end = Clock::now();
+  interval_.cpuMs.push_back(static_cast<float>(threadCpuMs() - cpuStart_));
   interval_.allocations += allocationsCounted.load(std::memory_order_relaxed) - allocationsAtStart_;
   interval_.frameMs.push_back(std::chrono::duration<float, std::milli>(end - frameStart_).count());
   for (std::size_t i = 0; i < engine::kFramePhases; ++i) interval_.phaseSeconds[i] += profile_.seconds[i];
@@ -93,6 +109,10 @@ void FrameStats::report(const char* title, Totals& t) {
   char line[512];
   std::snprintf(line, sizeof line, "stats (%s, %zu frames): frame ms median %.3f p99 %.3f max %.3f\n", title, ms.size(),
                 percentile(sorted, 0.5), percentile(sorted, 0.99), sorted.empty() ? 0.0f : sorted.back());
+  std::vector<float> cpu = t.cpuMs;
+  std::sort(cpu.begin(), cpu.end());
+  std::snprintf(line, sizeof line, "  main-thread cpu ms per frame median %.3f p99 %.3f\n", percentile(cpu, 0.5),
+                percentile(cpu, 0.99));
   out_ << line << "  cpu ms per frame:";
   for (std::size_t i = 0; i < engine::kFramePhases; ++i) {
     std::snprintf(line, sizeof line, " %s %.4f", kPhaseNames[i], t.phaseSeconds[i] * 1000.0 / frames);
@@ -114,6 +134,7 @@ void FrameStats::report(const char* title, Totals& t) {
     run_.add(t);
     t = Totals{};
     t.frameMs.reserve(1 << 14);
+    t.cpuMs.reserve(1 << 14);
   }
 }
 

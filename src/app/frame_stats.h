@@ -35,6 +35,7 @@ class FrameStats {
   // Sums over a stretch of frames; one for the report in progress, one for the whole run.
   struct Totals {
     std::vector<float> frameMs;
+    std::vector<float> cpuMs;  // the main thread's own CPU time per frame, waits excluded
     std::array<double, engine::kFramePhases> phaseSeconds{};
     std::uint64_t drawCalls = 0, triangles = 0, allocations = 0;
     void add(const Totals& o);
@@ -47,6 +48,7 @@ class FrameStats {
   engine::FrameProfile profile_;
   Totals interval_, run_;
   Clock::time_point frameStart_, lastReport_;
+  double cpuStart_ = 0.0;
   std::uint64_t allocationsAtStart_ = 0;
   bool finished_ = false;
   bool reported_ = false;

@@ -22,6 +22,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "levelplay/next_goal.h"
 
 namespace autopilot {
 
@@ -198,11 +199,12 @@ void Autopilot::rescan(engine::World& world) {
         if (auto* v = o.getBehaviour<engine::VehicleController>())
           cast_.vehicles.push_back(v->handle<engine::VehicleController>());
         const std::string& tag = o.tag();
-        if (tag == "PassengerEnd")
+        const levelplay::GoalKind kind = levelplay::goalKindOfTag(tag);
+        if (kind == levelplay::GoalKind::Destination)
           cast_.drops.push_back(o.handle());
-        else if (tag == "PassengerStart")
+        else if (kind == levelplay::GoalKind::PickUp)
           cast_.picks.push_back(o.handle());
-        else if (tag == "CompletePoint" || tag == "CutSceneLvl7" || tag == "CutSceneLvl10")
+        else if (kind == levelplay::GoalKind::Finish)
           cast_.finishes.push_back(o.handle());
         else if (tag == "TrafficCar")
           cast_.traffic.push_back(o.handle());
@@ -235,25 +237,11 @@ void Autopilot::lookAround(engine::World& world) {
     }
   car_ = car ? car->handle<engine::VehicleController>() : engine::Handle<engine::VehicleController>();
   const glm::vec3 pos = car ? car->transform().position() : glm::vec3(0.0f);
-  // What a player sees: an orange pad once a passenger is on board, else the green pads of the waiting
-  // stops, and when none is left, the finish.
-  auto nearest = [&](const std::vector<engine::GameObject*>& list) -> engine::GameObject* {
-    engine::GameObject* best = nullptr;
-    float bestD = std::numeric_limits<float>::max();
-    for (auto* o : list)
-      if (const float d = flatDistance(pos, o->transform().position()); d < bestD) {
-        bestD = d;
-        best = o;
-      }
-    return best;
-  };
+  // What a player sees, chosen as the guidance arrow chooses it.
   sighted_ = {};
-  if (auto* o = nearest(drops))
-    sighted_ = {o->handle(), o->transform().position(), "destination", true};
-  else if (auto* p = nearest(picks))
-    sighted_ = {p->handle(), p->transform().position(), "pick-up", true};
-  else if (auto* f = nearest(finishes))
-    sighted_ = {f->handle(), f->transform().position(), "finish", false};
+  if (const levelplay::NextGoal next = levelplay::chooseGoal(pos, drops, picks, finishes); next.object)
+    sighted_ = {next.object->handle(), next.object->transform().position(), levelplay::goalKindName(next.kind),
+                next.kind != levelplay::GoalKind::Finish};
   // Walkers on their way (boarding, or still walking round) are those that moved since the last look.
   std::vector<Walker> seen;
   for (auto* group : groups)

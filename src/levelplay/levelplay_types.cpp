@@ -10,9 +10,11 @@
 #include "levelplay/destroy_timer_controller.h"
 #include "levelplay/drive_script.h"
 #include "levelplay/end_point.h"
+#include "levelplay/ending_show.h"
 #include "levelplay/fare_counter.h"
 #include "levelplay/finish_gate.h"
 #include "levelplay/get_points.h"
+#include "levelplay/guidance_types.h"
 #include "levelplay/hud_btn_script.h"
 #include "levelplay/hud_camera_script.h"
 #include "levelplay/items.h"
@@ -64,6 +66,7 @@ void registerStreetTypes(engine::TypeRegistry& registry) {
 
 void registerLevelplayTypes(engine::TypeRegistry& registry) {
   registerStreetTypes(registry);
+  registerGuidanceTypes(registry);
   registry.add<Passenger>("Passenger").field("isReached", &Passenger::isReached);
   registry.add<PassangerScript>("PassangerScript").field("animationPlay", &PassangerScript::animationPlay);
   registry.add<PassengerEnterAI>("PassengerEnterAI")
@@ -86,6 +89,7 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .field("hudScript", &D::hudScript)
       .field("tempPassenger", &D::tempPassenger)
       .field("passengerScript", &D::passengerScript)
+      .field("endingCause", &D::endingCause)
       .op("rayCastFunction", &D::rayCastFunction)
       .op("pickDone", &D::pickDone)
       .op("dropDone", &D::dropDone)
@@ -126,6 +130,24 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .field("label", &BoardingRing::label)
       .field("boardingText", &BoardingRing::boardingText)
       .field("alightingText", &BoardingRing::alightingText);
+  using E = EndingShow;
+  registry.add<E>("EndingShow")
+      .field("banner", &E::banner)
+      .field("bannerText", &E::bannerText)
+      .field("sparks", &E::sparks)
+      .field("splash", &E::splash)
+      .field("confetti", &E::confetti)
+      .field("crashText", &E::crashText)
+      .field("waterText", &E::waterText)
+      .field("timeUpText", &E::timeUpText)
+      .field("completeText", &E::completeText)
+      .field("goodColor", &E::goodColor)
+      .field("badColor", &E::badColor)
+      .field("sinkSpeed", &E::sinkSpeed)
+      .field("sinkDepth", &E::sinkDepth)
+      .field("waterDrag", &E::waterDrag)
+      .field("shown", &E::shown)
+      .field("sunk", &E::sunk);
   registry.add<FareCounter>("FareCounter")
       .field("fareText", &FareCounter::fareText)
       .field("stopsText", &FareCounter::stopsText)

@@ -26,15 +26,35 @@ std::uint64_t Transform::latestChange() const {
   return latest;
 }
 
+std::uint64_t Transform::latestDrawnChange() const {
+  std::uint64_t latest = std::max(stamp_, drawnStamp_);
+  for (const Transform* p = parent(); p; p = p->parent()) latest = std::max({latest, p->stamp_, p->drawnStamp_});
+  return latest;
+}
+
 glm::mat4 Transform::localMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
   m *= glm::mat4_cast(localRotation_);
   return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::localToWorld() const {
-  const Transform* p = parent();
-  return p ? p->localToWorld() * localMatrix() : localMatrix();
+const glm::mat4& Transform::localToWorld() const {
+  const std::uint64_t now = latestChange();
+  if (worldFor_ != now) {
+    const Transform* p = parent();
+    world_ = p ? p->localToWorld() * localMatrix() : localMatrix();
+    worldFor_ = now;
+  }
+  return world_;
+}
+
+const glm::mat4& Transform::worldToLocal() const {
+  const std::uint64_t now = latestChange();
+  if (worldInverseFor_ != now) {
+    worldInverse_ = glm::inverse(localToWorld());
+    worldInverseFor_ = now;
+  }
+  return worldInverse_;
 }
 
 void Transform::setDrawnPose(const glm::vec3& worldPosition, const glm::quat& worldRotation) {
@@ -43,15 +63,27 @@ void Transform::setDrawnPose(const glm::vec3& worldPosition, const glm::quat& wo
   drawnRotation_ = glm::normalize(worldRotation);
   drawnFor_ = localPosition_;
   drawnForRotation_ = localRotation_;
+  drawnStamp_ = owner_.world().nextTransformStamp();
 }
 
-glm::mat4 Transform::drawnToWorld() const {
+void Transform::clearDrawnPose() {
+  if (!hasDrawn_) return;
+  hasDrawn_ = false;
+  drawnStamp_ = owner_.world().nextTransformStamp();
+}
+
+const glm::mat4& Transform::drawnToWorld() const {
+  const std::uint64_t now = latestDrawnChange();
+  if (drawnWorldFor_ == now) return drawnWorld_;
+  drawnWorldFor_ = now;
   if (drawnHolds()) {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), drawnPosition_) * glm::mat4_cast(drawnRotation_);
-    return glm::scale(m, lossyScale());
+    const glm::mat4 m = glm::translate(glm::mat4(1.0f), drawnPosition_) * glm::mat4_cast(drawnRotation_);
+    drawnWorld_ = glm::scale(m, lossyScale());
+  } else {
+    const Transform* p = parent();
+    drawnWorld_ = p ? p->drawnToWorld() * localMatrix() : localMatrix();
   }
-  const Transform* p = parent();
-  return p ? p->drawnToWorld() * localMatrix() : localMatrix();
+  return drawnWorld_;
 }
 
 glm::vec3 Transform::drawnPosition() const {
@@ -119,7 +151,7 @@ glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1.0f));
+  return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
 }
 
 }  // namespace engine

@@ -51,7 +51,9 @@ class Transform {
   void rotate(const glm::vec3& localDegrees);
 
   glm::mat4 localMatrix() const;
-  glm::mat4 localToWorld() const;
+  // Cached until this transform or one of its ancestors changes.
+  const glm::mat4& localToWorld() const;
+  const glm::mat4& worldToLocal() const;
   glm::vec3 transformPoint(const glm::vec3& local) const;
   glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
   glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
@@ -61,8 +63,8 @@ class Transform {
   // simulated pose above; only rendering and cameras read these. The drawn pose holds only while the
   // object stays where it was when the pose was set (code that moves the object wins at once).
   void setDrawnPose(const glm::vec3& worldPosition, const glm::quat& worldRotation);
-  void clearDrawnPose() { hasDrawn_ = false; }
-  glm::mat4 drawnToWorld() const;
+  void clearDrawnPose();
+  const glm::mat4& drawnToWorld() const;
   glm::vec3 drawnPosition() const;
   glm::quat drawnRotation() const;
 
@@ -71,6 +73,8 @@ class Transform {
   // The latest change stamp of this transform and its ancestors: unchanged means the world placement is
   // unchanged, so a caller can skip recomputing it. Stamps come from one counter per world.
   std::uint64_t latestChange() const;
+  // The same, counting changes of drawn poses too: unchanged means drawnToWorld() is unchanged.
+  std::uint64_t latestDrawnChange() const;
   // Marks a change that moves this object and its subtree without a setter (a new parent).
   void touch();
 
@@ -83,6 +87,10 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   std::uint64_t stamp_ = 0;
+  std::uint64_t drawnStamp_ = 0;
+  // Derived matrices and the change stamp they were made for (none yet: the largest stamp).
+  mutable glm::mat4 world_{1.0f}, worldInverse_{1.0f}, drawnWorld_{1.0f};
+  mutable std::uint64_t worldFor_ = ~0ull, worldInverseFor_ = ~0ull, drawnWorldFor_ = ~0ull;
   bool hasDrawn_ = false;
   glm::vec3 drawnPosition_{0.0f};
   glm::quat drawnRotation_{1.0f, 0.0f, 0.0f, 0.0f};

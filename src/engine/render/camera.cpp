@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/render/renderer.h"
 
 namespace engine::render {
 
@@ -62,6 +63,10 @@ Ray Camera::screenPointToRay(glm::vec2 point, glm::vec2 screen) const {
   farP /= farP.w;
   return {glm::vec3(nearP), glm::normalize(glm::vec3(farP - nearP))};
 }
+
+void Camera::onEnabled() { joinRenderer(*this, true); }
+
+void Camera::onDisabled() { joinRenderer(*this, false); }
 
 std::vector<Camera*> enabledCameras(const World& world) {
   std::vector<Camera*> ordered;

@@ -9,9 +9,11 @@
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/gl.h"
+#include "engine/render/lighting.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/primitive_mesh.h"
+#include "engine/render/shader_program.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/window.h"
 
@@ -21,46 +23,52 @@ namespace {
 
 // Image files keep their top row first, as the widgets draw them; mesh UVs count v from the bottom, so the
 // shaders turn v round.
+// Drawn instanced: each mesh's matrices and colour come per instance.
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uMvp;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
+layout(location = 3) in mat4 aMvp;
+layout(location = 7) in mat4 aModel;
+layout(location = 11) in mat3 aNormalMat;
+layout(location = 14) in vec4 aColor;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
+flat out vec4 vColor;
 void main() {
-  vNormal = uNormalMat * aNormal;
-  vWorld = (uModel * vec4(aPos, 1.0)).xyz;
+  vNormal = aNormalMat * aNormal;
+  vWorld = (aModel * vec4(aPos, 1.0)).xyz;
   vUv = vec2(aUv.x, 1.0 - aUv.y);
-  gl_Position = uMvp * vec4(aPos, 1.0);
+  vColor = aColor;
+  gl_Position = aMvp * vec4(aPos, 1.0);
 }
 )";
 
-// Lambert plus ambient, then linear distance fog.
+// Lambert plus a hemisphere ambient (sky above, ground below), then linear distance fog.
 const char* kLitFragment = R"(#version 300 es
 precision mediump float;
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform sampler2D uTex;
 uniform bool uHasTex;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform bool uFogOn;
 uniform vec3 uCamPos;
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor;
+  vec4 base = vColor;
   if (uHasTex) base *= texture(uTex, vUv);
   float diffuse = max(dot(normalize(vNormal), uLightDir), 0.0);
-  vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+  vec3 ambient = mix(uGroundAmbient, uAmbient, normalize(vNormal).y * 0.5 + 0.5);
+  vec3 lit = base.rgb * (ambient + uLightColor * diffuse);
   if (uFogOn) {
     float f = clamp((distance(vWorld, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     lit = mix(lit, uFogColor, f);
@@ -120,20 +128,24 @@ void main() {
 }
 )";
 
-constexpr int kParticleFloats = 9;  // per vertex: position 3, uv 2, colour 4
+constexpr int kParticleFloats = 9;                // per vertex: position 3, uv 2, colour 4
+constexpr int kInstanceFloats = 16 + 16 + 9 + 4;  // mvp, model, normal matrix, colour
+constexpr GLuint kInstanceMvp = 3, kInstanceModel = 7, kInstanceNormal = 11, kInstanceColor = 14;
 
-unsigned compile(GLenum kind, const char* src, Log& log) {
-  const GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[1024];
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    log.write(std::string("renderer: shader does not compile: ") + buf);
+void append(std::vector<float>& out, const float* values, int n) { out.insert(out.end(), values, values + n); }
+
+// Axis-aligned box around what an effect has flying, its largest quad included.
+void particleBounds(const ParticleEffect& e, glm::vec3& min, glm::vec3& max) {
+  min = glm::vec3(1e30f);
+  max = glm::vec3(-1e30f);
+  float half = 0.0f;
+  for (const auto& p : e.particles()) {
+    min = glm::min(min, p.position);
+    max = glm::max(max, p.position);
+    half = std::max(half, e.sizeOf(p) * 0.5f);
   }
-  return s;
+  min -= glm::vec3(half);
+  max += glm::vec3(half);
 }
 
 template <class T>
@@ -162,17 +174,6 @@ struct Frustum {
   glm::vec4 planes[6];
 };
 
-unsigned link(const char* vs, const char* fs, Log& log) {
-  const GLuint p = glCreateProgram();
-  const GLuint v = compile(GL_VERTEX_SHADER, vs, log), f = compile(GL_FRAGMENT_SHADER, fs, log);
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  return p;
-}
-
 }  // namespace
 
 Renderer::Renderer(Window& window, std::string assetsDir) : window_(window), textures_(std::move(assetsDir)) {
@@ -195,19 +196,12 @@ void Renderer::createGl(Log& log) {
     p.color = u("uColor");
     p.tex = u("uTex");
     p.hasTex = u("uHasTex");
-    p.lightDir = u("uLightDir");
-    p.lightColor = u("uLightColor");
-    p.ambient = u("uAmbient");
-    p.fogColor = u("uFogColor");
-    p.fogRange = u("uFogRange");
-    p.fogOn = u("uFogOn");
-    p.camPos = u("uCamPos");
   };
-  lit_.id = link(kLitVertex, kLitFragment, log);
-  unlit_.id = link(kUnlitVertex, kUnlitFragment, log);
+  lit_.id = linkProgram(kLitVertex, kLitFragment, log);
+  unlit_.id = linkProgram(kUnlitVertex, kUnlitFragment, log);
   locate(lit_);
   locate(unlit_);
-  particleProgram_ = link(kParticleVertex, kParticleFragment, log);
+  particleProgram_ = linkProgram(kParticleVertex, kParticleFragment, log);
   particleVp_ = glGetUniformLocation(particleProgram_, "uVp");
   glGenVertexArrays(1, &particleVao_);
   glBindVertexArray(particleVao_);
@@ -220,7 +214,10 @@ void Renderer::createGl(Log& log) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glGenBuffers(1, &instanceVbo_);
   glBindVertexArray(0);
+  sky_.create(log);
+  decals_.create(log);
 }
 
 void Renderer::destroyGl() {
@@ -230,7 +227,11 @@ void Renderer::destroyGl() {
     glDeleteBuffers(1, &m.ibo);
   }
   meshes_.clear();
+  quad_ = nullptr;
+  ++generation_;
   textures_.clear();
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  instanceVbo_ = 0;
   if (lit_.id) glDeleteProgram(lit_.id);
   if (unlit_.id) glDeleteProgram(unlit_.id);
   if (lineVao_) glDeleteVertexArrays(1, &lineVao_);
@@ -242,6 +243,8 @@ void Renderer::destroyGl() {
   particleProgram_ = particleVao_ = particleVbo_ = 0;
   lit_ = {};
   unlit_ = {};
+  sky_.destroy();
+  decals_.destroy();
 }
 
 void Renderer::restoreGl() {
@@ -269,7 +272,12 @@ const Renderer::GpuMesh& Renderer::mesh(const std::string& name) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  for (GLuint a = kInstanceMvp; a <= kInstanceColor; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
   glBindVertexArray(0);
+  m.id = static_cast<int>(meshes_.size());
   m.count = static_cast<int>(d.indices.size());
   if (!d.vertices.empty()) m.min = m.max = d.vertices.front().position;
   for (const Vertex& v : d.vertices) {
@@ -283,6 +291,7 @@ void Renderer::onRender(World& world) {
   if (window_.paused()) return;
   if (!lit_.id) createGl(world.log());
   drawCalls_ = 0;
+  instances_ = 0;
   triangles_ = 0;
   const glm::ivec2 screen = window_.size();
   glDisable(GL_SCISSOR_TEST);
@@ -290,7 +299,16 @@ void Renderer::onRender(World& world) {
   glClearColor(0, 0, 0, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (Camera* cam : enabledCameras(world)) drawCamera(world, *cam, screen);
+  if (camerasChanged_) {
+    cameras_ = enabledCameras(world);
+    camerasChanged_ = false;
+  }
+  // Lowest depth first, scene order among equals; depths may change while the list stands.
+  for (std::size_t i = 1; i < cameras_.size(); ++i)
+    for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
+  for (Camera* cam : cameras_)
+    if (cam->isActiveAndEnabled()) drawCamera(world, *cam, screen);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, screen.x, screen.y);
   glBindVertexArray(0);
@@ -320,13 +338,32 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
       light = l;
       break;
     }
-  drawnSprites_.clear();
-  for (SpriteRenderer* sp : sprites_)
-    if (sp->isActiveAndEnabled() && cam.seesLayer(sp->layer)) drawnSprites_.push_back(sp);
-  drawnEffects_.clear();
-  for (ParticleEffect* e : effects_)
-    if (e->isActiveAndEnabled() && cam.seesLayer(e->layer) && !e->particles().empty()) drawnEffects_.push_back(e);
   const Frustum frustum(vp);
+  drawnMeshes_.clear();
+  for (std::uint32_t i = 0; i < meshRenderers_.size(); ++i) {
+    MeshRenderer& m = *meshRenderers_[i];
+    if (!m.isActiveAndEnabled() || !cam.seesLayer(m.layer)) continue;
+    refresh(m, world.log());
+    const MeshRenderer::DrawCache& c = m.drawCache_;
+    if (!frustum.overlaps(c.min, c.max)) continue;
+    if (std::max(c.max.x - c.min.x, c.max.z - c.min.z) < cam.minDrawSize) continue;
+    drawnMeshes_.push_back({static_cast<const GpuMesh*>(c.gpu)->id, c.texture.id, i, &m});
+  }
+  drawnSprites_.clear();
+  for (std::uint32_t i = 0; i < sprites_.size(); ++i) {
+    SpriteRenderer* sp = sprites_[i];
+    if (!sp->isActiveAndEnabled() || !cam.seesLayer(sp->layer)) continue;
+    glm::vec3 lo, hi;
+    sp->worldBounds(lo, hi);
+    if (frustum.overlaps(lo, hi)) drawnSprites_.push_back({sp->sortingOrder, i, sp});
+  }
+  drawnEffects_.clear();
+  for (ParticleEffect* e : effects_) {
+    if (!e->isActiveAndEnabled() || !cam.seesLayer(e->layer) || e->particles().empty()) continue;
+    glm::vec3 lo, hi;
+    particleBounds(*e, lo, hi);
+    if (frustum.overlaps(lo, hi)) drawnEffects_.push_back(e);
+  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -338,69 +375,132 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   glUseProgram(lit_.id);
-  const glm::vec3 toLight = light ? -light->transform().forward() : glm::normalize(glm::vec3(0.3f, 1.0f, -0.5f));
-  const glm::vec3 lightColor = light ? glm::vec3(light->color) * light->intensity : glm::vec3(0.0f);
-  const glm::vec3 ambient = light ? glm::vec3(light->ambient) : glm::vec3(1.0f);
-  glUniform3fv(lit_.lightDir, 1, glm::value_ptr(toLight));
-  glUniform3fv(lit_.lightColor, 1, glm::value_ptr(lightColor));
-  glUniform3fv(lit_.ambient, 1, glm::value_ptr(ambient));
-  glUniform3fv(lit_.fogColor, 1, glm::value_ptr(glm::vec3(cam.fogColor)));
-  glUniform2f(lit_.fogRange, cam.fogStart, cam.fogEnd);
-  glUniform1i(lit_.fogOn, cam.fog ? 1 : 0);
-  glUniform3fv(lit_.camPos, 1, glm::value_ptr(camPos));
+  const SceneLighting lighting = SceneLighting::of(cam, light);
+  lighting.apply(lit_.id, camPos);
   glUniform1i(lit_.tex, 0);
   glActiveTexture(GL_TEXTURE0);
-  std::string boundMesh;
-  for (MeshRenderer* m : meshRenderers_) {
-    if (!m->isActiveAndEnabled() || !cam.seesLayer(m->layer)) continue;
-    const GpuMesh& g = mesh(m->mesh);
-    const glm::mat4 model = m->transform().drawnToWorld();
-    glm::vec3 lo, hi;
-    transformBounds(model, g.min, g.max, lo, hi);
-    if (!frustum.overlaps(lo, hi)) continue;
-    if (m->mesh != boundMesh) {
-      glBindVertexArray(g.vao);
-      boundMesh = m->mesh;
-    }
-    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(lit_.mvp, 1, GL_FALSE, glm::value_ptr(vp * model));
-    glUniformMatrix4fv(lit_.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(lit_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-    glUniform4fv(lit_.color, 1, glm::value_ptr(m->color));
-    const unsigned tex = textures_.get(m->texture, world.log());
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glUniform1i(lit_.hasTex, tex ? 1 : 0);
-    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
-    triangles_ += static_cast<std::uint64_t>(g.count / 3);
-  }
+  drawMeshes(vp);
 
+  if (clear == ClearFlags::Sky) sky_.draw(cam, vp, camPos, lighting);
+  drawCalls_ += decals_.draw(cam, vp, camPos, lighting, world.time().realTime);
   drawParticles(drawnEffects_, vp, cam);
   // Debug lines belong to the world: cameras that draw its default layer show them.
   if (cam.seesLayer(0)) drawDebugLines(world, vp);
+  drawSprites(vp, world.log());
+}
 
-  std::vector<SpriteRenderer*>& sprites = drawnSprites_;
-  if (sprites.empty()) return;
-  std::stable_sort(sprites.begin(), sprites.end(),
-                   [](SpriteRenderer* a, SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+unsigned Renderer::texture(TextureRef& ref, const std::string& name, Log& log) {
+  if (ref.generation != generation_ || ref.name != name) {
+    ref.name = name;
+    ref.id = textures_.get(name, log);
+    ref.generation = generation_;
+  }
+  return ref.id;
+}
+
+void Renderer::refresh(MeshRenderer& m, Log& log) {
+  MeshRenderer::DrawCache& c = m.drawCache_;
+  if (c.generation != generation_ || c.meshName != m.mesh) {
+    c.meshName = m.mesh;
+    c.gpu = &mesh(m.mesh);
+    c.generation = generation_;
+    c.poseStamp = ~0ull;  // the bounds depend on the mesh
+  }
+  texture(c.texture, m.texture, log);
+  const std::uint64_t stamp = m.transform().latestDrawnChange();
+  if (stamp == c.poseStamp) return;
+  c.poseStamp = stamp;
+  c.model = m.transform().drawnToWorld();
+  c.normal = glm::transpose(glm::inverse(glm::mat3(c.model)));
+  const GpuMesh& g = *static_cast<const GpuMesh*>(c.gpu);
+  transformBounds(c.model, g.min, g.max, c.min, c.max);
+}
+
+// The instance attributes of the bound mesh read from instance `first` on.
+void Renderer::pointInstances(std::size_t first) {
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  const std::size_t base = first * kInstanceFloats * sizeof(float);
+  auto at = [&](int floats) {
+    return reinterpret_cast<void*>(base + static_cast<std::size_t>(floats) * sizeof(float));
+  };
+  for (GLuint col = 0; col < 4; ++col) {
+    glVertexAttribPointer(kInstanceMvp + col, 4, GL_FLOAT, GL_FALSE, stride, at(static_cast<int>(col) * 4));
+    glVertexAttribPointer(kInstanceModel + col, 4, GL_FLOAT, GL_FALSE, stride, at(16 + static_cast<int>(col) * 4));
+  }
+  for (GLuint col = 0; col < 3; ++col)
+    glVertexAttribPointer(kInstanceNormal + col, 3, GL_FLOAT, GL_FALSE, stride, at(32 + static_cast<int>(col) * 3));
+  glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, at(41));
+}
+
+// One instanced draw call per run of equal mesh and texture.
+void Renderer::drawMeshes(const glm::mat4& vp) {
+  if (drawnMeshes_.empty()) return;
+  std::sort(drawnMeshes_.begin(), drawnMeshes_.end(), [](const MeshDraw& a, const MeshDraw& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    return a.order < b.order;
+  });
+  instanceData_.clear();
+  for (const MeshDraw& d : drawnMeshes_) {
+    const MeshRenderer::DrawCache& c = d.renderer->drawCache_;
+    const glm::mat4 mvp = vp * c.model;
+    append(instanceData_, glm::value_ptr(mvp), 16);
+    append(instanceData_, glm::value_ptr(c.model), 16);
+    append(instanceData_, glm::value_ptr(c.normal), 9);
+    append(instanceData_, glm::value_ptr(d.renderer->color), 4);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+               GL_STREAM_DRAW);
+  for (std::size_t i = 0; i < drawnMeshes_.size();) {
+    std::size_t j = i + 1;
+    while (j < drawnMeshes_.size() && drawnMeshes_[j].mesh == drawnMeshes_[i].mesh &&
+           drawnMeshes_[j].texture == drawnMeshes_[i].texture)
+      ++j;
+    const GpuMesh& g = *static_cast<const GpuMesh*>(drawnMeshes_[i].renderer->drawCache_.gpu);
+    glBindVertexArray(g.vao);
+    pointInstances(i);
+    glBindTexture(GL_TEXTURE_2D, drawnMeshes_[i].texture);
+    glUniform1i(lit_.hasTex, drawnMeshes_[i].texture ? 1 : 0);
+    const auto n = static_cast<GLsizei>(j - i);
+    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, n);
+    ++drawCalls_;
+    instances_ += n;
+    triangles_ += static_cast<std::uint64_t>(g.count / 3) * static_cast<std::uint64_t>(n);
+    i = j;
+  }
+  glBindVertexArray(0);
+}
+
+// Sprites blend over what is drawn, in sorting order (enable order among equals), one call each.
+void Renderer::drawSprites(const glm::mat4& vp, Log& log) {
+  if (drawnSprites_.empty()) return;
+  std::sort(drawnSprites_.begin(), drawnSprites_.end(), [](const SpriteDraw& a, const SpriteDraw& b) {
+    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.order < b.order;
+  });
+  if (!quad_) quad_ = &mesh("quad");
   glDisable(GL_CULL_FACE);  // sprites may be mirrored by a negative scale
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glUseProgram(unlit_.id);
   glUniform1i(unlit_.tex, 0);
-  glBindVertexArray(mesh("quad").vao);
-  const int quadCount = mesh("quad").count;
-  for (SpriteRenderer* s : sprites) {
-    glUniformMatrix4fv(unlit_.mvp, 1, GL_FALSE, glm::value_ptr(vp * s->quadMatrix()));
-    glUniform4fv(unlit_.color, 1, glm::value_ptr(s->color));
-    const unsigned tex = textures_.get(s->texture, world.log());
+  glBindVertexArray(quad_->vao);
+  // The quad's instance attributes are unused by this program; keep them off so nothing reads past a buffer.
+  for (GLuint a = kInstanceMvp; a <= kInstanceColor; ++a) glDisableVertexAttribArray(a);
+  for (const SpriteDraw& d : drawnSprites_) {
+    SpriteRenderer& s = *d.sprite;
+    glUniformMatrix4fv(unlit_.mvp, 1, GL_FALSE, glm::value_ptr(vp * s.quadMatrix()));
+    glUniform4fv(unlit_.color, 1, glm::value_ptr(s.color));
+    const unsigned tex = texture(s.drawnTexture_, s.texture, log);
     glBindTexture(GL_TEXTURE_2D, tex);
     glUniform1i(unlit_.hasTex, tex ? 1 : 0);
-    glDrawElements(GL_TRIANGLES, quadCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, quad_->count, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
-    triangles_ += static_cast<std::uint64_t>(quadCount / 3);
+    triangles_ += static_cast<std::uint64_t>(quad_->count / 3);
   }
+  for (GLuint a = kInstanceMvp; a <= kInstanceColor; ++a) glEnableVertexAttribArray(a);
+  glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

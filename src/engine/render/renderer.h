@@ -8,6 +8,8 @@
 
 #include "engine/core/system.h"
 #include "engine/core/world.h"
+#include "engine/render/decal_pass.h"
+#include "engine/render/sky_pass.h"
 #include "engine/render/texture_cache.h"
 
 namespace engine {
@@ -40,36 +42,63 @@ class Renderer : public System {
   void enter(SpriteRenderer& s) { sprites_.push_back(&s); }
   void enter(ParticleEffect& e) { effects_.push_back(&e); }
   void enter(DirectionalLight& l) { lights_.push_back(&l); }
+  void enter(Camera&) { camerasChanged_ = true; }
+  void leave(Camera&) { camerasChanged_ = true; }
   void leave(MeshRenderer& m);
   void leave(SpriteRenderer& s);
   void leave(ParticleEffect& e);
   void leave(DirectionalLight& l);
-  // Of the last frame drawn.
+  DecalPass& decals() { return decals_; }
+  // Of the last frame drawn. Instances count the meshes drawn (many per instanced draw call).
   int drawCalls() const { return drawCalls_; }
+  int instances() const { return instances_; }
   std::uint64_t triangles() const { return triangles_; }
 
  private:
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int count = 0;
+    int id = 0;                      // upload order: sorts draws the same way in every run
     glm::vec3 min{0.0f}, max{0.0f};  // local bounds of the vertices, for culling
+  };
+  // A mesh seen by the camera this frame; sorted so that equal mesh and texture draw as one instanced call,
+  // in enable order within it.
+  struct MeshDraw {
+    int mesh;
+    unsigned texture;
+    std::uint32_t order;
+    MeshRenderer* renderer;
+  };
+  struct SpriteDraw {
+    int sortingOrder;
+    std::uint32_t order;
+    SpriteRenderer* sprite;
   };
   struct Program {
     unsigned id = 0;
     int mvp = -1, model = -1, normalMat = -1, color = -1, tex = -1, hasTex = -1;
-    int lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fogRange = -1, fogOn = -1, camPos = -1;
   };
   void createGl(Log& log);
   void destroyGl();
   const GpuMesh& mesh(const std::string& name);
+  unsigned texture(TextureRef& ref, const std::string& name, Log& log);
+  // Brings a renderer's cached mesh, texture, matrices and world bounds up to date.
+  void refresh(MeshRenderer& m, Log& log);
   void drawCamera(World& world, Camera& cam, glm::ivec2 screen);
+  void drawMeshes(const glm::mat4& vp);
+  void drawSprites(const glm::mat4& vp, Log& log);
+  void pointInstances(std::size_t first);
   void drawDebugLines(World& world, const glm::mat4& viewProjection);
   void drawParticles(const std::vector<ParticleEffect*>& effects, const glm::mat4& vp, const Camera& cam);
 
   Window& window_;
   TextureCache textures_;
-  std::map<std::string, GpuMesh> meshes_;
+  std::map<std::string, GpuMesh> meshes_;  // looked up only when a renderer's mesh name changes
+  const GpuMesh* quad_ = nullptr;
+  unsigned generation_ = 1;  // of the GL objects: cached ids and meshes of another generation are stale
   Program lit_, unlit_;
+  unsigned instanceVbo_ = 0;
+  std::vector<float> instanceData_;  // per drawn mesh: mvp, model, normal matrix, colour
   unsigned lineVao_ = 0, lineVbo_ = 0;
   unsigned particleProgram_ = 0, particleVao_ = 0, particleVbo_ = 0;
   int particleVp_ = -1;
@@ -78,10 +107,17 @@ class Renderer : public System {
   std::vector<SpriteRenderer*> sprites_;
   std::vector<ParticleEffect*> effects_;
   std::vector<DirectionalLight*> lights_;
-  // Per camera, rebuilt in place: the sprites and effects it draws this frame.
-  std::vector<SpriteRenderer*> drawnSprites_;
+  SkyPass sky_;
+  DecalPass decals_;
+  // The enabled cameras in scene order, found again only when one is enabled or disabled.
+  std::vector<Camera*> cameras_;
+  bool camerasChanged_ = true;
+  // Per camera, rebuilt in place: what it draws this frame.
+  std::vector<MeshDraw> drawnMeshes_;
+  std::vector<SpriteDraw> drawnSprites_;
   std::vector<ParticleEffect*> drawnEffects_;
   int drawCalls_ = 0;
+  int instances_ = 0;
   std::uint64_t triangles_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/render/texture_cache.h"
 
 namespace engine::render {
 
@@ -23,6 +24,10 @@ class SpriteRenderer : public Behaviour {
 
   glm::mat4 quadMatrix() const;
   void worldBounds(glm::vec3& min, glm::vec3& max) const;
+
+ private:
+  friend class Renderer;
+  TextureRef drawnTexture_;
 };
 
 }  // namespace engine::render

@@ -9,6 +9,14 @@ class Log;
 
 namespace engine::render {
 
+// A drawn behaviour's texture, resolved once: the renderer looks the name up again only when the name
+// changes or the GL objects were rebuilt.
+struct TextureRef {
+  std::string name;
+  unsigned id = 0;
+  unsigned generation = 0;  // of the renderer's GL objects; 0 never resolved
+};
+
 // GL textures by file name under the assets folder, loaded on first use. A file that cannot be read
 // is logged once and drawn as plain colour (texture 0).
 class TextureCache {

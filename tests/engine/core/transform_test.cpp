@@ -66,4 +66,34 @@ TEST(TransformTree, WorldPlacementThroughParents) {
   EXPECT_EQ(parent.childCount(), 0u);
 }
 
+// World and drawn matrices are cached: every change up the chain (a setter, a new parent, a drawn pose set
+// or cleared on an ancestor) must show in the next read.
+TEST(TransformTree, CachedMatricesFollowEveryChangeUpTheChain) {
+  engine::TypeRegistry reg;
+  engine::World w(reg);
+  auto& root = w.createObject("R");
+  auto& mid = w.createObject("M", &root);
+  auto& leaf = w.createObject("L", &mid);
+  leaf.transform().setLocalPosition({0, 0, 1});
+  auto at = [&] { return vec3(leaf.transform().localToWorld()[3]); };
+  auto drawnAt = [&] { return vec3(leaf.transform().drawnToWorld()[3]); };
+  expectNear(at(), {0, 0, 1});
+  expectNear(drawnAt(), {0, 0, 1});
+  root.transform().setLocalPosition({5, 0, 0});
+  expectNear(at(), {5, 0, 1});
+  mid.transform().setLocalScale({3, 3, 3});
+  expectNear(at(), {5, 0, 3});
+  expectNear(leaf.transform().inverseTransformPoint({5, 0, 6}), {0, 0, 1});
+  mid.transform().setDrawnPose({0, 7, 0}, glm::quat(1, 0, 0, 0));
+  expectNear(drawnAt(), {0, 7, 3});
+  expectNear(at(), {5, 0, 3});  // the simulated pose is not the drawn one
+  mid.transform().clearDrawnPose();
+  expectNear(drawnAt(), {5, 0, 3});
+  auto& other = w.createObject("O");
+  other.transform().setLocalPosition({0, -2, 0});
+  mid.setParent(&other, false);
+  expectNear(at(), {0, -2, 3});
+  expectNear(drawnAt(), {0, -2, 3});
+}
+
 }  // namespace
