@@ -18,6 +18,7 @@
 #include "levelplay/hud_btn_script.h"
 #include "levelplay/hud_camera_script.h"
 #include "levelplay/items.h"
+#include "levelplay/near_walker_hider.h"
 #include "levelplay/passanger_script.h"
 #include "levelplay/passeneger_manager.h"
 #include "levelplay/passenger.h"
@@ -157,6 +158,7 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .field("fares", &FareCounter::fares)
       .field("served", &FareCounter::served)
       .field("total", &FareCounter::total);
+  registry.add<NearWalkerHider>("NearWalkerHider").field("nearDistance", &NearWalkerHider::nearDistance);
   registry.add<FinishGate>("FinishGate")
       .field("stops", &FinishGate::stops)
       .field("openPoint", &FinishGate::openPoint)
