@@ -26,6 +26,7 @@
 #include "levelplay/passenger_exit_ai.h"
 #include "levelplay/player_triger.h"
 #include "levelplay/playertriggercontroller.h"
+#include "levelplay/sound_types.h"
 #include "levelplay/steering_setup.h"
 
 namespace levelplay {
@@ -67,6 +68,7 @@ void registerStreetTypes(engine::TypeRegistry& registry) {
 
 void registerLevelplayTypes(engine::TypeRegistry& registry) {
   registerStreetTypes(registry);
+  registerSoundTypes(registry);
   registerGuidanceTypes(registry);
   registry.add<Passenger>("Passenger").field("isReached", &Passenger::isReached);
   registry.add<PassangerScript>("PassangerScript").field("animationPlay", &PassangerScript::animationPlay);
