@@ -172,6 +172,7 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .field("normalBtnSprite", &HudBtnScript::normalBtnSprite)
       .field("pressBtnSprite", &HudBtnScript::pressBtnSprite)
       .field("control", &HudBtnScript::control)
+      .oneOf({"", "throttle", "steer", "brake"})
       .field("value", &HudBtnScript::value);
   registry.add<SteeringSetup>("SteeringSetup")
       .field("steering", &SteeringSetup::steering)
