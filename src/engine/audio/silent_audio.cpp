@@ -86,8 +86,8 @@ void SilentAudio::applySuspended() {
 }
 
 void SilentAudio::onInput(World& world) {
+  now_ = world.time().realTime;  // first: a focus change suspends or resumes at this frame's time
   AudioSystem::onInput(world);
-  now_ = world.time().realTime;
   if (suspended()) return;
   std::erase_if(voices_, [&](const auto& v) { return now_ >= v.second.endsAt; });
 }
