@@ -180,6 +180,7 @@ engine::Routine FreeModeGameManager::CompleteWait() {
 
 // `time` -1 hands over the remaining whole seconds as they are when the wait ends.
 engine::Routine FreeModeGameManager::endLevel(int earning, int time, std::string outcome, bool slowMotion) {
+  if (ending.empty()) ending = outcome;
   co_await engine::WaitGameSeconds{kEndingWait};
   if (auto* prefs = world().system<engine::Preferences>()) {
     prefs->setInt(flow::keys::kEarning, earning);

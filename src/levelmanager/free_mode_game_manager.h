@@ -50,6 +50,9 @@ class FreeModeGameManager : public engine::Behaviour {
   // the clock red, the sound warns); it stays true to the end of the level.
   float lowTimeSeconds = 10.0f;
   bool lowTime = false;
+  // The outcome of the first ending begun ("Crash", "TimeUp", "LevelComplete"), for the level's own
+  // show of it while the ending waits; empty while the level runs.
+  std::string ending;
 
   void onCreated() override;
   void start() override;

@@ -37,6 +37,7 @@ void registerLevelManagerTypes(engine::TypeRegistry& registry) {
       .field("CarHorn", &M::CarHorn)
       .field("lowTimeSeconds", &M::lowTimeSeconds)
       .field("lowTime", &M::lowTime)
+      .field("ending", &M::ending)
       .op("objectiveok", &M::objectiveok)
       .op("pauseFunction", &M::pauseFunction)
       .op("resumeFunction", &M::resumeFunction)

@@ -145,26 +145,26 @@ void DriveScript::onCollisionEnter(const engine::ContactInfo& contact) {
   }
   if (other.name() == "Passenger") {
     world().log().write("sasa");
-    crash();
+    crash("Crash");
   }
 }
 
 void DriveScript::onTriggerEnter(const engine::ContactInfo& contact) {
   if (!contact.other) return;
   const engine::GameObject& other = *contact.other;
-  if (other.compareTag("Water")) crash();
-  if (other.compareTag("CompletePoint") && beginEnding())
+  if (other.compareTag("Water")) crash("Water");
+  if (other.compareTag("CompletePoint") && beginEnding("CompletePoint"))
     FreeModeGameManager::instance->startRoutine(FreeModeGameManager::instance->CompleteWait());
   if (other.compareTag("CutSceneLvl7")) cutScene("CutScript7", "RunCSLvl7");
   if (other.compareTag("CutSceneLvl10")) cutScene("CutScript10", "RunLvl10");
 }
 
-void DriveScript::crash() {
-  if (beginEnding()) FreeModeGameManager::instance->startRoutine(FreeModeGameManager::instance->GameOverActive());
+void DriveScript::crash(const char* cause) {
+  if (beginEnding(cause)) FreeModeGameManager::instance->startRoutine(FreeModeGameManager::instance->GameOverActive());
 }
 
 void DriveScript::cutScene(const char* type, const char* operation) {
-  if (!beginEnding()) return;
+  if (!beginEnding("CutScene")) return;
   FreeModeGameManager::instance->modcheck = false;
   startRoutine(LevelComplete());
   // The cut-scenes are reached by their registered names, so level play does not link against them.
@@ -181,9 +181,10 @@ void DriveScript::cutScene(const char* type, const char* operation) {
     world().log().write(std::string("no ") + type + " in this level");
 }
 
-bool DriveScript::beginEnding() {
+bool DriveScript::beginEnding(const char* cause) {
   if (endingStarted_ || !FreeModeGameManager::instance) return false;
   endingStarted_ = true;
+  endingCause = cause;
   return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -23,6 +24,9 @@ class DriveScript : public engine::Behaviour {
   engine::Handle<HudCameraScript> hudScript;
   engine::ObjectRef tempPassenger;  // the stop being served, kept until the next pick-up
   engine::Handle<Passenger> passengerScript;
+  // What ended the level for this vehicle ("Crash", "Water", "CompletePoint", "CutScene"), so the level
+  // can show it; empty while it drives.
+  std::string endingCause;
 
   void start() override;
   void update() override;
@@ -47,8 +51,8 @@ class DriveScript : public engine::Behaviour {
   void setPoliceAnimation(bool on);
   void playClip(const char* clip);
   // Starts one of the level manager's endings; the first ending the vehicle reaches is the one that counts.
-  bool beginEnding();
-  void crash();
+  bool beginEnding(const char* cause);
+  void crash(const char* cause);
   void cutScene(const char* type, const char* operation);
 
   bool endingStarted_ = false;

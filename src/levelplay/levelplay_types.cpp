@@ -10,12 +10,15 @@
 #include "levelplay/destroy_timer_controller.h"
 #include "levelplay/drive_script.h"
 #include "levelplay/end_point.h"
+#include "levelplay/ending_show.h"
 #include "levelplay/fare_counter.h"
 #include "levelplay/finish_gate.h"
 #include "levelplay/get_points.h"
+#include "levelplay/guidance_types.h"
 #include "levelplay/hud_btn_script.h"
 #include "levelplay/hud_camera_script.h"
 #include "levelplay/items.h"
+#include "levelplay/near_walker_hider.h"
 #include "levelplay/passanger_script.h"
 #include "levelplay/passeneger_manager.h"
 #include "levelplay/passenger.h"
@@ -63,6 +66,7 @@ void registerStreetTypes(engine::TypeRegistry& registry) {
 
 void registerLevelplayTypes(engine::TypeRegistry& registry) {
   registerStreetTypes(registry);
+  registerGuidanceTypes(registry);
   registry.add<Passenger>("Passenger").field("isReached", &Passenger::isReached);
   registry.add<PassangerScript>("PassangerScript").field("animationPlay", &PassangerScript::animationPlay);
   registry.add<PassengerEnterAI>("PassengerEnterAI")
@@ -85,6 +89,7 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .field("hudScript", &D::hudScript)
       .field("tempPassenger", &D::tempPassenger)
       .field("passengerScript", &D::passengerScript)
+      .field("endingCause", &D::endingCause)
       .op("rayCastFunction", &D::rayCastFunction)
       .op("pickDone", &D::pickDone)
       .op("dropDone", &D::dropDone)
@@ -125,6 +130,24 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .field("label", &BoardingRing::label)
       .field("boardingText", &BoardingRing::boardingText)
       .field("alightingText", &BoardingRing::alightingText);
+  using E = EndingShow;
+  registry.add<E>("EndingShow")
+      .field("banner", &E::banner)
+      .field("bannerText", &E::bannerText)
+      .field("sparks", &E::sparks)
+      .field("splash", &E::splash)
+      .field("confetti", &E::confetti)
+      .field("crashText", &E::crashText)
+      .field("waterText", &E::waterText)
+      .field("timeUpText", &E::timeUpText)
+      .field("completeText", &E::completeText)
+      .field("goodColor", &E::goodColor)
+      .field("badColor", &E::badColor)
+      .field("sinkSpeed", &E::sinkSpeed)
+      .field("sinkDepth", &E::sinkDepth)
+      .field("waterDrag", &E::waterDrag)
+      .field("shown", &E::shown)
+      .field("sunk", &E::sunk);
   registry.add<FareCounter>("FareCounter")
       .field("fareText", &FareCounter::fareText)
       .field("stopsText", &FareCounter::stopsText)
@@ -134,6 +157,7 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .field("fares", &FareCounter::fares)
       .field("served", &FareCounter::served)
       .field("total", &FareCounter::total);
+  registry.add<NearWalkerHider>("NearWalkerHider").field("nearDistance", &NearWalkerHider::nearDistance);
   registry.add<FinishGate>("FinishGate")
       .field("stops", &FinishGate::stops)
       .field("openPoint", &FinishGate::openPoint)

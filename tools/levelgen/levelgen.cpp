@@ -213,8 +213,16 @@ class Level {
   json sun() const {
     json light = lookValue("sun", json::object());
     json settings = json::object();
-    for (const char* k : {"color", "intensity", "ambient"})
+    for (const char* k : {"color", "intensity", "ambient", "groundAmbient"})
       if (light.contains(k)) settings[k] = light[k];
+    // A daylight level that names no ambient of its own gets a hemisphere: sky light from above, light
+    // thrown back by the ground from below, so no face in shade goes black. A level that sets its own
+    // ambient (night, dusk) keeps it even unless it names a ground colour too.
+    if (!light.contains("ambient")) {
+      settings["ambient"] = "#9eabc2";
+      if (!light.contains("groundAmbient")) settings["groundAmbient"] = "#6b665c";
+      if (!light.contains("intensity")) settings["intensity"] = 0.8;
+    }
     return {{"name", "Sun"},
             {"transform", {{"rotation", light.value("rotation", json::array({50, 30, 0}))}}},
             {"components", json::array({{{"type", "DirectionalLight"}, {"settings", settings}}})}};
@@ -238,6 +246,7 @@ class Level {
         {"components",
          {{"Camera",
            {{"backgroundColor", lookValue("sky", "#8cbff2")},
+            {"horizonColor", lookValue("horizon", lookValue("fog", "#b3cceb"))},
             {"fogColor", lookValue("fog", "#b3cceb")},
             {"fogStart", lookValue("fogStart", 60)},
             {"fogEnd", lookValue("fogEnd", 260)}}}}}};

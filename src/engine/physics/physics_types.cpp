@@ -7,6 +7,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/physics/vehicle_wheel.h"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ void registerPhysicsTypes(TypeRegistry& r) {
       .field("tuning", &VehicleController::tuning)
       .field("player", &VehicleController::player)
       .field("speed", &VehicleController::speed);
+  r.add<VehicleWheel>("VehicleWheel").field("steers", &VehicleWheel::steers).field("radius", &VehicleWheel::radius);
 }
 
 }  // namespace engine

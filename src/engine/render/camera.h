@@ -21,7 +21,7 @@ struct Ray {
 };
 
 // A view of the world. Every enabled camera draws each frame, lowest depth first, into its viewport
-// (x, y, width, height as fractions of the screen, from the bottom-left). Sky colour and distance fog
+// (x, y, width, height as fractions of the screen, from the bottom-left). Sky colours and distance fog
 // are settings of the camera, so a cut-scene camera can bring its own.
 class Camera : public Behaviour {
  public:
@@ -39,10 +39,20 @@ class Camera : public Behaviour {
   glm::vec4 fogColor{0.7f, 0.75f, 0.8f, 1.0f};
   float fogStart = 50.0f;
   float fogEnd = 300.0f;
+  // With a "sky" clear: the sky shades from this colour at the horizon up to `backgroundColor` overhead
+  // (alpha 0: one flat colour). `sunSize` is the sun disc's radius in degrees (0: none) and `sunGlow` the
+  // strength of the halo around it, both toward the scene's light.
+  glm::vec4 horizonColor{0.0f, 0.0f, 0.0f, 0.0f};
+  float sunSize = 0.0f;
+  float sunGlow = 0.0f;
   // Moves the picture by these fractions of the view's width and height (x right, y up), so a camera that
   // faces its subject can still show it off-centre, beside a panel.
   float lensShiftX = 0.0f;
   float lensShiftY = 0.0f;
+  // Meshes whose footprint (the longer horizontal side of their world box, metres) is smaller than this
+  // are not drawn by this camera: an overview seen from above (a map) skips the street furniture. 0 draws
+  // everything.
+  float minDrawSize = 0.0f;
 
   glm::mat4 viewMatrix() const;
   glm::mat4 projectionMatrix(float aspect) const;

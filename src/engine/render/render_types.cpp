@@ -4,6 +4,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
+#include "engine/render/ground_decal.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/primitive_mesh.h"
@@ -27,8 +28,12 @@ void registerRenderTypes(TypeRegistry& registry) {
       .field("fogColor", &Camera::fogColor)
       .field("fogStart", &Camera::fogStart)
       .field("fogEnd", &Camera::fogEnd)
+      .field("horizonColor", &Camera::horizonColor)
+      .field("sunSize", &Camera::sunSize)
+      .field("sunGlow", &Camera::sunGlow)
       .field("lensShiftX", &Camera::lensShiftX)
-      .field("lensShiftY", &Camera::lensShiftY);
+      .field("lensShiftY", &Camera::lensShiftY)
+      .field("minDrawSize", &Camera::minDrawSize);
   registry.add<MeshRenderer>("MeshRenderer")
       .field("mesh", &MeshRenderer::mesh)
       .asset([](const std::string& mesh, const std::filesystem::path&) {
@@ -71,7 +76,17 @@ void registerRenderTypes(TypeRegistry& registry) {
   registry.add<DirectionalLight>("DirectionalLight")
       .field("color", &DirectionalLight::color)
       .field("intensity", &DirectionalLight::intensity)
-      .field("ambient", &DirectionalLight::ambient);
+      .field("ambient", &DirectionalLight::ambient)
+      .field("groundAmbient", &DirectionalLight::groundAmbient);
+  registry.add<GroundDecal>("GroundDecal")
+      .field("size", &GroundDecal::size)
+      .field("color", &GroundDecal::color)
+      .field("additive", &GroundDecal::additive)
+      .field("softness", &GroundDecal::softness)
+      .field("squareness", &GroundDecal::squareness)
+      .field("pulse", &GroundDecal::pulse)
+      .field("pulseDepth", &GroundDecal::pulseDepth)
+      .field("layer", &GroundDecal::layer);
 }
 
 }  // namespace engine::render

@@ -9,9 +9,11 @@
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/gl.h"
+#include "engine/render/lighting.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/primitive_mesh.h"
+#include "engine/render/shader_program.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/window.h"
 
@@ -43,7 +45,7 @@ void main() {
 }
 )";
 
-// Lambert plus ambient, then linear distance fog.
+// Lambert plus a hemisphere ambient (sky above, ground below), then linear distance fog.
 const char* kLitFragment = R"(#version 300 es
 precision mediump float;
 in vec3 vNormal;
@@ -55,6 +57,7 @@ uniform bool uHasTex;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform bool uFogOn;
@@ -64,7 +67,8 @@ void main() {
   vec4 base = vColor;
   if (uHasTex) base *= texture(uTex, vUv);
   float diffuse = max(dot(normalize(vNormal), uLightDir), 0.0);
-  vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+  vec3 ambient = mix(uGroundAmbient, uAmbient, normalize(vNormal).y * 0.5 + 0.5);
+  vec3 lit = base.rgb * (ambient + uLightColor * diffuse);
   if (uFogOn) {
     float f = clamp((distance(vWorld, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     lit = mix(lit, uFogColor, f);
@@ -144,20 +148,6 @@ void particleBounds(const ParticleEffect& e, glm::vec3& min, glm::vec3& max) {
   max += glm::vec3(half);
 }
 
-unsigned compile(GLenum kind, const char* src, Log& log) {
-  const GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[1024];
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    log.write(std::string("renderer: shader does not compile: ") + buf);
-  }
-  return s;
-}
-
 template <class T>
 void eraseFrom(std::vector<T*>& list, T* item) {
   const auto it = std::find(list.begin(), list.end(), item);
@@ -184,17 +174,6 @@ struct Frustum {
   glm::vec4 planes[6];
 };
 
-unsigned link(const char* vs, const char* fs, Log& log) {
-  const GLuint p = glCreateProgram();
-  const GLuint v = compile(GL_VERTEX_SHADER, vs, log), f = compile(GL_FRAGMENT_SHADER, fs, log);
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  return p;
-}
-
 }  // namespace
 
 Renderer::Renderer(Window& window, std::string assetsDir) : window_(window), textures_(std::move(assetsDir)) {
@@ -217,19 +196,12 @@ void Renderer::createGl(Log& log) {
     p.color = u("uColor");
     p.tex = u("uTex");
     p.hasTex = u("uHasTex");
-    p.lightDir = u("uLightDir");
-    p.lightColor = u("uLightColor");
-    p.ambient = u("uAmbient");
-    p.fogColor = u("uFogColor");
-    p.fogRange = u("uFogRange");
-    p.fogOn = u("uFogOn");
-    p.camPos = u("uCamPos");
   };
-  lit_.id = link(kLitVertex, kLitFragment, log);
-  unlit_.id = link(kUnlitVertex, kUnlitFragment, log);
+  lit_.id = linkProgram(kLitVertex, kLitFragment, log);
+  unlit_.id = linkProgram(kUnlitVertex, kUnlitFragment, log);
   locate(lit_);
   locate(unlit_);
-  particleProgram_ = link(kParticleVertex, kParticleFragment, log);
+  particleProgram_ = linkProgram(kParticleVertex, kParticleFragment, log);
   particleVp_ = glGetUniformLocation(particleProgram_, "uVp");
   glGenVertexArrays(1, &particleVao_);
   glBindVertexArray(particleVao_);
@@ -244,6 +216,8 @@ void Renderer::createGl(Log& log) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
   glGenBuffers(1, &instanceVbo_);
   glBindVertexArray(0);
+  sky_.create(log);
+  decals_.create(log);
 }
 
 void Renderer::destroyGl() {
@@ -269,6 +243,8 @@ void Renderer::destroyGl() {
   particleProgram_ = particleVao_ = particleVbo_ = 0;
   lit_ = {};
   unlit_ = {};
+  sky_.destroy();
+  decals_.destroy();
 }
 
 void Renderer::restoreGl() {
@@ -370,6 +346,7 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
     refresh(m, world.log());
     const MeshRenderer::DrawCache& c = m.drawCache_;
     if (!frustum.overlaps(c.min, c.max)) continue;
+    if (std::max(c.max.x - c.min.x, c.max.z - c.min.z) < cam.minDrawSize) continue;
     drawnMeshes_.push_back({static_cast<const GpuMesh*>(c.gpu)->id, c.texture.id, i, &m});
   }
   drawnSprites_.clear();
@@ -398,20 +375,14 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   glUseProgram(lit_.id);
-  const glm::vec3 toLight = light ? -light->transform().forward() : glm::normalize(glm::vec3(0.3f, 1.0f, -0.5f));
-  const glm::vec3 lightColor = light ? glm::vec3(light->color) * light->intensity : glm::vec3(0.0f);
-  const glm::vec3 ambient = light ? glm::vec3(light->ambient) : glm::vec3(1.0f);
-  glUniform3fv(lit_.lightDir, 1, glm::value_ptr(toLight));
-  glUniform3fv(lit_.lightColor, 1, glm::value_ptr(lightColor));
-  glUniform3fv(lit_.ambient, 1, glm::value_ptr(ambient));
-  glUniform3fv(lit_.fogColor, 1, glm::value_ptr(glm::vec3(cam.fogColor)));
-  glUniform2f(lit_.fogRange, cam.fogStart, cam.fogEnd);
-  glUniform1i(lit_.fogOn, cam.fog ? 1 : 0);
-  glUniform3fv(lit_.camPos, 1, glm::value_ptr(camPos));
+  const SceneLighting lighting = SceneLighting::of(cam, light);
+  lighting.apply(lit_.id, camPos);
   glUniform1i(lit_.tex, 0);
   glActiveTexture(GL_TEXTURE0);
   drawMeshes(vp);
 
+  if (clear == ClearFlags::Sky) sky_.draw(cam, vp, camPos, lighting);
+  drawCalls_ += decals_.draw(cam, vp, camPos, lighting, world.time().realTime);
   drawParticles(drawnEffects_, vp, cam);
   // Debug lines belong to the world: cameras that draw its default layer show them.
   if (cam.seesLayer(0)) drawDebugLines(world, vp);

@@ -8,6 +8,8 @@
 
 #include "engine/core/system.h"
 #include "engine/core/world.h"
+#include "engine/render/decal_pass.h"
+#include "engine/render/sky_pass.h"
 #include "engine/render/texture_cache.h"
 
 namespace engine {
@@ -46,6 +48,7 @@ class Renderer : public System {
   void leave(SpriteRenderer& s);
   void leave(ParticleEffect& e);
   void leave(DirectionalLight& l);
+  DecalPass& decals() { return decals_; }
   // Of the last frame drawn. Instances count the meshes drawn (many per instanced draw call).
   int drawCalls() const { return drawCalls_; }
   int instances() const { return instances_; }
@@ -74,7 +77,6 @@ class Renderer : public System {
   struct Program {
     unsigned id = 0;
     int mvp = -1, model = -1, normalMat = -1, color = -1, tex = -1, hasTex = -1;
-    int lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fogRange = -1, fogOn = -1, camPos = -1;
   };
   void createGl(Log& log);
   void destroyGl();
@@ -105,6 +107,8 @@ class Renderer : public System {
   std::vector<SpriteRenderer*> sprites_;
   std::vector<ParticleEffect*> effects_;
   std::vector<DirectionalLight*> lights_;
+  SkyPass sky_;
+  DecalPass decals_;
   // The enabled cameras in scene order, found again only when one is enabled or disabled.
   std::vector<Camera*> cameras_;
   bool camerasChanged_ = true;

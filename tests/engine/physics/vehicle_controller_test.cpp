@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/vehicle_fleet.h"
+#include "engine/physics/vehicle_wheel.h"
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -339,6 +340,45 @@ TEST_F(VehicleTest, UnknownTuningFallsBackToDefaultsWithALogLine) {
   EXPECT_EQ(controller->wheelsOnGround(), 4);
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines[0].find("NoSuchVehicle"), std::string::npos);
+}
+
+// The wheel models roll forward by the distance over their radius, and only the steered ones follow the
+// lock; a body moved by its transform rolls its wheels by how far it moved, but not when it is put elsewhere.
+TEST_F(VehicleTest, WheelModelsRollAndSteerWithTheVehicle) {
+  spawn();
+  auto wheel = [&](const char* name, bool steers, GameObject& on) -> VehicleWheel& {
+    GameObject& w = world->createObject(name, &on);
+    w.transform().setLocalEulerAngles({0, 0, 90});
+    auto& b = w.addBehaviour<VehicleWheel>();
+    b.steers = steers;
+    b.radius = 0.5f;
+    return b;
+  };
+  VehicleWheel& front = wheel("Front", true, *vehicle);
+  VehicleWheel& rear = wheel("Rear", false, *vehicle);
+  frames(1);
+  const glm::vec3 from = vehicle->transform().position();
+  drive(1, 1, 0.5);
+  const float metres = glm::dot(vehicle->transform().position() - from, vehicle->transform().forward());
+  const float turns = glm::degrees(metres / 0.5f);
+  EXPECT_NEAR(std::fmod(turns, 360.0f), rear.spinDegrees(), 8.0f);
+  // The rear axle stays along the vehicle's X; the front wheel heads toward +X by the lock (the heading
+  // across the axle, whichever way the axle points).
+  const glm::vec3 rearAxle = rear.transform().localRotation() * glm::vec3(0, 1, 0);
+  const glm::vec3 frontAxle = front.transform().localRotation() * glm::vec3(0, 1, 0);
+  EXPECT_NEAR(std::abs(rearAxle.x), 1.0f, 1e-4f);
+  ASSERT_GT(controller->steerAngle(), 5.0f);
+  EXPECT_NEAR(glm::degrees(std::atan(frontAxle.z / -frontAxle.x)), controller->steerAngle(), 0.5f);
+
+  GameObject& car = world->createObject("Car");
+  VehicleWheel& pushed = wheel("Wheel", false, car);
+  frames(1);
+  car.transform().setPosition({0, 0, 0.5f});
+  frames(1);
+  EXPECT_NEAR(pushed.spinDegrees(), glm::degrees(1.0f), 1e-3f);
+  car.transform().setPosition({0, 0, 50});
+  frames(1);
+  EXPECT_NEAR(pushed.spinDegrees(), glm::degrees(1.0f), 1e-3f);
 }
 
 }  // namespace

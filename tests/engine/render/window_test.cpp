@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
+#include "engine/render/ground_decal.h"
 #include "engine/render/image_file.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
@@ -198,6 +201,59 @@ TEST_F(WindowDrawing, DrawsEqualMeshesInOneInstancedCall) {
   EXPECT_EQ(dominant(0.5f), 2);   // the sphere in the middle, blue
   EXPECT_EQ(dominant(0.32f), 0);  // red box on the left
   EXPECT_EQ(dominant(0.68f), 1);  // green box on the right
+  std::remove(path.c_str());
+}
+
+// The sky shades from the horizon colour to the zenith colour behind the world; a shadow decal darkens the
+// ground under it and a glow brightens it, without a shader error in the log.
+TEST_F(WindowDrawing, DrawsTheSkyGradientAndGroundDecals) {
+  std::string error;
+  World& world = *world_;
+  std::vector<std::string> problems;
+  world.log().setEcho(false);
+  world.log().addSink([&](std::string_view line) { problems.emplace_back(line); });
+  GameObject& cam = world.createObject("Camera");
+  cam.transform().setLocalPosition({0, 2, 0});
+  Camera& c = cam.addBehaviour<Camera>();
+  c.backgroundColor = {0, 0, 1, 1};
+  c.horizonColor = {1, 0, 0, 1};
+  world.createObject("Sun").addBehaviour<DirectionalLight>();
+  GameObject& ground = world.createObject("Ground");
+  ground.transform().setLocalPosition({0, -0.5f, 10});
+  ground.transform().setLocalScale({40, 1, 20});
+  ground.addBehaviour<MeshRenderer>().color = {0.5f, 0.5f, 0.5f, 1};
+  auto decal = [&](float x, glm::vec4 color, bool additive) {
+    GameObject& o = world.createObject("Decal");
+    o.transform().setLocalPosition({x, 0, 6});
+    auto& d = o.addBehaviour<GroundDecal>();
+    d.size = {2, 0, 2};
+    d.color = color;
+    d.additive = additive;
+    d.softness = 0.2f;
+  };
+  decal(-2, {0, 0, 0, 0.8f}, false);
+  decal(2, {0, 1, 0, 0.8f}, true);
+  world.step(1.0 / 60.0);
+
+  const std::string path = "window_test_sky.png";
+  ASSERT_TRUE(window_->saveScreenshot(path));
+  const ImageData img = loadImage(path, error);
+  ASSERT_EQ(img.width, window_->size().x) << error;
+  auto pixelAt = [&](const glm::vec3& world) {
+    const glm::vec3 p = c.worldToScreenPoint(world, glm::vec2(img.width, img.height));
+    EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x < img.width && p.y < img.height);
+    if (!(p.x >= 0 && p.y >= 0 && p.x < img.width && p.y < img.height)) return glm::ivec3(-1);
+    const std::uint8_t* px = &img.rgba[(static_cast<std::size_t>(p.y) * img.width + static_cast<std::size_t>(p.x)) * 4];
+    return glm::ivec3(px[0], px[1], px[2]);
+  };
+  const glm::ivec3 top = pixelAt({0, 7, 12}), horizon = pixelAt({0, 2.5f, 400});
+  EXPECT_GT(top.b, top.r);
+  EXPECT_GT(horizon.r, horizon.b);
+  const glm::ivec3 plain = pixelAt({0, 0, 6}), shadow = pixelAt({-2, 0, 6}), glow = pixelAt({2, 0, 6});
+  EXPECT_LT(shadow.g, plain.g / 2);
+  EXPECT_GT(glow.g, plain.g + 60);
+  EXPECT_EQ(glow.r, plain.r);
+  EXPECT_TRUE(problems.empty()) << problems.front();
   std::remove(path.c_str());
 }
 
