@@ -26,6 +26,7 @@
 #include "levelplay/passenger_exit_ai.h"
 #include "levelplay/player_triger.h"
 #include "levelplay/playertriggercontroller.h"
+#include "levelplay/sound_types.h"
 
 namespace levelplay {
 
@@ -66,6 +67,7 @@ void registerStreetTypes(engine::TypeRegistry& registry) {
 
 void registerLevelplayTypes(engine::TypeRegistry& registry) {
   registerStreetTypes(registry);
+  registerSoundTypes(registry);
   registerGuidanceTypes(registry);
   registry.add<Passenger>("Passenger").field("isReached", &Passenger::isReached);
   registry.add<PassangerScript>("PassangerScript").field("animationPlay", &PassangerScript::animationPlay);
@@ -169,6 +171,7 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .field("normalBtnSprite", &HudBtnScript::normalBtnSprite)
       .field("pressBtnSprite", &HudBtnScript::pressBtnSprite)
       .field("control", &HudBtnScript::control)
+      .oneOf({"", "throttle", "steer", "brake"})
       .field("value", &HudBtnScript::value);
 }
 
