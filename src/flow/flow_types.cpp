@@ -13,6 +13,7 @@
 #include "flow/main_menu.h"
 #include "flow/multires.h"
 #include "flow/multiresolution_object.h"
+#include "flow/showroom_labels.h"
 #include "flow/splash.h"
 #include "flow/tab_to_play.h"
 #include "flow/vehicle_selection.h"
@@ -32,6 +33,12 @@ void registerScreenSetUp(engine::TypeRegistry& r) {
 }
 
 void registerMenus(engine::TypeRegistry& r) {
+  r.add<ShowroomLabels>("ShowroomLabels")
+      .field("nameLabel", &ShowroomLabels::nameLabel)
+      .field("ownedLabel", &ShowroomLabels::ownedLabel)
+      .field("selectedLabel", &ShowroomLabels::selectedLabel)
+      .field("offerText", &ShowroomLabels::offerText)
+      .field("shortfallText", &ShowroomLabels::shortfallText);
   r.add<TabToPlay>("TabToPlay")
       .field("TabPlayBtn", &TabToPlay::TabPlayBtn)
       .field("TabBtnPanel", &TabToPlay::TabBtnPanel)
