@@ -91,11 +91,14 @@ int runAutopilot(const Options& options, std::ostream& out) {
   const int deliveries = prefs.getInt(flow::keys::kPassenger) - deliveredBefore;
   out << "autopilot: " << level << " | vehicle " << (vehicle > 0 ? vehicle : 1) << " | " << outcome << " | " << timeLeft
       << " | " << deliveries << " | " << frames << " frames\n";
-  const double own = pilot.secondsSpent();
-  if (frames > 0 && frameSeconds > 0.0)
+  // The road graph is built once a scene: counted apart from what driving costs each frame.
+  const double build = pilot.secondsBuilding();
+  const double own = pilot.secondsSpent() - build;
+  const double frameOnly = frameSeconds - build;
+  if (frames > 0 && frameOnly > 0.0)
     out << "autopilot: cost " << std::fixed << std::setprecision(1) << own / frames * 1e6 << " us a frame, "
-        << std::setprecision(2) << 100.0 * own / frameSeconds << "% of a headless frame (" << std::setprecision(1)
-        << frameSeconds / frames * 1e6 << " us)\n";
+        << std::setprecision(2) << 100.0 * own / frameOnly << "% of a headless frame (" << std::setprecision(1)
+        << frameOnly / frames * 1e6 << " us); road graph built once in " << build * 1e3 << " ms\n";
   if (outcome == flow::keys::kLevelComplete) {
     if (timeLeft < 0)
       out << "autopilot: " << level << " with vehicle " << (vehicle > 0 ? vehicle : 1) << " finished " << -timeLeft

@@ -34,6 +34,11 @@ inline constexpr const char* kCrash = "Crash";
 inline constexpr const char* kTimeUp = "TimeUp";
 inline constexpr const char* kGameOverOutcome = "GameOver";
 
+// The first level's hints, 1 once seen: they never come back.
+inline constexpr const char* kHintSteer = "HintSteer";
+inline constexpr const char* kHintBrake = "HintBrake";
+inline constexpr const char* kHintPark = "HintPark";
+
 // Written and read by nobody, stored all the same.
 inline constexpr const char* kPassenger = "Passenger";
 inline constexpr const char* kTexture = "texture";

@@ -14,9 +14,11 @@
 #include "levelplay/fare_counter.h"
 #include "levelplay/finish_gate.h"
 #include "levelplay/get_points.h"
+#include "levelplay/guidance_types.h"
 #include "levelplay/hud_btn_script.h"
 #include "levelplay/hud_camera_script.h"
 #include "levelplay/items.h"
+#include "levelplay/near_walker_hider.h"
 #include "levelplay/passanger_script.h"
 #include "levelplay/passeneger_manager.h"
 #include "levelplay/passenger.h"
@@ -24,6 +26,7 @@
 #include "levelplay/passenger_exit_ai.h"
 #include "levelplay/player_triger.h"
 #include "levelplay/playertriggercontroller.h"
+#include "levelplay/sound_types.h"
 
 namespace levelplay {
 
@@ -64,6 +67,8 @@ void registerStreetTypes(engine::TypeRegistry& registry) {
 
 void registerLevelplayTypes(engine::TypeRegistry& registry) {
   registerStreetTypes(registry);
+  registerSoundTypes(registry);
+  registerGuidanceTypes(registry);
   registry.add<Passenger>("Passenger").field("isReached", &Passenger::isReached);
   registry.add<PassangerScript>("PassangerScript").field("animationPlay", &PassangerScript::animationPlay);
   registry.add<PassengerEnterAI>("PassengerEnterAI")
@@ -154,6 +159,7 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .field("fares", &FareCounter::fares)
       .field("served", &FareCounter::served)
       .field("total", &FareCounter::total);
+  registry.add<NearWalkerHider>("NearWalkerHider").field("nearDistance", &NearWalkerHider::nearDistance);
   registry.add<FinishGate>("FinishGate")
       .field("stops", &FinishGate::stops)
       .field("openPoint", &FinishGate::openPoint)
@@ -165,6 +171,7 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .field("normalBtnSprite", &HudBtnScript::normalBtnSprite)
       .field("pressBtnSprite", &HudBtnScript::pressBtnSprite)
       .field("control", &HudBtnScript::control)
+      .oneOf({"", "throttle", "steer", "brake"})
       .field("value", &HudBtnScript::value);
 }
 

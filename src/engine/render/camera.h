@@ -49,6 +49,10 @@ class Camera : public Behaviour {
   // faces its subject can still show it off-centre, beside a panel.
   float lensShiftX = 0.0f;
   float lensShiftY = 0.0f;
+  // Meshes whose footprint (the longer horizontal side of their world box, metres) is smaller than this
+  // are not drawn by this camera: an overview seen from above (a map) skips the street furniture. 0 draws
+  // everything.
+  float minDrawSize = 0.0f;
 
   glm::mat4 viewMatrix() const;
   glm::mat4 projectionMatrix(float aspect) const;

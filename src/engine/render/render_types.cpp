@@ -19,6 +19,7 @@ void registerRenderTypes(TypeRegistry& registry) {
       .field("farClip", &Camera::farClip)
       .field("depth", &Camera::depth)
       .field("clearFlags", &Camera::clearFlags)
+      .oneOf({"sky", "depth", "nothing"})
       .field("backgroundColor", &Camera::backgroundColor)
       .field("viewport", &Camera::viewport)
       .field("orthographic", &Camera::orthographic)
@@ -32,7 +33,8 @@ void registerRenderTypes(TypeRegistry& registry) {
       .field("sunSize", &Camera::sunSize)
       .field("sunGlow", &Camera::sunGlow)
       .field("lensShiftX", &Camera::lensShiftX)
-      .field("lensShiftY", &Camera::lensShiftY);
+      .field("lensShiftY", &Camera::lensShiftY)
+      .field("minDrawSize", &Camera::minDrawSize);
   registry.add<MeshRenderer>("MeshRenderer")
       .field("mesh", &MeshRenderer::mesh)
       .asset([](const std::string& mesh, const std::filesystem::path&) {

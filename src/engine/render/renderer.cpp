@@ -346,6 +346,7 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
     refresh(m, world.log());
     const MeshRenderer::DrawCache& c = m.drawCache_;
     if (!frustum.overlaps(c.min, c.max)) continue;
+    if (std::max(c.max.x - c.min.x, c.max.z - c.min.z) < cam.minDrawSize) continue;
     drawnMeshes_.push_back({static_cast<const GpuMesh*>(c.gpu)->id, c.texture.id, i, &m});
   }
   drawnSprites_.clear();

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/scene/json_reader.h"
+#include "engine/scene/value_codec.h"
 
 namespace engine {
 
@@ -78,38 +79,9 @@ struct ExpNode {
   std::vector<ExpComponent> components;
 };
 
-// A JSON number the game can hold as a float: finite and inside the float range (a wider one would
-// not convert).
-std::optional<float> asFloat(const json& v) {
-  if (!v.is_number()) return std::nullopt;
-  const double d = v.get<double>();
-  if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
-  return static_cast<float>(d);
-}
-
-std::string describe(const json& v) {
-  switch (v.type()) {
-    case json::value_t::null:
-      return "null";
-    case json::value_t::boolean:
-      return "a bool";
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-      return "an integer";
-    case json::value_t::number_float:
-      return asFloat(v) ? "a number" : "a number outside the float range";
-    case json::value_t::string: {
-      std::string s = v.get<std::string>();
-      if (s.size() > 40) s = s.substr(0, 40) + "...";
-      return "the string \"" + s + "\"";
-    }
-    case json::value_t::array:
-      return "an array";
-    case json::value_t::object:
-      return "an object";
-    default:
-      return "an unusual value";
-  }
+bool holdsReferences(FieldKind k) {
+  return k == FieldKind::Object || k == FieldKind::Component || k == FieldKind::ObjectList ||
+         k == FieldKind::ComponentList || k == FieldKind::Events;
 }
 
 // Roughly what a JSON value holds in memory; walked without recursion.
@@ -138,57 +110,6 @@ std::string joinNames(const std::vector<std::string>& names) {
   std::string out;
   for (auto& n : names) out += (out.empty() ? "" : ", ") + n;
   return out;
-}
-
-std::optional<glm::vec3> asVec3(const json& v) {
-  if (!v.is_array() || v.size() != 3) return std::nullopt;
-  glm::vec3 out;
-  for (int i = 0; i < 3; ++i) {
-    auto f = asFloat(v[i]);
-    if (!f) return std::nullopt;
-    out[i] = *f;
-  }
-  return out;
-}
-
-std::optional<int> asInt(const json& v) {
-  if (v.is_number_unsigned()) {
-    const auto u = v.get<json::number_unsigned_t>();
-    if (u > static_cast<json::number_unsigned_t>(std::numeric_limits<int>::max())) return std::nullopt;
-    return static_cast<int>(u);
-  }
-  if (!v.is_number_integer()) return std::nullopt;
-  const auto i = v.get<json::number_integer_t>();
-  if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
-  return static_cast<int>(i);
-}
-
-std::optional<glm::vec4> asColor(const json& v) {
-  if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-    glm::vec4 c{1.0f};
-    for (std::size_t i = 0; i < v.size(); ++i) {
-      auto f = asFloat(v[i]);
-      if (!f) return std::nullopt;
-      c[static_cast<int>(i)] = *f;
-    }
-    return c;
-  }
-  if (!v.is_string()) return std::nullopt;
-  const std::string s = v.get<std::string>();
-  if (s.size() != 7 && s.size() != 9) return std::nullopt;
-  if (s[0] != '#') return std::nullopt;
-  glm::vec4 c{1.0f};
-  for (std::size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
-    int byte = 0;
-    for (std::size_t j = i; j < i + 2; ++j) {
-      const char ch = static_cast<char>(std::tolower(static_cast<unsigned char>(s[j])));
-      const int d = (ch >= '0' && ch <= '9') ? ch - '0' : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10 : -1;
-      if (d < 0) return std::nullopt;
-      byte = byte * 16 + d;
-    }
-    c[static_cast<int>(k)] = static_cast<float>(byte) / 255.0f;
-  }
-  return c;
 }
 
 // Expands a scene (or one prefab) into a flat tree, then checks and converts every setting.
@@ -606,72 +527,38 @@ class Compiler {
     call.target = *ref;
     const json arg = c.value("argument", json());
     const Origin argAt = at.at("argument");
-    ArgKind want = ArgKind::None;
-    if (call.type == "GameObject") {
-      if (call.operation != "SetActive") {
-        fail(at.at("operation"), "GameObject has no operation \"" + call.operation + "\" (only SetActive)");
-        return std::nullopt;
-      }
-      want = ArgKind::Bool;
-    } else {
-      const TypeInfo* info = registry_.find(call.type);
-      if (!info) {
-        fail(at.at("type"), "unknown component type \"" + call.type + "\"");
-        return std::nullopt;
-      }
-      const OperationInfo* op = info->operation(call.operation);
-      if (!op) {
-        std::vector<std::string> names;
-        for (auto& o : info->operations) names.push_back(o.name);
-        fail(at.at("operation"), call.type + " has no operation \"" + call.operation + "\" (operations: " +
-                                     (names.empty() ? std::string("none") : joinNames(names)) + ")");
-        return std::nullopt;
-      }
-      const auto& comps = nodes_[call.target.node].components;
-      if (std::none_of(comps.begin(), comps.end(), [&](auto& k) { return k.type == info; })) {
-        fail(at.at("target"), "the target carries no " + call.type);
-        return std::nullopt;
-      }
-      want = op->arg;
-    }
-    auto wrong = [&] {
-      fail(argAt, std::string("expected ") + argKindName(want) + ", found " + describe(arg));
+    const TypeInfo* info = registry_.findCallable(call.type);
+    if (!info) {
+      fail(at.at("type"), "unknown component type \"" + call.type + "\"");
       return std::nullopt;
-    };
-    switch (want) {
-      case ArgKind::None:
-        if (!arg.is_null()) return wrong();
-        break;
-      case ArgKind::Int:
-        if (auto i = asInt(arg)) {
-          call.arg = *i;
-        } else {
-          return wrong();
-        }
-        break;
-      case ArgKind::Float:
-        if (auto f = asFloat(arg)) {
-          call.arg = *f;
-        } else {
-          return wrong();
-        }
-        break;
-      case ArgKind::String:
-        if (!arg.is_string()) return wrong();
-        call.arg = arg.get<std::string>();
-        break;
-      case ArgKind::Bool:
-        if (!arg.is_boolean()) return wrong();
-        call.arg = arg.get<bool>();
-        break;
-      case ArgKind::Object: {
-        auto r = readRef(arg, false, scope, argAt, nullptr, nullptr);
-        if (!r) return std::nullopt;
-        call.objectArg = *r;
-        call.hasObjectArg = true;
-        break;
-      }
     }
+    const OperationInfo* op = info->operation(call.operation);
+    if (!op) {
+      std::vector<std::string> names;
+      for (auto& o : info->operations) names.push_back(o.name);
+      fail(at.at("operation"), call.type + " has no operation \"" + call.operation +
+                                   "\" (operations: " + (names.empty() ? std::string("none") : joinNames(names)) + ")");
+      return std::nullopt;
+    }
+    const auto& comps = nodes_[call.target.node].components;
+    if (!info->onObject && std::none_of(comps.begin(), comps.end(), [&](auto& k) { return k.type == info; })) {
+      fail(at.at("target"), "the target carries no " + call.type);
+      return std::nullopt;
+    }
+    const ArgKind want = op->arg;
+    if (want == ArgKind::Object) {
+      auto r = readRef(arg, false, scope, argAt, nullptr, nullptr);
+      if (!r) return std::nullopt;
+      call.objectArg = *r;
+      call.hasObjectArg = true;
+      return call;
+    }
+    DecodedArg decoded = decodeArg(want, arg);
+    if (!decoded.value) {
+      fail(argAt, decoded.error);
+      return std::nullopt;
+    }
+    call.arg = std::move(*decoded.value);
     return call;
   }
 
@@ -693,97 +580,23 @@ class Compiler {
         return std::nullopt;
       }
     }
-    auto listOf = [&](auto&& one) -> bool {
-      if (!v.is_array()) return false;
-      for (std::size_t i = 0; i < v.size(); ++i)
-        if (!one(v[i], i)) return false;
-      return true;
-    };
+    if (!holdsReferences(f.kind)) {
+      DecodedValue decoded = decodeFieldValue(f, v);
+      if (!decoded.value) {
+        fail(s.origin, decoded.error);
+        return std::nullopt;
+      }
+      if (f.checkAsset && f.kind == FieldKind::String) {
+        const std::string missing = f.checkAsset(std::get<std::string>(*decoded.value), assetsDir_);
+        if (!missing.empty()) {
+          fail(s.origin, missing);
+          return std::nullopt;
+        }
+      }
+      out.value = std::move(*decoded.value);
+      return out;
+    }
     switch (f.kind) {
-      case FieldKind::Bool:
-        if (!v.is_boolean()) return wrong();
-        out.value = v.get<bool>();
-        break;
-      case FieldKind::Int:
-        if (auto i = asInt(v)) {
-          out.value = *i;
-        } else {
-          return wrong();
-        }
-        break;
-      case FieldKind::Float:
-        if (auto f = asFloat(v)) {
-          out.value = *f;
-        } else {
-          return wrong();
-        }
-        break;
-      case FieldKind::String:
-        if (!v.is_string()) return wrong();
-        if (f.checkAsset) {
-          if (const std::string missing = f.checkAsset(v.get_ref<const std::string&>(), assetsDir_); !missing.empty()) {
-            fail(s.origin, missing);
-            return std::nullopt;
-          }
-        }
-        out.value = v.get<std::string>();
-        break;
-      case FieldKind::Vec3:
-        if (auto p = asVec3(v)) {
-          out.value = *p;
-        } else {
-          return wrong();
-        }
-        break;
-      case FieldKind::Color:
-        if (auto c = asColor(v)) {
-          out.value = *c;
-        } else {
-          return wrong();
-        }
-        break;
-      case FieldKind::Json:
-        out.value = v;
-        break;
-      case FieldKind::StringList: {
-        std::vector<std::string> list;
-        if (!listOf([&](const json& e, std::size_t) {
-              return e.is_string() && (list.push_back(e.get<std::string>()), true);
-            }))
-          return wrong();
-        out.value = std::move(list);
-        break;
-      }
-      case FieldKind::FloatList: {
-        std::vector<float> list;
-        if (!listOf([&](const json& e, std::size_t) {
-              auto f = asFloat(e);
-              return f && (list.push_back(*f), true);
-            }))
-          return wrong();
-        out.value = std::move(list);
-        break;
-      }
-      case FieldKind::IntList: {
-        std::vector<int> list;
-        if (!listOf([&](const json& e, std::size_t) {
-              auto i = asInt(e);
-              return i && (list.push_back(*i), true);
-            }))
-          return wrong();
-        out.value = std::move(list);
-        break;
-      }
-      case FieldKind::Vec3List: {
-        std::vector<glm::vec3> list;
-        if (!listOf([&](const json& e, std::size_t) {
-              auto p = asVec3(e);
-              return p && (list.push_back(*p), true);
-            }))
-          return wrong();
-        out.value = std::move(list);
-        break;
-      }
       case FieldKind::Object:
       case FieldKind::Component: {
         auto r = readRef(v, f.kind == FieldKind::Component, s.scope, s.origin, &f, &checks);
@@ -820,6 +633,8 @@ class Compiler {
         if (!ok) return std::nullopt;
         break;
       }
+      default:
+        break;  // plain kinds, decoded above
     }
     return out;
   }

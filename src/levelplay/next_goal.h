@@ -1,0 +1,35 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace levelplay {
+
+// Where a player is sent next, judged as a player judges it: by the pads and volumes that show. The
+// guidance (arrow, minimap, beacon) and the autopilot both pick their goal here, so they never disagree.
+enum class GoalKind { None, PickUp, Destination, Finish };
+
+struct NextGoal {
+  engine::GameObject* object = nullptr;
+  GoalKind kind = GoalKind::None;
+};
+
+// "pick-up", "destination", "finish", or "" for none.
+const char* goalKindName(GoalKind kind);
+// What kind of goal an object with this tag is (a pick-up pad, a destination pad, a finish volume).
+GoalKind goalKindOfTag(const std::string& tag);
+
+// The destination pad once a passenger is on board (only the served stop's pads show then), else the
+// nearest waiting stop's pick-up pad, and when none is left the finish. Nearest on the ground plane;
+// among equals the first listed. The lists hold what shows.
+NextGoal chooseGoal(const glm::vec3& from, const std::vector<engine::GameObject*>& destinations,
+                    const std::vector<engine::GameObject*>& pickUps, const std::vector<engine::GameObject*>& finishes);
+// The same, from the objects of the scene that show now (by their tags).
+NextGoal findNextGoal(const engine::World& world, const glm::vec3& from);
+
+}  // namespace levelplay
