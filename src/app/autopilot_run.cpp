@@ -38,14 +38,13 @@ engine::Behaviour* levelManager(engine::World& world) {
 }  // namespace
 
 void addAutopilotCommands(ScriptRunner& runner) {
-  runner.addCommand("autopilot", [](ScriptRunner& r, const ScriptLine& l) {
-    ScriptRunner::need(l, 2, "autopilot on|off");
-    auto* pilot = r.world().system<autopilot::Autopilot>();
-    if (!pilot) throw ScriptError("this run has no autopilot");
-    const std::string& v = l.tokens[1].text;
-    if (v != "on" && v != "off") throw ScriptError("autopilot takes on or off, not \"" + v + "\"");
-    pilot->setOn(v == "on");
-  });
+  runner.addCommand({"autopilot", "on|off", [](ScriptRunner& r, const ScriptLine& l) {
+                       auto* pilot = r.world().system<autopilot::Autopilot>();
+                       if (!pilot) throw ScriptError("this run has no autopilot");
+                       const std::string& v = l.tokens[1].text;
+                       if (v != "on" && v != "off") throw ScriptError("autopilot takes on or off, not \"" + v + "\"");
+                       pilot->setOn(v == "on");
+                     }});
 }
 
 int runAutopilot(const Options& options, std::ostream& out) {
@@ -91,11 +90,14 @@ int runAutopilot(const Options& options, std::ostream& out) {
   const int deliveries = prefs.getInt(flow::keys::kPassenger) - deliveredBefore;
   out << "autopilot: " << level << " | vehicle " << (vehicle > 0 ? vehicle : 1) << " | " << outcome << " | " << timeLeft
       << " | " << deliveries << " | " << frames << " frames\n";
-  const double own = pilot.secondsSpent();
-  if (frames > 0 && frameSeconds > 0.0)
+  // The road graph is built once a scene: counted apart from what driving costs each frame.
+  const double build = pilot.secondsBuilding();
+  const double own = pilot.secondsSpent() - build;
+  const double frameOnly = frameSeconds - build;
+  if (frames > 0 && frameOnly > 0.0)
     out << "autopilot: cost " << std::fixed << std::setprecision(1) << own / frames * 1e6 << " us a frame, "
-        << std::setprecision(2) << 100.0 * own / frameSeconds << "% of a headless frame (" << std::setprecision(1)
-        << frameSeconds / frames * 1e6 << " us)\n";
+        << std::setprecision(2) << 100.0 * own / frameOnly << "% of a headless frame (" << std::setprecision(1)
+        << frameOnly / frames * 1e6 << " us); road graph built once in " << build * 1e3 << " ms\n";
   if (outcome == flow::keys::kLevelComplete) {
     if (timeLeft < 0)
       out << "autopilot: " << level << " with vehicle " << (vehicle > 0 ? vehicle : 1) << " finished " << -timeLeft

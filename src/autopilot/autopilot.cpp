@@ -30,9 +30,9 @@ namespace {
 // How the autopilot drives. These are a careful player's habits, not level data, so they live here.
 struct Style {
   float cruiseShare = 0.95f;     // of the vehicle's top speed
-  float cruiseMax = 20.0f;       // m/s, whatever the vehicle could do
+  float cruiseMax = 28.0f;       // m/s, whatever the vehicle could do
   float brakeShare = 0.7f;       // of the vehicle's braking it plans with
-  float cornerGrip = 6.0f;       // m/s² of sideways pull it allows in a bend
+  float cornerShare = 0.75f;     // of the tyres' grip (or the tuning's cornering, if less) it uses in a bend
   float bendSpan = 3.0f;         // m of path over which a bend's sharpness is judged
   float minCornerRadius = 9.0f;  // m: corners are rounded at least this wide ...
   float cornerRoom = 1.3f;       // ... or this many times the vehicle's tightest turn
@@ -40,7 +40,10 @@ struct Style {
   float bendStep = 2.0f;         // m between the places it judges
   float lockMargin = 1.1f;       // of the steering lock a bend needs, kept in hand
   float wideOfLine = 2.5f;       // m off the path where it slows to find it again
-  float creepSpeed = 1.5f;       // m/s while rolling the last metres onto a pad
+  float creepSpeed = 1.5f;       // m/s when it must creep (well off the line, the way on behind)
+  float padSpeed = 9.0f;         // m/s at most over a pad: the vehicle stops there as its centre crosses it
+  float runOn = 15.0f;           // m of path beyond the goal, so that it drives over it, not up to it
+  float turnRoundSpeed = 2.5f;   // m/s at most in a leg of a turn round
   float lookBase = 3.0f;         // m of steering look-ahead at a standstill ...
   float lookGain = 0.55f;        // ... plus this many metres per m/s
   float lookMax = 12.0f;         // m
@@ -54,7 +57,7 @@ struct Style {
   float rayHeight = 0.6f;        // m above a lane where obstacles are looked for
   float walkerRoom = 2.5f;       // m round the vehicle's ends a walker must be clear of before it moves off
   float laneProbe = 1.4f;        // m either side of a lane's centre that must be clear for it to be open
-  float probeStep = 0.35f;       // m between the rays that look
+  float probeStep = 0.46f;       // m between the rays that look (a cone is 0.5 m across)
   int probeHits = 32;            // colliders a ray looks past (pads, checkpoints, props) along a lane
   float turnRoundAngle = 1.75f;  // rad: the way on this far round starts a turn in legs ...
   float tightBendAngle = 0.8f;   // rad: a target this far round on full lock may be a bend too tight
@@ -95,6 +98,12 @@ bool frozen(const engine::VehicleController& car) {
 // The steering lock the controller allows at this speed, never so small that steering divides by nothing.
 float lockDegrees(const engine::VehicleController& car, float speed) {
   return std::max(1.0f, car.lockAt(std::abs(speed)));
+}
+
+// The sideways pull (m/s²) it allows itself in a bend: a share of what the tyres hold, or of what full
+// steering asks, whichever is less.
+float cornerPull(const engine::VehicleTuning& t, float gravity) {
+  return kStyle.cornerShare * std::min(t.grip, t.cornerGrip) * gravity;
 }
 
 // The fastest this vehicle drives (the governor, or what the autopilot allows when power alone decides).
@@ -141,8 +150,11 @@ void Autopilot::onInput(engine::World& world) {
 }
 
 void Autopilot::buildGraph(engine::World& world) {
+  const auto t0 = std::chrono::steady_clock::now();
   graph_ = std::make_unique<RoadGraph>(RoadGraph::fromWorld(world));
   markBlockedEdges(world);
+  if (auto* physics = world.system<engine::PhysicsWorld>()) gravity_ = std::max(0.1f, -physics->gravity().y);
+  building_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void Autopilot::tapBriefing(engine::World& world) {
@@ -317,25 +329,36 @@ void Autopilot::plan(engine::World&, const engine::VehicleController& car, const
   const glm::vec3 pos = car.transform().position();
   const glm::vec3 heading = flat(car.transform().forward());
   if (graph_ && !graph_->empty()) {
-    auto from = graph_->nearest(pos, &heading);
+    auto from = graph_->nearest(pos, &heading, true);
     // A finish is driven into: the lane that leads on toward it, not the one coming back.
     const glm::vec3 onward = flat(goal.position - pos);
-    auto to = goal.stop ? graph_->nearest(goal.position) : graph_->nearest(goal.position, &onward);
+    auto to = goal.pad ? graph_->nearest(goal.position) : graph_->nearest(goal.position, &onward);
     if (from && to) path_ = graph_->route(*from, *to);
   }
   // Off the graph, or no way found on it: straight for the goal, as a player would try.
   if (path_.empty()) path_ = {pos};
   path_.front() = pos;
   if (flatDistance(path_.back(), goal.position) > 0.05f) path_.push_back(goal.position);
-  // A finish is driven through, not stopped at: carry on a little beyond it.
-  if (!goal.stop && path_.size() >= 2) {
-    const glm::vec3 dir = flat(path_.back() - path_[path_.size() - 2]);
-    if (glm::length(dir) > 1e-3f) path_.push_back(path_.back() + glm::normalize(dir) * 15.0f);
+  // A pad stops the vehicle as its centre crosses it, and the finish is driven into: carry on beyond
+  // either, the way the path comes in (not along the short step from the lane onto the pad).
+  for (std::size_t i = path_.size() - 1; i-- > 0;) {
+    const glm::vec3 dir = flat(goal.position - path_[i]);
+    if (glm::length(dir) < 3.0f && i > 0) continue;
+    if (glm::length(dir) > 1e-3f) path_.push_back(goal.position + glm::normalize(dir) * kStyle.runOn);
+    break;
   }
   path_ = roundCorners(path_, turnRadius(car.currentTuning()));
   cum_.assign(1, 0.0f);
   for (std::size_t i = 0; i + 1 < path_.size(); ++i) cum_.push_back(cum_.back() + flatDistance(path_[i], path_[i + 1]));
   length_ = cum_.back();
+  // Where the rounded path passes the goal.
+  goalAlong_ = length_;
+  float nearestGoal = std::numeric_limits<float>::max();
+  for (std::size_t i = 0; i < path_.size(); ++i)
+    if (const float d = flatDistance(path_[i], goal.position); d < nearestGoal) {
+      nearestGoal = d;
+      goalAlong_ = cum_[i];
+    }
 }
 
 float Autopilot::turnRadius(const engine::VehicleTuning& t) {
@@ -481,7 +504,7 @@ float Autopilot::pathSpeedLimit(const engine::VehicleController& car, float spee
     const float turn = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
     if (turn < 0.05f) continue;
     const float radius = kStyle.bendSpan / turn;
-    float vBend = std::sqrt(kStyle.cornerGrip * radius);
+    float vBend = std::sqrt(cornerPull(t, gravity_) * radius);
     // The lock narrows with speed: no faster than the speed at which this vehicle can still turn so tight.
     const float needed = std::atan(t.wheelbase / radius) * kStyle.lockMargin;
     if (needed >= glm::radians(t.steerAngle))
@@ -491,11 +514,10 @@ float Autopilot::pathSpeedLimit(const engine::VehicleController& car, float spee
     vBend = std::max(kStyle.creepSpeed, vBend);
     limit = std::min(limit, std::sqrt(vBend * vBend + 2.0f * decel * s));
   }
-  // A pad: come to rest on its centre.
-  if (goal_.stop) {
-    const float remaining = length_ - along_;
-    const float vStop = std::sqrt(2.0f * decel * std::max(0.0f, remaining - 0.3f));
-    limit = std::min(limit, remaining > 0.5f ? std::max(vStop, kStyle.creepSpeed) : 0.0f);
+  // A pad: crossed no faster than the line can be held over it (the vehicle stops there by itself).
+  if (goal_.pad) {
+    const float toPad = std::max(0.0f, goalAlong_ - along_);
+    limit = std::min(limit, std::sqrt(kStyle.padSpeed * kStyle.padSpeed + 2.0f * decel * toPad));
   }
   return limit;
 }
@@ -539,14 +561,14 @@ std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world
       turning_ = -1;
       legTime_ = 0.0;
     }
-    const bool slow = std::abs(v) < kStyle.creepSpeed;
-    return engine::VehicleControls{slow ? 0.6f : 0.0f, slow ? 0.0f : 0.5f, turnSide_};
+    const bool slow = std::abs(v) < kStyle.turnRoundSpeed;
+    return engine::VehicleControls{slow ? 0.8f : 0.0f, slow ? 0.0f : 0.5f, turnSide_};
   }
   if (legTime_ > kStyle.turnRoundLeg * 0.8f || offRoad(-t.size.z * 0.5f)) {
     turning_ = 1;
     legTime_ = 0.0;
   }
-  return engine::VehicleControls{-0.6f, 0.0f, -turnSide_};
+  return engine::VehicleControls{std::abs(v) < kStyle.turnRoundSpeed ? -0.8f : 0.0f, 0.0f, -turnSide_};
 }
 
 engine::VehicleControls Autopilot::follow(engine::World& world, const engine::VehicleController& car) {

@@ -46,8 +46,10 @@ class Autopilot : public engine::System {
   const RoadGraph* graph() const { return graph_.get(); }
   const std::vector<glm::vec3>& path() const { return path_; }
   const engine::VehicleControls& lastControls() const { return controls_; }
-  // Wall-clock seconds spent deciding, over all frames (for the cost figure; never fed back into play).
+  // Wall-clock seconds spent deciding, over all frames, and of that the one-off build of each scene's road
+  // graph (for the cost figures; never fed back into play).
   double secondsSpent() const { return spent_; }
+  double secondsBuilding() const { return building_; }
   long framesDriven() const { return framesDriven_; }
 
  private:
@@ -55,7 +57,7 @@ class Autopilot : public engine::System {
     engine::ObjectRef object;
     glm::vec3 position{0.0f};
     const char* kind = "";
-    bool stop = true;  // park on it, or drive through
+    bool pad = true;  // a pad, crossed no faster than it can be hit; else the finish, driven into
   };
 
   void drive(engine::World& world);
@@ -104,6 +106,7 @@ class Autopilot : public engine::System {
   float along_ = 0.0f;        // distance along the path to the vehicle's nearest point
   float length_ = 0.0f;       // of the whole path
   std::vector<float> cum_;    // distance along the path to each of its points
+  float goalAlong_ = 0.0f;    // distance along the path to the goal
   Goal goal_;
   double replanTimer_ = 0.0;
   int senseCountdown_ = 0;
@@ -119,6 +122,8 @@ class Autopilot : public engine::System {
   Status status_;
   engine::VehicleControls controls_;
   double spent_ = 0.0;
+  double building_ = 0.0;
+  float gravity_ = 9.81f;  // m/s² downward, from the physics world when the graph is built
   long framesDriven_ = 0;
 };
 

@@ -123,7 +123,7 @@ RoadGraph RoadGraph::build(const std::vector<WorldLane>& input) {
       if (lanes[i].twoWay) g.nodes_[static_cast<std::size_t>(at[k + 1].second)].against.push_back(at[k].second);
     }
   }
-  for (auto [a, b] : joins) g.link(a, b);
+  for (const auto& [a, b] : joins) g.link(a, b);
   // Dead ends turn round into the nearest lane that starts close by.
   for (std::size_t i = 0; i < lanes.size(); ++i) {
     const int endNode = cuts[i].at.back().second;
@@ -140,6 +140,7 @@ RoadGraph RoadGraph::build(const std::vector<WorldLane>& input) {
     }
     if (best >= 0) g.link(endNode, best);
   }
+  g.index();
   return g;
 }
 
@@ -156,27 +157,75 @@ RoadGraph RoadGraph::fromWorld(engine::World& world) {
   return build(lanes);
 }
 
-std::optional<RoadGraph::Spot> RoadGraph::nearest(const glm::vec3& p, const glm::vec3* heading) const {
+void RoadGraph::index() {
+  cells_.clear();
+  if (nodes_.empty()) return;
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (const auto& n : nodes_) {
+    lo = glm::min(lo, flat(n.position));
+    hi = glm::max(hi, flat(n.position));
+  }
+  gridMin_ = lo;
+  gridSize_ = glm::ivec2(glm::floor((hi - lo) / kCell)) + 1;
+  cells_.assign(static_cast<std::size_t>(gridSize_.x * gridSize_.y), {});
+  auto file = [&](int a, int b, bool wrongWay) {
+    const glm::ivec2 c0 =
+        cellOf(glm::min(nodes_[static_cast<std::size_t>(a)].position, nodes_[static_cast<std::size_t>(b)].position));
+    const glm::ivec2 c1 =
+        cellOf(glm::max(nodes_[static_cast<std::size_t>(a)].position, nodes_[static_cast<std::size_t>(b)].position));
+    for (int z = c0.y; z <= c1.y; ++z)
+      for (int x = c0.x; x <= c1.x; ++x)
+        cells_[static_cast<std::size_t>(z * gridSize_.x + x)].push_back({a, b, wrongWay});
+  };
+  for (std::size_t a = 0; a < nodes_.size(); ++a) {
+    for (int b : nodes_[a].next) file(static_cast<int>(a), b, false);
+    for (int b : nodes_[a].against) file(static_cast<int>(a), b, true);
+  }
+}
+
+glm::ivec2 RoadGraph::cellOf(const glm::vec3& p) const {
+  const glm::ivec2 c(glm::floor((flat(p) - gridMin_) / kCell));
+  return glm::clamp(c, glm::ivec2(0), gridSize_ - 1);
+}
+
+std::optional<RoadGraph::Spot> RoadGraph::nearest(const glm::vec3& p, const glm::vec3* heading,
+                                                  bool wrongWayToo) const {
   std::optional<Spot> best;
+  if (cells_.empty()) return best;
   float bestScore = std::numeric_limits<float>::max();
   const glm::vec2 h = heading ? flat(*heading) : glm::vec2(0.0f);
   const float hLen = glm::length(h);
-  for (std::size_t a = 0; a < nodes_.size(); ++a)
-    for (int b : nodes_[a].next) {
-      const glm::vec3& pa = nodes_[a].position;
-      const glm::vec3& pb = nodes_[static_cast<std::size_t>(b)].position;
-      const glm::vec3 q = glm::mix(pa, pb, project(pa, pb, p));
-      const float d = glm::distance(flat(q), flat(p));
-      // With a heading, a lane that runs the other way counts as that much farther off.
-      float score = d;
-      const glm::vec2 along = flat(pb) - flat(pa);
-      if (hLen > 1e-6f && glm::length(along) > 1e-6f)
-        score += kHeadingWeight * (1.0f - glm::dot(along, h) / (glm::length(along) * hLen));
-      if (score < bestScore) {
-        bestScore = score;
-        best = Spot{static_cast<int>(a), b, q, d};
-      }
+  auto consider = [&](const GridEdge& e) {
+    if (e.wrongWay && !wrongWayToo) return;
+    const glm::vec3& pa = nodes_[static_cast<std::size_t>(e.from)].position;
+    const glm::vec3& pb = nodes_[static_cast<std::size_t>(e.to)].position;
+    const glm::vec3 q = glm::mix(pa, pb, project(pa, pb, p));
+    const float d = glm::distance(flat(q), flat(p));
+    // With a heading, a lane that runs the other way counts as that much farther off.
+    float score = d;
+    const glm::vec2 along = flat(pb) - flat(pa);
+    if (hLen > 1e-6f && glm::length(along) > 1e-6f)
+      score += kHeadingWeight * (1.0f - glm::dot(along, h) / (glm::length(along) * hLen));
+    // Against the traffic only where it leads the way the car already goes.
+    if (e.wrongWay) score += kHeadingWeight;
+    if (score < bestScore) {
+      bestScore = score;
+      best = Spot{e.from, e.to, q, d};
     }
+  };
+  // Rings of cells round p's, until nothing farther out could score better than what was found.
+  const glm::ivec2 c = cellOf(p);
+  const int rings = std::max(gridSize_.x, gridSize_.y);
+  for (int r = 0; r <= rings; ++r) {
+    for (int z = c.y - r; z <= c.y + r; ++z)
+      for (int x = c.x - r; x <= c.x + r; ++x) {
+        if (std::max(std::abs(x - c.x), std::abs(z - c.y)) != r) continue;
+        if (x < 0 || z < 0 || x >= gridSize_.x || z >= gridSize_.y) continue;
+        for (const GridEdge& e : cells_[static_cast<std::size_t>(z * gridSize_.x + x)]) consider(e);
+      }
+    // Every edge not looked at yet lies more than r cells from p's own cell in some direction.
+    if (bestScore <= static_cast<float>(r) * kCell) break;
+  }
   return best;
 }
 
@@ -192,10 +241,10 @@ float RoadGraph::turnCost(const glm::vec3& a, const glm::vec3& b, const glm::vec
 
 std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const {
   const auto pos = [&](int n) { return nodes_[static_cast<std::size_t>(n)].position; };
-  // Both spots on one edge, the goal ahead: straight there.
-  if (from.from == to.from && from.to == to.to &&
-      glm::distance(flat(pos(from.from)), flat(from.position)) <=
-          glm::distance(flat(pos(from.from)), flat(to.position)))
+  // Both spots on one edge (either way along it), the goal ahead: straight there.
+  const bool sameEdge = (from.from == to.from && from.to == to.to) || (from.from == to.to && from.to == to.from);
+  if (sameEdge && glm::distance(flat(pos(from.from)), flat(from.position)) <=
+                      glm::distance(flat(pos(from.from)), flat(to.position)))
     return {from.position, to.position};
   // Dijkstra over edges rather than nodes, so that each turn costs what it takes to drive it.
   struct Edge {

@@ -37,8 +37,10 @@ class RoadGraph {
   bool empty() const { return nodes_.empty(); }
 
   // The nearest point on any edge; with a heading, edges that run against it count as up to
-  // 2 × kHeadingWeight metres farther.
-  std::optional<Spot> nearest(const glm::vec3& p, const glm::vec3* heading = nullptr) const;
+  // 2 × kHeadingWeight metres farther. With `wrongWayToo`, a two-way road's lane driven the wrong way
+  // counts as an edge too (from/to then run against the lane): where a car already drives against the
+  // traffic, it goes on that way rather than turning round.
+  std::optional<Spot> nearest(const glm::vec3& p, const glm::vec3* heading = nullptr, bool wrongWayToo = false) const;
   // What a turn from a→b onto b→c costs on top of its length, in metres: a right angle a little, a turn
   // on the spot a lot.
   static float turnCost(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
@@ -47,6 +49,7 @@ class RoadGraph {
   static constexpr float kWrongWayFactor = 3.0f;  // a metre against the traffic costs this many
   static constexpr float kUTurnCost = 400.0f;
   static constexpr float kTurnMemory = 14.0f;  // m of the way in that a turn is judged against
+  static constexpr float kCell = 8.0f;         // m: the side of a cell of the grid `nearest` looks in
 
   // The shortest drive from one spot to another, as the points to pass (start and end spots included).
   // Empty when the goal cannot be reached.
@@ -59,8 +62,18 @@ class RoadGraph {
  private:
   int addNode(const glm::vec3& p, float width);
   void link(int a, int b);
+  // Files every edge under the grid cells its bounds cover, so `nearest` looks at a few cells, not the town.
+  void index();
+  glm::ivec2 cellOf(const glm::vec3& p) const;
 
+  struct GridEdge {
+    int from, to;
+    bool wrongWay;
+  };
   std::vector<Node> nodes_;
+  glm::vec2 gridMin_{0.0f};
+  glm::ivec2 gridSize_{0};
+  std::vector<std::vector<GridEdge>> cells_;  // row-major, gridSize_.x wide
   std::set<std::pair<int, int>> blocked_;
 };
 

@@ -13,6 +13,9 @@
 #include "flow/main_menu.h"
 #include "flow/multires.h"
 #include "flow/multiresolution_object.h"
+#include "flow/quit_button.h"
+#include "flow/settings_panel.h"
+#include "flow/showroom_labels.h"
 #include "flow/splash.h"
 #include "flow/tab_to_play.h"
 #include "flow/vehicle_selection.h"
@@ -31,7 +34,30 @@ void registerScreenSetUp(engine::TypeRegistry& r) {
       .op("MultiScaleX", &MultiresolutionObject::multiScaleX);
 }
 
+void registerSettings(engine::TypeRegistry& r) {
+  r.add<SettingsPanel>("SettingsPanel")
+      .field("returnTo", &SettingsPanel::returnTo)
+      .field("soundVolume", &SettingsPanel::soundVolume)
+      .field("musicVolume", &SettingsPanel::musicVolume)
+      .field("soundValue", &SettingsPanel::soundValue)
+      .field("musicValue", &SettingsPanel::musicValue)
+      .field("steeringText", &SettingsPanel::steeringText)
+      .field("textSizeText", &SettingsPanel::textSizeText)
+      .field("click", &SettingsPanel::click)
+      .op("Open", &SettingsPanel::Open)
+      .op("Close", &SettingsPanel::Close)
+      .op("NextSteering", &SettingsPanel::NextSteering)
+      .op("NextTextSize", &SettingsPanel::NextTextSize);
+  r.add<QuitButton>("QuitButton");
+}
+
 void registerMenus(engine::TypeRegistry& r) {
+  r.add<ShowroomLabels>("ShowroomLabels")
+      .field("nameLabel", &ShowroomLabels::nameLabel)
+      .field("ownedLabel", &ShowroomLabels::ownedLabel)
+      .field("selectedLabel", &ShowroomLabels::selectedLabel)
+      .field("offerText", &ShowroomLabels::offerText)
+      .field("shortfallText", &ShowroomLabels::shortfallText);
   r.add<TabToPlay>("TabToPlay")
       .field("TabPlayBtn", &TabToPlay::TabPlayBtn)
       .field("TabBtnPanel", &TabToPlay::TabBtnPanel)
@@ -199,6 +225,7 @@ void registerResultScreens(engine::TypeRegistry& r) {
 void registerFlowTypes(engine::TypeRegistry& registry) {
   registerScreenSetUp(registry);
   registerMenus(registry);
+  registerSettings(registry);
   registerLevelSelection(registry);
   registerVehicleSelection(registry);
   registerResultScreens(registry);

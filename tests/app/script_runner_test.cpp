@@ -52,8 +52,12 @@ TEST_F(Scripts, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
       {"expect field \"World/Box\" Spinner speed > 100\n", "found 90"},
       {"expect timescale == 0.5\n", "found 1"},
       {"jump 3\n", "unknown command \"jump\""},
+      // A line shorter than the command's form is refused before the command runs.
+      {"until scene\n", "expected the form: until scene \"NAME\" [within S]"},
+      {"place \"World/Box\" 1\n", "expected the form: place \"PATH\" X Y Z [YAW] | \"PATH\" at"},
       {"expect active \"World/Nowhere\" true\n", "no object at \"World/Nowhere\""},
       {"call \"World/Box\" Spinner fly\n", "Spinner has no operation \"fly\""},
+      {"call \"World/Lamp\" GameObject Destroy\n", "GameObject has no operation \"Destroy\""},
       {"set \"World/Box\" Spinner wings 2\n", "Spinner has no field \"wings\""},
       {"expect count \"@Rocket\" == 0\n", "no behaviour type named \"Rocket\""},
       {"call \"World/Lamp\" Spinner reverse\n", "\"World/Lamp\" carries no Spinner"},
@@ -70,6 +74,8 @@ TEST_F(Scripts, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
       {"until scene \"Nowhere\" within 0.5\n", "not active within 0.5 s"},
       {"pref int Level 3000000000\n", "expected a whole number from -2147483648 to 2147483647"},
       {"set \"World/Box\" Spinner speed 1e39\n", "expected a number from"},
+      // Settings and arguments read numbers as scene files do: a fraction is refused, never truncated.
+      {"set \"@Countdown\" Countdown ticks 2.5\n", "ticks: expected an integer, found a number"},
       {"place \"World/Box\" 1 1e7 3\n", "expected a number from -1e+06 to 1e+06"},
       {"place \"World/Box\" 1 2 3 inf\n", "\"inf\" is not a number"},
   };

@@ -79,6 +79,27 @@ TEST_F(Roads, AGoalBehindTheCarIsReachedByTurningAtTheDeadEnd) {
   EXPECT_GT(farthest, 50) << "turned round at the dead end";
 }
 
+TEST_F(Roads, ACarAlreadyAgainstTheTrafficGoesOnThatWay) {
+  road(*world, {0, 0, 0}, 0, 120);
+  const RoadGraph g = RoadGraph::fromWorld(*world);
+  // On the southbound lane (x = -3), driving north toward a pad on that lane farther on.
+  const glm::vec3 north(0, 0, 1);
+  auto from = g.nearest({-3, 0, 0}, &north, true);
+  auto to = g.nearest({-3, 0, 30});
+  ASSERT_TRUE(from && to);
+  const auto path = g.route(*from, *to);
+  ASSERT_FALSE(path.empty());
+  for (auto& p : path) EXPECT_LT(p.z, 31) << "straight on, not round the far end";
+  // Without the wrong way allowed it is on the northbound lane, and a lane's place is found the same way
+  // wherever the grid has put it.
+  for (float z : {-55.0f, -20.0f, 0.0f, 33.0f, 59.0f}) {
+    auto spot = g.nearest({4, 0, z}, &north);
+    ASSERT_TRUE(spot);
+    EXPECT_NEAR(spot->position.x, 3, 1e-3) << z;
+    EXPECT_NEAR(spot->position.z, z, 1e-3) << z;
+  }
+}
+
 TEST_F(Roads, ARoadEndingBesideAnotherRunsIntoIt) {
   road(*world, {0, 0, 0}, 0, 120);   // north-south, x from -6 to 6
   road(*world, {24, 0, 0}, 90, 36);  // east road from x = 6 to 42, ending at the avenue's edge
