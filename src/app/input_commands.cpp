@@ -28,12 +28,22 @@ void addInputCommands(ScriptRunner& runner) {
     r.passed();
   });
   runner.addCommand("expect sound", [](ScriptRunner& r, const ScriptLine& l) {
-    ScriptRunner::need(l, 3, "expect sound \"CLIP\"");
+    ScriptRunner::need(l, 3, "expect sound \"CLIP\" [OP N]");
     auto* audio = r.world().system<engine::SilentAudio>();
     if (!audio) throw ScriptError("this run keeps no record of sounds");
     const std::string& clip = l.tokens[2].text;
-    if (audio->timesPlayed(clip) > 0) return r.passed();
-    throw ScriptError("expected the sound \"" + clip + "\" to have played; it did not");
+    const long times = audio->timesPlayed(clip);
+    if (l.tokens.size() < 5) {
+      if (times > 0) return r.passed();
+      throw ScriptError("expected the sound \"" + clip + "\" to have played; it did not");
+    }
+    // How often, since the run began: a cue that must sound once per event.
+    const std::string& op = l.tokens[3].text;
+    ScriptRunner::checkOp(op);
+    if (!ScriptRunner::compare(static_cast<double>(times), op, ScriptRunner::number(l.tokens[4])))
+      throw ScriptError("expected the sound \"" + clip + "\" played " + op + " " + l.tokens[4].text + " times, found " +
+                        std::to_string(times));
+    r.passed();
   });
   runner.addCommand("expect quit", [](ScriptRunner& r, const ScriptLine& l) {
     ScriptRunner::need(l, 3, "expect quit true|false");

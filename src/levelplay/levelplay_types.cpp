@@ -18,6 +18,7 @@
 #include "levelplay/hud_btn_script.h"
 #include "levelplay/hud_camera_script.h"
 #include "levelplay/items.h"
+#include "levelplay/near_walker_hider.h"
 #include "levelplay/passanger_script.h"
 #include "levelplay/passeneger_manager.h"
 #include "levelplay/passenger.h"
@@ -25,6 +26,7 @@
 #include "levelplay/passenger_exit_ai.h"
 #include "levelplay/player_triger.h"
 #include "levelplay/playertriggercontroller.h"
+#include "levelplay/sound_types.h"
 
 namespace levelplay {
 
@@ -65,6 +67,7 @@ void registerStreetTypes(engine::TypeRegistry& registry) {
 
 void registerLevelplayTypes(engine::TypeRegistry& registry) {
   registerStreetTypes(registry);
+  registerSoundTypes(registry);
   registerGuidanceTypes(registry);
   registry.add<Passenger>("Passenger").field("isReached", &Passenger::isReached);
   registry.add<PassangerScript>("PassangerScript").field("animationPlay", &PassangerScript::animationPlay);
@@ -156,6 +159,7 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .field("fares", &FareCounter::fares)
       .field("served", &FareCounter::served)
       .field("total", &FareCounter::total);
+  registry.add<NearWalkerHider>("NearWalkerHider").field("nearDistance", &NearWalkerHider::nearDistance);
   registry.add<FinishGate>("FinishGate")
       .field("stops", &FinishGate::stops)
       .field("openPoint", &FinishGate::openPoint)

@@ -19,7 +19,7 @@ class SmoothFollowCSharp : public engine::Behaviour {
   // Keeps the camera out of buildings and posts: a sphere of this radius swept from the target toward
   // the camera stops where the fixed world begins, and the camera is pulled in to there (0: off). It
   // eases back out at `clearanceRecovery` of the way per second once the view is free.
-  float clearance = 0.35f;
+  float clearance = 0.6f;
   float clearanceRecovery = 1.5f;
 
   void lateUpdate() override;

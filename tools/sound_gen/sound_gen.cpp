@@ -1,6 +1,8 @@
-// sound_gen RECIPES.json OUT_DIR: synthesises the game's short sounds as 16-bit mono WAV files.
+// sound_gen RECIPES.json OUT_DIR: synthesises the game's sounds as 16-bit mono WAV files.
 // Each sound is a sum of layers (a tone or noise with a pitch sweep, an envelope and a tremolo), so
-// every sound of the game is made here and nothing comes from elsewhere.
+// every sound of the game is made here and nothing comes from elsewhere. A layer with "notes" is a
+// tune: one copy of the layer per note, "step" seconds apart ("C5", "F#3", "Bb4"; "-" rests; on a
+// noise layer any name is a hit), each lasting step × "hold".
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -52,6 +54,33 @@ void render(const Layer& l, int rate, double total, std::vector<double>& out, st
       env *= 1.0 - l.tremoloDepth * 0.5 * (1.0 + std::sin(2.0 * std::numbers::pi * l.tremoloRate * t));
     out[first + i] += s * env * l.gain;
   }
+}
+
+// A note name's frequency in Hz (A4 = 440), or a negative number when it is not one.
+double noteFrequency(const std::string& n) {
+  static const int semitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
+  if (n.size() < 2 || n[0] < 'A' || n[0] > 'G') return -1.0;
+  int note = semitone[n[0] - 'A'];
+  std::size_t i = 1;
+  if (n[i] == '#')
+    ++note, ++i;
+  else if (n[i] == 'b')
+    --note, ++i;
+  if (i + 1 != n.size() || n[i] < '0' || n[i] > '9') return -1.0;
+  const int midi = (n[i] - '0' + 1) * 12 + note;
+  return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t j = text.find(' ', i);
+    const std::size_t end = j == std::string::npos ? text.size() : j;
+    if (end > i) out.push_back(text.substr(i, end - i));
+    i = end + 1;
+  }
+  return out;
 }
 
 void put16(std::ofstream& f, std::uint16_t v) { f.put(static_cast<char>(v & 0xff)).put(static_cast<char>(v >> 8)); }
@@ -114,7 +143,27 @@ int main(int argc, char** argv) {
       l.tremoloRate = j.value("tremoloRate", l.tremoloRate);
       l.tremoloDepth = j.value("tremoloDepth", l.tremoloDepth);
       l.lowpass = j.value("lowpass", l.lowpass);
-      render(l, rate, seconds + crossfade, out, rng);
+      if (!j.contains("notes")) {
+        render(l, rate, seconds + crossfade, out, rng);
+        continue;
+      }
+      const double step = j.value("step", 0.25), hold = j.value("hold", 1.0), first = l.start;
+      const auto notes = words(j.at("notes").get<std::string>());
+      for (std::size_t n = 0; n < notes.size(); ++n) {
+        if (notes[n] == "-") continue;
+        Layer note = l;
+        note.start = first + static_cast<double>(n) * step;
+        note.length = step * hold;
+        if (l.wave != "noise") {
+          note.freq = noteFrequency(notes[n]);
+          if (note.freq < 0.0) {
+            std::cerr << "sound_gen: " << name << ": \"" << notes[n] << "\" is not a note\n";
+            return 1;
+          }
+          note.freqEnd = -1.0;
+        }
+        render(note, rate, seconds + crossfade, out, rng);
+      }
     }
     // A looping sound folds its tail over its head so the seam does not click.
     const auto fade = static_cast<std::size_t>(crossfade * rate);

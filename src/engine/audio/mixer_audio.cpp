@@ -55,33 +55,35 @@ class QuietStderr {
 };
 
 // Runs on the mixer's callback for a voice that may change pitch: it replaces what the channel would
-// play with the chunk read at the voice's rate (linear interpolation), so the pitch changes at once and
-// without a seam. Loops wrap; a one-shot goes quiet at its end.
-void SDLCALL resample(int, void* stream, int len, void* udata) {
+// play with the chunk read at the voice's rate, so the pitch changes at once and without a seam.
+void SDLCALL pitchEffect(int, void* stream, int len, void* udata) {
   auto& c = *static_cast<MixerAudio::Channel*>(udata);
+  MixerAudio::resample(c, static_cast<Sint16*>(stream), len / static_cast<int>(sizeof(Sint16) * c.frameChannels));
+}
+}  // namespace
+
+// Linear interpolation between neighbouring frames. Loops wrap; a one-shot goes quiet at its end.
+void MixerAudio::resample(Channel& c, std::int16_t* out, int frames) {
   const int n = c.frameChannels;
   const auto* in = reinterpret_cast<const Sint16*>(c.chunk->abuf);
-  const double inFrames = static_cast<double>(c.chunk->alen / (sizeof(Sint16) * n));
-  auto* out = static_cast<Sint16*>(stream);
-  const int frames = len / static_cast<int>(sizeof(Sint16) * n);
+  const auto inFrames = static_cast<std::size_t>(c.chunk->alen / (sizeof(Sint16) * n));
   const double rate = c.pitch.load(std::memory_order_relaxed);
   for (int f = 0; f < frames; ++f) {
-    if (c.position >= inFrames) {
-      if (c.loop && inFrames > 0.0)
-        c.position = std::fmod(c.position, inFrames);
-      else {
+    if (c.position >= static_cast<double>(inFrames)) {
+      if (!c.loop || inFrames == 0) {
         std::fill(out + f * n, out + frames * n, Sint16{0});
         return;
       }
+      c.position = std::fmod(c.position, static_cast<double>(inFrames));
     }
     const auto i0 = static_cast<std::size_t>(c.position);
-    const std::size_t i1 = i0 + 1 < static_cast<std::size_t>(inFrames) ? i0 + 1 : (c.loop ? 0 : i0);
+    const std::size_t i1 = i0 + 1 < inFrames ? i0 + 1 : (c.loop ? 0 : i0);
     const double t = c.position - static_cast<double>(i0);
-    for (int k = 0; k < n; ++k) out[f * n + k] = static_cast<Sint16>(in[i0 * n + k] * (1.0 - t) + in[i1 * n + k] * t);
+    for (int k = 0; k < n; ++k)
+      out[f * n + k] = static_cast<Sint16>(std::lround(in[i0 * n + k] * (1.0 - t) + in[i1 * n + k] * t));
     c.position += rate;
   }
 }
-}  // namespace
 
 MixerAudio::MixerAudio(Log& log, std::string soundsDir) : log_(log), dir_(std::move(soundsDir)) {
   {
@@ -149,7 +151,7 @@ VoiceId MixerAudio::play(const PlayRequest& r) {
   s.frameChannels = frameChannels_;
   s.position = 0.0;
   // A finished channel has no effects left; registering before it plays means no frame escapes the pitch.
-  if (canPitch_ && (r.loop || r.pitch != 1.0f)) Mix_RegisterEffect(ch, resample, nullptr, &s);
+  if (canPitch_ && (r.loop || r.pitch != 1.0f)) Mix_RegisterEffect(ch, pitchEffect, nullptr, &s);
   applyVolume(ch);
   if (Mix_PlayChannel(ch, c, r.loop ? -1 : 0) < 0) {
     Mix_UnregisterAllEffects(ch);

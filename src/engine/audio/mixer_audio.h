@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +44,9 @@ class MixerAudio : public AudioSystem {
     int frameChannels = 2;
     double position = 0.0;  // in frames of the chunk
   };
+  // Fills `frames` frames of 16-bit samples from the channel's chunk at its pitch, moving its position on
+  // (what the mixer's callback does for a pitched voice).
+  static void resample(Channel& channel, std::int16_t* out, int frames);
 
  protected:
   void applyListenerVolume() override;
