@@ -267,6 +267,7 @@ engine::FieldValue parseFieldValue(const engine::FieldInfo& f, const Token& t) {
     case K::Float:
       return ScriptRunner::floatNumber(t);
     case K::String:
+      if (!f.allows(t.text)) throw ScriptError(f.name + " takes " + f.describeChoices() + ", not \"" + t.text + "\"");
       return t.text;
     default:
       throw ScriptError(f.name + " holds " + engine::fieldKindName(f.kind) +
@@ -329,9 +330,10 @@ void ScriptRunner::addBuiltins() {
     GameObject& o = r.resolve(l.tokens[1]);
     const std::string& type = l.tokens[2].text;
     const std::string& op = l.tokens[3].text;
-    if (type == "GameObject") {
-      if (op != "SetActive") throw ScriptError("GameObject has no operation \"" + op + "\"");
-      o.setActive(parseArg(engine::ArgKind::Bool, l, 4, r) == engine::Arg(true));
+    if (const engine::TypeInfo* t = r.world().registry().findCallable(type); t && t->onObject) {
+      const engine::OperationInfo* info = t->operation(op);
+      if (!info) throw ScriptError(type + " has no operation \"" + op + "\"");
+      info->invokeOnObject(o, parseArg(info->arg, l, 4, r));
       return;
     }
     engine::Behaviour& b = r.behaviourOf(o, type);

@@ -171,6 +171,7 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .field("normalBtnSprite", &HudBtnScript::normalBtnSprite)
       .field("pressBtnSprite", &HudBtnScript::pressBtnSprite)
       .field("control", &HudBtnScript::control)
+      .oneOf({"", "throttle", "steer", "brake"})
       .field("value", &HudBtnScript::value);
 }
 

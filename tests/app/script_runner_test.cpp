@@ -54,6 +54,7 @@ TEST_F(Scripts, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
       {"jump 3\n", "unknown command \"jump\""},
       {"expect active \"World/Nowhere\" true\n", "no object at \"World/Nowhere\""},
       {"call \"World/Box\" Spinner fly\n", "Spinner has no operation \"fly\""},
+      {"call \"World/Lamp\" GameObject Destroy\n", "GameObject has no operation \"Destroy\""},
       {"set \"World/Box\" Spinner wings 2\n", "Spinner has no field \"wings\""},
       {"expect count \"@Rocket\" == 0\n", "no behaviour type named \"Rocket\""},
       {"call \"World/Lamp\" Spinner reverse\n", "\"World/Lamp\" carries no Spinner"},

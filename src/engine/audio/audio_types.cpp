@@ -15,6 +15,7 @@ void registerAudioTypes(TypeRegistry& registry) {
       .field("volume", &AudioSource::volume)
       .field("pitch", &AudioSource::pitch)
       .field("bus", &AudioSource::bus)
+      .oneOf({"effects", "music"})
       .asset([](const std::string& bus, const std::filesystem::path&) -> std::string {
         return busNamed(bus) ? "" : "\"" + bus + "\" is not a bus (effects or music)";
       })

@@ -8,14 +8,15 @@ namespace engine {
 
 bool invokeOperation(GameObject& target, const std::string& type, const std::string& operation, const Arg& arg) {
   World& world = target.world();
-  if (type == "GameObject") {
-    if (operation == "SetActive") {
-      const bool* on = std::get_if<bool>(&arg);
-      target.setActive(on ? *on : false);
-      return true;
+  const TypeInfo* info = world.registry().findCallable(type);
+  if (info && info->onObject) {
+    const OperationInfo* op = info->operation(operation);
+    if (!op) {
+      world.log().write("event: " + type + " has no operation \"" + operation + "\"");
+      return false;
     }
-    world.log().write("event: GameObject has no operation \"" + operation + "\"");
-    return false;
+    op->invokeOnObject(target, arg);
+    return true;
   }
   Behaviour* b = target.findBehaviour(type);
   if (!b) {

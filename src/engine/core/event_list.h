@@ -14,7 +14,7 @@ class Behaviour;
 using Arg = std::variant<std::monostate, int, float, std::string, bool, ObjectRef>;
 
 // One bound call of scene data: on `target`, the behaviour of type `type`, operation `operation`.
-// The pseudo type "GameObject" offers "SetActive" (bool) on the target object itself.
+// The type "GameObject" (TypeRegistry::findCallable) offers "SetActive" (bool) on the target object itself.
 struct EventCall {
   ObjectRef target;
   std::string type;

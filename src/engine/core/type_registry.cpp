@@ -1,5 +1,9 @@
 #include "engine/core/type_registry.h"
 
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+
 namespace engine {
 
 const char* fieldKindName(FieldKind k) {
@@ -70,7 +74,32 @@ const OperationInfo* TypeInfo::operation(const std::string& n) const {
   return nullptr;
 }
 
-TypeRegistry::TypeRegistry() = default;
+bool FieldInfo::allows(const std::string& value) const {
+  return choices.empty() || std::find(choices.begin(), choices.end(), value) != choices.end();
+}
+
+std::string FieldInfo::describeChoices() const {
+  std::string out = "one of ";
+  for (std::size_t i = 0; i < choices.size(); ++i) out += (i ? ", \"" : "\"") + choices[i] + "\"";
+  return out;
+}
+
+TypeRegistry::TypeRegistry() {
+  objectType_.name = "GameObject";
+  objectType_.onObject = true;
+  OperationInfo setActive;
+  setActive.name = "SetActive";
+  setActive.arg = ArgKind::Bool;
+  setActive.invokeOnObject = [](GameObject& o, const Arg& a) {
+    const bool* on = std::get_if<bool>(&a);
+    o.setActive(on && *on);
+  };
+  objectType_.operations.push_back(std::move(setActive));
+}
+
+const TypeInfo* TypeRegistry::findCallable(const std::string& name) const {
+  return name == objectType_.name ? &objectType_ : find(name);
+}
 
 void TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
   FieldInfo enabled;

@@ -61,6 +61,13 @@ struct FieldInfo {
   // String fields that name an asset (a texture, a sound, a mesh): what is wrong with a value given the
   // assets folder, or "" when it is there. check-scenes and every load run it.
   std::function<std::string(const std::string& value, const std::filesystem::path& assets)> checkAsset;
+  // String fields that take one of a few values: those values (empty: any string).
+  std::vector<std::string> choices;
+
+  // Whether `value` fits `choices`.
+  bool allows(const std::string& value) const;
+  // "one of \"a\", \"b\"", for error messages.
+  std::string describeChoices() const;
 };
 
 enum class ArgKind { None, Int, Float, String, Bool, Object };
@@ -70,6 +77,8 @@ struct OperationInfo {
   std::string name;
   ArgKind arg;
   std::function<void(Behaviour&, const Arg&)> invoke;
+  // Operations of the "GameObject" type act on the target object itself instead.
+  std::function<void(GameObject&, const Arg&)> invokeOnObject;
 };
 
 // What the engine knows of one behaviour type: its name, how to make one, its fields and operations.
@@ -79,6 +88,8 @@ struct TypeInfo {
   std::function<std::unique_ptr<Behaviour>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  // The "GameObject" type: no component has it, and its operations act on the target object.
+  bool onObject = false;
 
   const FieldInfo* field(const std::string& n) const;
   const OperationInfo* operation(const std::string& n) const;
@@ -232,6 +243,12 @@ class TypeBuilder {
     return *this;
   }
 
+  // The string field just added takes only these values (check-scenes and every load refuse others).
+  TypeBuilder& oneOf(std::vector<std::string> values) {
+    info_.fields.back().choices = std::move(values);
+    return *this;
+  }
+
   TypeBuilder& atLeast(std::size_t n, std::string why) {
     info_.fields.back().minCount = n;
     info_.fields.back().minCountWhy = std::move(why);
@@ -286,15 +303,19 @@ class TypeRegistry {
     return TypeBuilder<T>(ref);
   }
 
+  // Behaviour types only.
   const TypeInfo* find(const std::string& name) const;
   const TypeInfo* find(std::type_index type) const;
   std::vector<const TypeInfo*> all() const;
+  // What an event or a script call may name: a behaviour type, or "GameObject" (SetActive on the object).
+  const TypeInfo* findCallable(const std::string& name) const;
 
  private:
   // Adds the fields every behaviour has ("enabled") and files the type.
   void insert(std::unique_ptr<TypeInfo> info);
   std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
   std::map<std::type_index, const TypeInfo*> byType_;
+  TypeInfo objectType_;
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@ void registerRenderTypes(TypeRegistry& registry) {
       .field("farClip", &Camera::farClip)
       .field("depth", &Camera::depth)
       .field("clearFlags", &Camera::clearFlags)
+      .oneOf({"sky", "depth", "nothing"})
       .field("backgroundColor", &Camera::backgroundColor)
       .field("viewport", &Camera::viewport)
       .field("orthographic", &Camera::orthographic)

@@ -606,34 +606,25 @@ class Compiler {
     call.target = *ref;
     const json arg = c.value("argument", json());
     const Origin argAt = at.at("argument");
-    ArgKind want = ArgKind::None;
-    if (call.type == "GameObject") {
-      if (call.operation != "SetActive") {
-        fail(at.at("operation"), "GameObject has no operation \"" + call.operation + "\" (only SetActive)");
-        return std::nullopt;
-      }
-      want = ArgKind::Bool;
-    } else {
-      const TypeInfo* info = registry_.find(call.type);
-      if (!info) {
-        fail(at.at("type"), "unknown component type \"" + call.type + "\"");
-        return std::nullopt;
-      }
-      const OperationInfo* op = info->operation(call.operation);
-      if (!op) {
-        std::vector<std::string> names;
-        for (auto& o : info->operations) names.push_back(o.name);
-        fail(at.at("operation"), call.type + " has no operation \"" + call.operation + "\" (operations: " +
-                                     (names.empty() ? std::string("none") : joinNames(names)) + ")");
-        return std::nullopt;
-      }
-      const auto& comps = nodes_[call.target.node].components;
-      if (std::none_of(comps.begin(), comps.end(), [&](auto& k) { return k.type == info; })) {
-        fail(at.at("target"), "the target carries no " + call.type);
-        return std::nullopt;
-      }
-      want = op->arg;
+    const TypeInfo* info = registry_.findCallable(call.type);
+    if (!info) {
+      fail(at.at("type"), "unknown component type \"" + call.type + "\"");
+      return std::nullopt;
     }
+    const OperationInfo* op = info->operation(call.operation);
+    if (!op) {
+      std::vector<std::string> names;
+      for (auto& o : info->operations) names.push_back(o.name);
+      fail(at.at("operation"), call.type + " has no operation \"" + call.operation +
+                                   "\" (operations: " + (names.empty() ? std::string("none") : joinNames(names)) + ")");
+      return std::nullopt;
+    }
+    const auto& comps = nodes_[call.target.node].components;
+    if (!info->onObject && std::none_of(comps.begin(), comps.end(), [&](auto& k) { return k.type == info; })) {
+      fail(at.at("target"), "the target carries no " + call.type);
+      return std::nullopt;
+    }
+    const ArgKind want = op->arg;
     auto wrong = [&] {
       fail(argAt, std::string("expected ") + argKindName(want) + ", found " + describe(arg));
       return std::nullopt;
@@ -720,6 +711,10 @@ class Compiler {
         break;
       case FieldKind::String:
         if (!v.is_string()) return wrong();
+        if (!f.allows(v.get_ref<const std::string&>())) {
+          fail(s.origin, "expected " + f.describeChoices() + ", found " + describe(v));
+          return std::nullopt;
+        }
         if (f.checkAsset) {
           if (const std::string missing = f.checkAsset(v.get_ref<const std::string&>(), assetsDir_); !missing.empty()) {
             fail(s.origin, missing);

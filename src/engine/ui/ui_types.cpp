@@ -46,6 +46,7 @@ void registerUiTypes(TypeRegistry& registry) {
       .field("fontSize", &Text::fontSize)
       .field("color", &Text::color)
       .field("alignment", &Text::alignment)
+      .oneOf({"left", "center", "right"})
       .field("raycastTarget", &Text::raycastTarget);
   registry.add<ProgressRing>("ProgressRing")
       .field("fraction", &ProgressRing::fraction)

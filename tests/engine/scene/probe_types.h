@@ -19,6 +19,7 @@ struct Probe : engine::Behaviour {
   int count = 0;
   float speed = 0.0f;
   std::string label;
+  std::string side;
   glm::vec3 offset{0.0f};
   engine::Color tint{1.0f};
   engine::ObjectRef target;
@@ -42,6 +43,8 @@ inline void registerProbeTypes(engine::TypeRegistry& r) {
       .field("count", &Probe::count)
       .field("speed", &Probe::speed)
       .field("label", &Probe::label)
+      .field("side", &Probe::side)
+      .oneOf({"", "left", "right"})
       .field("offset", &Probe::offset)
       .field("tint", &Probe::tint)
       .field("target", &Probe::target)

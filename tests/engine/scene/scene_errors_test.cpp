@@ -63,6 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"unknown_operation", "scenes/unknown_operation.json",
                    "/objects/0/components/1/settings/onHit/0/operation",
                    "Marker has no operation \"explode\" (operations: bump, setValue)"},
+        BrokenCase{"object_operation", "scenes/object_operation.json",
+                   "/objects/0/components/0/settings/onHit/0/operation",
+                   "GameObject has no operation \"Destroy\" (operations: SetActive)"},
+        BrokenCase{"misspelt_choice", "scenes/misspelt_choice.json", "/objects/0/components/0/settings/side",
+                   "expected one of \"\", \"left\", \"right\", found the string \"rihgt\""},
         BrokenCase{"wrong_component_type", "scenes/wrong_component_type.json",
                    "/objects/0/components/1/settings/marker", "takes a different component type than Other"},
         // A null entry is no entry: the behaviour would index it all the same.
