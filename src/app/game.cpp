@@ -36,6 +36,7 @@
 #include "flow/flow_types.h"
 #include "flow/pref_keys.h"
 #include "flow/scene_names.h"
+#include "flow/settings.h"
 #include "flow/sound_volumes.h"
 #include "levelmanager/levelmanager_types.h"
 #include "levelplay/levelplay_types.h"
@@ -127,6 +128,7 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   auto& ui = world_->addSystem<engine::ui::UiSystem>();
   ui.setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
   ui.setScreenDpi(options_.dpi);
+  flow::applyTextSize(*world_);
   if (renderer) ui.attachGl(renderer->textures());
   if (taps_) {
     taps_->setInner(&ui.pointerQueue());

@@ -1,5 +1,7 @@
 #include "app/input_commands.h"
 
+#include <cmath>
+
 #include "app/script_runner.h"
 #include "engine/audio/silent_audio.h"
 #include "engine/device/device.h"
@@ -17,14 +19,32 @@ void addInputCommands(ScriptRunner& runner) {
     if (how != "lost" && how != "gained") throw ScriptError("focus takes lost or gained, not \"" + how + "\"");
     if (auto* input = r.world().system<engine::Input>()) input->setFocus(how == "gained");
   });
+  // A device with an accelerometer, held in landscape and turned like a wheel by DEGREES (right positive).
+  runner.addCommand("tilt", [](ScriptRunner& r, const ScriptLine& l) {
+    ScriptRunner::need(l, 2, "tilt DEGREES");
+    const float degrees = static_cast<float>(ScriptRunner::numberWithin(l.tokens[1], -90, 90));
+    constexpr float kGravity = 9.81f;
+    if (auto* input = r.world().system<engine::Input>()) {
+      input->setAccelerometer(true);
+      input->setAcceleration(
+          {kGravity * std::cos(glm::radians(degrees)), kGravity * std::sin(glm::radians(degrees)), 0.0f});
+    }
+  });
+  // "expect volume OP VALUE": what is heard over every bus (the listener volume, 0 while sound is
+  // suspended); "expect volume effects|music OP VALUE": the player's volume of that bus.
   runner.addCommand("expect volume", [](ScriptRunner& r, const ScriptLine& l) {
-    ScriptRunner::need(l, 4, "expect volume OP VALUE");
-    ScriptRunner::checkOp(l.tokens[2].text);
+    const auto bus = l.tokens.size() > 2 ? engine::busNamed(l.tokens[2].text) : std::nullopt;
+    const std::size_t at = bus ? 3 : 2;
+    ScriptRunner::need(l, at + 2, "expect volume [effects|music] OP VALUE");
+    const std::string& op = l.tokens[at].text;
+    ScriptRunner::checkOp(op);
     auto* audio = r.world().system<engine::AudioSystem>();
-    const double found = !audio ? 1.0 : audio->suspended() ? 0.0 : audio->listenerVolume();
-    if (!ScriptRunner::compare(found, l.tokens[2].text, ScriptRunner::number(l.tokens[3])))
-      throw ScriptError("expected the volume " + l.tokens[2].text + " " + l.tokens[3].text + "; it is " +
-                        std::to_string(found));
+    const double found = !audio               ? 1.0
+                         : bus                ? audio->busVolume(*bus)
+                         : audio->suspended() ? 0.0
+                                              : audio->listenerVolume();
+    if (!ScriptRunner::compare(found, op, ScriptRunner::number(l.tokens[at + 1])))
+      throw ScriptError("expected the volume " + op + " " + l.tokens[at + 1].text + "; it is " + std::to_string(found));
     r.passed();
   });
   runner.addCommand("expect sound", [](ScriptRunner& r, const ScriptLine& l) {

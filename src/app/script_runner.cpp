@@ -15,6 +15,7 @@
 #include "engine/prefs/preferences.h"
 #include "engine/scene/scene_limits.h"
 #include "engine/scene/scene_switcher.h"
+#include "engine/scene/value_codec.h"
 
 namespace app {
 
@@ -257,22 +258,29 @@ bool parseBool(const Token& t) {
   throw ScriptError("\"" + t.text + "\" is not true or false");
 }
 
+// A script word as the JSON value a scene file would hold, so both read values by the same rules: a
+// quoted word is a string, true and false are bools, a JSON number is that number, and any other word is
+// a string (an unquoted name).
+nlohmann::json jsonOf(const Token& t) {
+  if (t.quoted) return t.text;
+  if (t.text == "true" || t.text == "false") return t.text == "true";
+  const char c = t.text.empty() ? ' ' : t.text[0];
+  if (c == '-' || (c >= '0' && c <= '9')) {
+    nlohmann::json n = nlohmann::json::parse(t.text, nullptr, false);
+    if (n.is_number()) return n;
+    throw ScriptError("\"" + t.text + "\" is not a number");
+  }
+  return t.text;
+}
+
 engine::FieldValue parseFieldValue(const engine::FieldInfo& f, const Token& t) {
   using K = engine::FieldKind;
-  switch (f.kind) {
-    case K::Bool:
-      return parseBool(t);
-    case K::Int:
-      return static_cast<int>(ScriptRunner::wholeNumber(t, INT_MIN, INT_MAX));
-    case K::Float:
-      return ScriptRunner::floatNumber(t);
-    case K::String:
-      if (!f.allows(t.text)) throw ScriptError(f.name + " takes " + f.describeChoices() + ", not \"" + t.text + "\"");
-      return t.text;
-    default:
-      throw ScriptError(f.name + " holds " + engine::fieldKindName(f.kind) +
-                        "; scripts set numbers, bools and strings");
-  }
+  if (f.kind != K::Bool && f.kind != K::Int && f.kind != K::Float && f.kind != K::String)
+    throw ScriptError(f.name + " holds " + engine::fieldKindName(f.kind) + "; scripts set numbers, bools and strings");
+  // A string setting takes the word as it stands, even one that looks like a number.
+  engine::DecodedValue v = engine::decodeFieldValue(f, f.kind == K::String ? nlohmann::json(t.text) : jsonOf(t));
+  if (!v.value) throw ScriptError(f.name + ": " + v.error);
+  return std::move(*v.value);
 }
 
 engine::Arg parseArg(engine::ArgKind kind, const ScriptLine& line, std::size_t index, ScriptRunner& r) {
@@ -280,21 +288,10 @@ engine::Arg parseArg(engine::ArgKind kind, const ScriptLine& line, std::size_t i
   if (kind == K::None) return {};
   if (line.tokens.size() <= index) throw ScriptError(std::string("the operation takes ") + engine::argKindName(kind));
   const Token& t = line.tokens[index];
-  switch (kind) {
-    case K::Int:
-      return static_cast<int>(ScriptRunner::wholeNumber(t, INT_MIN, INT_MAX));
-    case K::Float:
-      return ScriptRunner::floatNumber(t);
-    case K::String:
-      return t.text;
-    case K::Bool:
-      return parseBool(t);
-    case K::Object:
-      return r.resolve(t).handle();
-    case K::None:
-      break;
-  }
-  return {};
+  if (kind == K::Object) return r.resolve(t).handle();
+  engine::DecodedArg a = engine::decodeArg(kind, kind == K::String ? nlohmann::json(t.text) : jsonOf(t));
+  if (!a.value) throw ScriptError(a.error);
+  return std::move(*a.value);
 }
 
 }  // namespace

@@ -106,6 +106,16 @@ void addUiCommands(ScriptRunner& runner, engine::ui::UiSystem& ui) {
       throw ScriptError("expected text \"" + line.tokens[3].text + "\", found \"" + text->text + "\"");
     r.passed();
   });
+  // The size every label is drawn at, in percent of its designed size (the player's text size).
+  runner.addCommand("expect textsize", [&ui](ScriptRunner& r, const ScriptLine& line) {
+    ScriptRunner::need(line, 4, "expect textsize OP PERCENT");
+    ScriptRunner::checkOp(line.tokens[2].text);
+    const double found = ui.textScale() * 100.0;
+    if (!ScriptRunner::compare(found, line.tokens[2].text, ScriptRunner::number(line.tokens[3])))
+      throw ScriptError("expected the text size " + line.tokens[2].text + " " + line.tokens[3].text + "; it is " +
+                        std::to_string(found));
+    r.passed();
+  });
 }
 
 }  // namespace app

@@ -13,6 +13,8 @@
 #include "flow/main_menu.h"
 #include "flow/multires.h"
 #include "flow/multiresolution_object.h"
+#include "flow/quit_button.h"
+#include "flow/settings_panel.h"
 #include "flow/splash.h"
 #include "flow/tab_to_play.h"
 #include "flow/vehicle_selection.h"
@@ -29,6 +31,23 @@ void registerScreenSetUp(engine::TypeRegistry& r) {
       .field("y", &MultiresolutionObject::y)
       .field("render", &MultiresolutionObject::render)
       .op("MultiScaleX", &MultiresolutionObject::multiScaleX);
+}
+
+void registerSettings(engine::TypeRegistry& r) {
+  r.add<SettingsPanel>("SettingsPanel")
+      .field("returnTo", &SettingsPanel::returnTo)
+      .field("soundVolume", &SettingsPanel::soundVolume)
+      .field("musicVolume", &SettingsPanel::musicVolume)
+      .field("soundValue", &SettingsPanel::soundValue)
+      .field("musicValue", &SettingsPanel::musicValue)
+      .field("steeringText", &SettingsPanel::steeringText)
+      .field("textSizeText", &SettingsPanel::textSizeText)
+      .field("click", &SettingsPanel::click)
+      .op("Open", &SettingsPanel::Open)
+      .op("Close", &SettingsPanel::Close)
+      .op("NextSteering", &SettingsPanel::NextSteering)
+      .op("NextTextSize", &SettingsPanel::NextTextSize);
+  r.add<QuitButton>("QuitButton");
 }
 
 void registerMenus(engine::TypeRegistry& r) {
@@ -199,6 +218,7 @@ void registerResultScreens(engine::TypeRegistry& r) {
 void registerFlowTypes(engine::TypeRegistry& registry) {
   registerScreenSetUp(registry);
   registerMenus(registry);
+  registerSettings(registry);
   registerLevelSelection(registry);
   registerVehicleSelection(registry);
   registerResultScreens(registry);

@@ -28,10 +28,13 @@ void MainMenu::onEnabled() {
 
 void MainMenu::start() { world().time().timeScale = 1.0; }
 
-void MainMenu::update() {
+void MainMenu::update() { fillFrame(check, loadingbar); }
+
+void MainMenu::lateUpdate() {
+  // After every update, so a press that closed something else first (a phone dialog, the settings)
+  // does not also open the exit dialog.
   auto* input = world().system<engine::Input>();
-  if (input && input->key("escape")) setActive(exitdialoge, true);
-  fillFrame(check, loadingbar);
+  if (input && input->key("escape") && !input->keyTaken("escape")) setActive(exitdialoge, true);
 }
 
 void MainMenu::ratingPromptRule() {

@@ -34,6 +34,7 @@ class MainMenu : public engine::Behaviour {
   void onEnabled() override;
   void start() override;
   void update() override;
+  void lateUpdate() override;
 
   void Play();
   engine::Routine Wait();

@@ -20,6 +20,11 @@ inline std::string ownedVehicle(int number) { return "Vehicle" + std::to_string(
 inline constexpr const char* kSoundVolume = "SoundVolume";
 inline constexpr const char* kMusicVolume = "MusicVolume";
 inline constexpr int kVolumeDefault = 100;
+// How the player steers: "Buttons", "Swapped" (pedals on the left) or "Tilt" (where there is an
+// accelerometer); the size of every label in percent of its designed size.
+inline constexpr const char* kSteeringLayout = "SteeringLayout";
+inline constexpr const char* kTextSize = "TextSize";
+inline constexpr int kTextSizeDefault = 100;
 
 // Hand-over between scenes.
 inline constexpr const char* kLevel = "Level";

@@ -11,8 +11,10 @@ void LevelShortcuts::update() {
   FreeModeGameManager& m = *manager;
   // Only while the level runs or is paused by this key: not behind the objective dialog or an ending.
   // The back key pauses a running level and resumes it from its pause menu, whoever paused it.
-  if (input->takeKeyDown("escape")) {
-    if (m.pauseMenu && m.pauseMenu->activeInHierarchy()) {
+  // Taken only when it does something here, so a panel over the hidden pause menu (the settings) gets it.
+  const bool menuShows = m.pauseMenu && m.pauseMenu->activeInHierarchy();
+  if ((menuShows || m.modcheck) && input->takeKeyDown("escape")) {
+    if (menuShows) {
       m.resumeFunction();
       paused_ = false;
     } else if (m.modcheck) {

@@ -27,6 +27,7 @@
 #include "levelplay/player_triger.h"
 #include "levelplay/playertriggercontroller.h"
 #include "levelplay/sound_types.h"
+#include "levelplay/steering_setup.h"
 
 namespace levelplay {
 
@@ -173,6 +174,10 @@ void registerLevelplayTypes(engine::TypeRegistry& registry) {
       .field("control", &HudBtnScript::control)
       .oneOf({"", "throttle", "steer", "brake"})
       .field("value", &HudBtnScript::value);
+  registry.add<SteeringSetup>("SteeringSetup")
+      .field("steering", &SteeringSetup::steering)
+      .field("pedals", &SteeringSetup::pedals)
+      .field("tiltRange", &SteeringSetup::tiltRange);
 }
 
 }  // namespace levelplay

@@ -71,6 +71,8 @@ TEST_F(Scripts, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
       {"until scene \"Nowhere\" within 0.5\n", "not active within 0.5 s"},
       {"pref int Level 3000000000\n", "expected a whole number from -2147483648 to 2147483647"},
       {"set \"World/Box\" Spinner speed 1e39\n", "expected a number from"},
+      // Settings and arguments read numbers as scene files do: a fraction is refused, never truncated.
+      {"set \"@Countdown\" Countdown ticks 2.5\n", "ticks: expected an integer, found a number"},
       {"place \"World/Box\" 1 1e7 3\n", "expected a number from -1e+06 to 1e+06"},
       {"place \"World/Box\" 1 2 3 inf\n", "\"inf\" is not a number"},
   };

@@ -1,10 +1,23 @@
-# Runs one playthrough script against a fresh store; fails unless the script passes.
+# Runs one playthrough script against a fresh store; fails unless the script passes. With THEN, runs
+# that script next against the same store (the game started again), with its own "# run:" arguments.
 file(REMOVE ${PREFS} ${PREFS}-wal ${PREFS}-shm)
-separate_arguments(extra UNIX_COMMAND "${EXTRA}")
-execute_process(COMMAND ${CURBSIDE} --headless --prefs ${PREFS} --seed 1 ${extra} --script ${SCRIPT}
-  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-message("${out}")
-if(NOT code EQUAL 0 OR NOT out MATCHES "script passed")
-  message("${err}")
-  message(FATAL_ERROR "playthrough ${SCRIPT} failed (exit ${code})")
+function(play script extra_args)
+  separate_arguments(extra UNIX_COMMAND "${extra_args}")
+  execute_process(COMMAND ${CURBSIDE} --headless --prefs ${PREFS} --seed 1 ${extra} --script ${script}
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message("${out}")
+  if(NOT code EQUAL 0 OR NOT out MATCHES "script passed")
+    message("${err}")
+    message(FATAL_ERROR "playthrough ${script} failed (exit ${code})")
+  endif()
+endfunction()
+play(${SCRIPT} "${EXTRA}")
+if(THEN)
+  file(STRINGS ${THEN} then_run REGEX "^# run: ")
+  set(then_args "")
+  if(then_run)
+    list(GET then_run 0 first)
+    string(REGEX REPLACE "^# run: " "" then_args "${first}")
+  endif()
+  play(${THEN} "${then_args}")
 endif()

@@ -14,6 +14,7 @@ class Random;
 struct DevicePlatform {
   std::function<bool(const std::string& url)> openUrl;  // true when the platform took the link
   std::function<bool()> vibrate;                        // false when there is nothing to rumble
+  bool canQuit = true;  // a browser page cannot close its own tab: there, quitting means nothing
 };
 
 // Device services: open a web link, quit the application, vibrate once, random integers.
@@ -29,6 +30,8 @@ class Device : public System {
   // Asks the runner to end the application after this frame.
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // Whether quitting means anything here, so a screen can leave out its quit control.
+  bool canQuit() const { return platform_.canQuit; }
 
   void vibrate();
 

@@ -46,6 +46,9 @@ DevicePlatform sdlDevicePlatform() {
   p.openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
   auto haptics = std::make_shared<Haptics>();
   p.vibrate = [haptics] { return haptics->rumble(); };
+#ifdef __EMSCRIPTEN__
+  p.canQuit = false;
+#endif
   return p;
 }
 

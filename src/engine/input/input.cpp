@@ -9,6 +9,7 @@ void Input::setKey(const std::string& name, bool down) {
     if (held_.insert(name).second) pressed_.insert(name);
   } else if (held_.erase(name)) {
     released_.insert(name);
+    taken_.erase(name);
   }
 }
 

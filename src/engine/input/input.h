@@ -35,7 +35,13 @@ class Input : public System {
   bool keyDown(const std::string& name) const { return pressed_.count(name) > 0; }
   bool keyUp(const std::string& name) const { return released_.count(name) > 0; }
   // keyDown, but only for the first caller in the frame: one press of the back key does one thing.
-  bool takeKeyDown(const std::string& name) { return pressed_.erase(name) > 0; }
+  bool takeKeyDown(const std::string& name) {
+    if (pressed_.erase(name) == 0) return false;
+    taken_.insert(name);
+    return true;
+  }
+  // Held, and its press was taken (takeKeyDown) by someone: until it is released, what holds it is theirs.
+  bool keyTaken(const std::string& name) const { return taken_.count(name) > 0; }
   void setKey(const std::string& name, bool down);
 
   // --- pointer (mouse, or the first finger) ---
@@ -79,7 +85,7 @@ class Input : public System {
  private:
   Touch* findTouch(std::int64_t fingerId);
 
-  std::set<std::string> held_, pressed_, released_;
+  std::set<std::string> held_, pressed_, released_, taken_;
   glm::vec2 pointer_{0.0f}, pointerDelta_{0.0f};
   bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
   float axisScale_ = 0.1f;

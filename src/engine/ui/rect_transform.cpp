@@ -2,6 +2,14 @@
 
 namespace engine::ui {
 
+void mirrorHorizontally(RectTransform& rt) {
+  const float min = rt.anchorMin.x;
+  rt.anchorMin.x = 1.0f - rt.anchorMax.x;
+  rt.anchorMax.x = 1.0f - min;
+  rt.pivot.x = 1.0f - rt.pivot.x;
+  rt.position.x = -rt.position.x;
+}
+
 ScreenRect placeRect(const RectTransform& rt, const ScreenRect& parent, float scale) {
   // Work y up from the parent's bottom edge, as the anchors are given.
   const glm::vec2 pMin{parent.x, -(parent.y + parent.h)};

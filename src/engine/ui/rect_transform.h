@@ -32,6 +32,9 @@ class RectTransform : public Behaviour {
   ScreenRect rect_;
 };
 
+// Mirrors a rectangle's placement left to right inside its parent (a layout for the other hand).
+void mirrorHorizontally(RectTransform& rt);
+
 // The child's rectangle inside `parent` (both top-left, y down) at `scale` screen pixels per reference pixel.
 ScreenRect placeRect(const RectTransform& rt, const ScreenRect& parent, float scale);
 
