@@ -38,14 +38,13 @@ engine::Behaviour* levelManager(engine::World& world) {
 }  // namespace
 
 void addAutopilotCommands(ScriptRunner& runner) {
-  runner.addCommand("autopilot", [](ScriptRunner& r, const ScriptLine& l) {
-    ScriptRunner::need(l, 2, "autopilot on|off");
-    auto* pilot = r.world().system<autopilot::Autopilot>();
-    if (!pilot) throw ScriptError("this run has no autopilot");
-    const std::string& v = l.tokens[1].text;
-    if (v != "on" && v != "off") throw ScriptError("autopilot takes on or off, not \"" + v + "\"");
-    pilot->setOn(v == "on");
-  });
+  runner.addCommand({"autopilot", "on|off", [](ScriptRunner& r, const ScriptLine& l) {
+                       auto* pilot = r.world().system<autopilot::Autopilot>();
+                       if (!pilot) throw ScriptError("this run has no autopilot");
+                       const std::string& v = l.tokens[1].text;
+                       if (v != "on" && v != "off") throw ScriptError("autopilot takes on or off, not \"" + v + "\"");
+                       pilot->setOn(v == "on");
+                     }});
 }
 
 int runAutopilot(const Options& options, std::ostream& out) {

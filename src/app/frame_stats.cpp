@@ -109,6 +109,7 @@ void FrameStats::report(const char* title, Totals& t) {
   char line[512];
   std::snprintf(line, sizeof line, "stats (%s, %zu frames): frame ms median %.3f p99 %.3f max %.3f\n", title, ms.size(),
                 percentile(sorted, 0.5), percentile(sorted, 0.99), sorted.empty() ? 0.0f : sorted.back());
+  out_ << line;
   std::vector<float> cpu = t.cpuMs;
   std::sort(cpu.begin(), cpu.end());
   std::snprintf(line, sizeof line, "  main-thread cpu ms per frame median %.3f p99 %.3f\n", percentile(cpu, 0.5),

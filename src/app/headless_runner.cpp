@@ -37,7 +37,26 @@ void warnSetUpCommands(const std::string& script, std::ostream& out) {
     }
   }
 }
+void addGameCommands(ScriptRunner& runner, engine::ui::UiSystem& ui) {
+  addInputCommands(runner);
+  addAutopilotCommands(runner);
+  addUiCommands(runner, ui);
+}
 }  // namespace
+
+void printScriptLanguage(std::ostream& out) {
+  // A bare world is enough: only the command table is read.
+  engine::TypeRegistry registry;
+  engine::World world(registry);
+  world.log().setEcho(false);
+  ScriptRunner runner(world, [] {});
+  addGameCommands(runner, world.addSystem<engine::ui::UiSystem>());
+  out << R"(
+playthrough scripts (--script FILE): one command a line, # starts a comment; PATH is "Root/Child",
+"@TYPE" (the first object carrying it) or "#TAG"; OP is one of == != < <= > >=:
+)";
+  runner.printLanguage(out);
+}
 
 int runHeadless(const Options& options, std::ostream& out) {
   if (!options.replay.empty()) return runReplay(options, out);
@@ -58,9 +77,7 @@ int runHeadless(const Options& options, std::ostream& out) {
   if (!options.script.empty()) {
     if (!options.record.empty()) warnSetUpCommands(options.script, out);
     ScriptRunner runner(game.world(), frame);
-    addInputCommands(runner);
-    addAutopilotCommands(runner);
-    addUiCommands(runner, *game.world().system<engine::ui::UiSystem>());
+    addGameCommands(runner, *game.world().system<engine::ui::UiSystem>());
     const int code = runner.runFile(options.script, out);
     if (options.frames) runner.runFrames(*options.frames);
     if (stats) stats->finish();

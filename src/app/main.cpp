@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   const app::Options& o = parsed.options;
   if (o.help) {
     std::cout << app::usage();
+    app::printScriptLanguage(std::cout);
     return 0;
   }
   if (o.checkScenes) return app::runCheckScenes(o, std::cout);

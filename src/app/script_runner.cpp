@@ -54,7 +54,7 @@ ScriptRunner::ScriptRunner(engine::World& world, std::function<void()> frame)
   if (auto* s = world_.system<engine::SceneSwitcher>())
     sceneMatches_ = [s](const std::string& a, const std::string& b) { return s->sameScene(a, b); };
   sink_ = world_.log().addSink([this](std::string_view l) { recordLogLine(l); });
-  addBuiltins();
+  for (ScriptCommand& c : builtinCommands()) addCommand(std::move(c));
 }
 
 ScriptRunner::~ScriptRunner() { world_.log().removeSink(sink_); }
@@ -75,7 +75,33 @@ bool ScriptRunner::logged(const std::string& text) const {
                      [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
-void ScriptRunner::addCommand(const std::string& name, Command cmd) { commands_[name] = std::move(cmd); }
+void ScriptRunner::addCommand(ScriptCommand c) {
+  std::string name = c.name;
+  commands_[name] = std::move(c);
+}
+
+void ScriptRunner::addCommand(const std::string& name, Command cmd) { addCommand({name, "", std::move(cmd)}); }
+
+std::size_t ScriptCommand::leastTokens() const {
+  // The name's words, then the words of the shortest alternative up to its first optional part.
+  std::size_t least = std::string::npos;
+  std::size_t from = 0;
+  while (from <= form.size()) {
+    const std::size_t bar = std::min(form.find(" | ", from), form.size());
+    std::size_t n = 0;
+    for (const Token& t : tokenize(form.substr(from, bar - from))) {
+      if (!t.quoted && t.text[0] == '[') break;
+      ++n;
+    }
+    least = std::min(least, n);
+    from = bar + 3;
+  }
+  return tokenize(name).size() + least;
+}
+
+void ScriptRunner::printLanguage(std::ostream& out) const {
+  for (const auto& [name, c] : commands_) out << "  " << name << (c.form.empty() ? "" : " ") << c.form << "\n";
+}
 
 void ScriptRunner::runFrames(long n) {
   for (long i = 0; i < n; ++i) frame_();
@@ -212,7 +238,9 @@ int ScriptRunner::runText(const std::string& text, const std::string& name, std:
       if ((key == "expect") && line.tokens.size() > 1) key += " " + line.tokens[1].text;
       auto it = commands_.find(key);
       if (it == commands_.end()) throw ScriptError("unknown command \"" + key + "\"");
-      it->second(*this, line);
+      if (!it->second.form.empty())
+        need(line, it->second.leastTokens(), (it->second.name + " " + it->second.form).c_str());
+      it->second.run(*this, line);
     } catch (const std::exception& e) {
       out << "script " << name << ":" << number << ": " << raw << "\n  " << e.what() << "\n";
       out << "script failed\n";
@@ -296,229 +324,230 @@ engine::Arg parseArg(engine::ArgKind kind, const ScriptLine& line, std::size_t i
 
 }  // namespace
 
-void ScriptRunner::addBuiltins() {
-  addCommand("frames", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 2, "frames N");
-    r.runFrames(wholeNumber(l.tokens[1], 0, kMaxFrames));
-  });
-  addCommand("seconds", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 2, "seconds S");
-    const double until = r.world().time().realTime + numberWithin(l.tokens[1], 0.0, kMaxSeconds);
-    while (r.world().time().realTime < until - 1e-9) r.frame();
-  });
-  addCommand("until", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 3, "until scene \"NAME\" [within S]");
-    if (l.tokens[1].text != "scene") throw ScriptError("until takes: scene \"NAME\" [within S]");
-    double limit = 60.0;
-    if (l.tokens.size() >= 5 && l.tokens[3].text == "within") limit = numberWithin(l.tokens[4], 0.0, kMaxSeconds);
-    const double until = r.world().time().realTime + limit;
-    while (!r.sceneMatches(l.tokens[2].text)) {
-      if (r.world().time().realTime >= until - 1e-9) {
-        std::ostringstream s;
-        s << "scene \"" << l.tokens[2].text << "\" not active within " << limit << " s; found \""
-          << r.world().sceneName() << "\"";
-        throw ScriptError(s.str());
-      }
-      r.frame();
-    }
-  });
-  addCommand("call", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 4, "call \"PATH\" TYPE OPERATION [ARG]");
-    GameObject& o = r.resolve(l.tokens[1]);
-    const std::string& type = l.tokens[2].text;
-    const std::string& op = l.tokens[3].text;
-    if (const engine::TypeInfo* t = r.world().registry().findCallable(type); t && t->onObject) {
-      const engine::OperationInfo* info = t->operation(op);
-      if (!info) throw ScriptError(type + " has no operation \"" + op + "\"");
-      info->invokeOnObject(o, parseArg(info->arg, l, 4, r));
-      return;
-    }
-    engine::Behaviour& b = r.behaviourOf(o, type);
-    const engine::OperationInfo* info = b.typeInfo()->operation(op);
-    if (!info) throw ScriptError(type + " has no operation \"" + op + "\"");
-    const engine::Arg arg = parseArg(info->arg, l, 4, r);
-    r.world().guard(b, op.c_str(), [&] { info->invoke(b, arg); });
-  });
-  addCommand("key", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 3, "key NAME down|up");
-    auto* input = r.world().system<engine::Input>();
-    if (!input) throw ScriptError("this run has no input");
-    const std::string& state = l.tokens[2].text;
-    if (state != "down" && state != "up") throw ScriptError("key state is down or up");
-    input->setKey(l.tokens[1].text, state == "down");
-  });
-  addCommand("drive", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 3, "drive THROTTLE STEER");
-    auto* controls = r.world().system<engine::PlayerControls>();
-    if (!controls) throw ScriptError("this run has no player controls");
-    auto clamp = [](double v) { return static_cast<float>(std::clamp(v, -1.0, 1.0)); };
-    // Held until the next drive command, as a player holding the buttons would.
-    controls->set({clamp(number(l.tokens[1])), 0.0f, clamp(number(l.tokens[2]))});
-  });
-  addCommand("place", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 3, "place \"PATH\" X Y Z [YAW] | place \"PATH\" at \"PATH2\" [HEIGHT]");
-    GameObject& o = r.resolve(l.tokens[1]);
-    if (l.tokens[2].text == "at" && !l.tokens[2].quoted) {
-      need(l, 4, "place \"PATH\" at \"PATH2\" [HEIGHT]");
-      GameObject& target = r.resolve(l.tokens[3]);
-      const float height = l.tokens.size() > 4 ? coordinate(l.tokens[4]) : 0.5f;
-      o.transform().setPosition(target.transform().position() + glm::vec3(0, height, 0));
-      return;
-    }
-    need(l, 5, "place \"PATH\" X Y Z [YAW]");
-    o.transform().setPosition({coordinate(l.tokens[2]), coordinate(l.tokens[3]), coordinate(l.tokens[4])});
-    if (l.tokens.size() > 5) {
-      const auto yaw = static_cast<float>(numberWithin(l.tokens[5], -engine::kMaxAngle, engine::kMaxAngle));
-      o.transform().setEulerAngles({0.0f, yaw, 0.0f});
-    }
-  });
-  addCommand("set", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 5, "set \"PATH\" TYPE FIELD VALUE");
-    engine::Behaviour& b = r.behaviourOf(r.resolve(l.tokens[1]), l.tokens[2].text);
-    const engine::FieldInfo& f = r.fieldOf(b, l.tokens[3].text);
-    f.set(b, parseFieldValue(f, l.tokens[4]));
-  });
-  addCommand("remember", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 2, "remember \"PATH\"");
-    GameObject& o = r.resolve(l.tokens[1]);
-    r.remembered_[l.tokens[1].text] = o.transform().position();
-  });
-  addCommand("pref", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 4, "pref int KEY VALUE | pref string KEY \"VALUE\"");
-    if (l.tokens[1].text == "int") {
-      r.prefs().setInt(l.tokens[2].text, static_cast<int>(wholeNumber(l.tokens[3], INT_MIN, INT_MAX)));
-    } else if (l.tokens[1].text == "string") {
-      r.prefs().setString(l.tokens[2].text, l.tokens[3].text);
-    } else {
-      throw ScriptError("pref takes int or string");
-    }
-  });
+std::vector<ScriptCommand> ScriptRunner::builtinCommands() {
+  return {
+      {"frames", "N",
+       [](ScriptRunner& r, const ScriptLine& l) { r.runFrames(wholeNumber(l.tokens[1], 0, kMaxFrames)); }},
+      {"seconds", "S",
+       [](ScriptRunner& r, const ScriptLine& l) {
+         const double until = r.world().time().realTime + numberWithin(l.tokens[1], 0.0, kMaxSeconds);
+         while (r.world().time().realTime < until - 1e-9) r.frame();
+       }},
+      {"until", "scene \"NAME\" [within S]",
+       [](ScriptRunner& r, const ScriptLine& l) {
+         if (l.tokens[1].text != "scene") throw ScriptError("until takes: scene \"NAME\" [within S]");
+         double limit = 60.0;
+         if (l.tokens.size() >= 5 && l.tokens[3].text == "within") limit = numberWithin(l.tokens[4], 0.0, kMaxSeconds);
+         const double until = r.world().time().realTime + limit;
+         while (!r.sceneMatches(l.tokens[2].text)) {
+           if (r.world().time().realTime >= until - 1e-9) {
+             std::ostringstream s;
+             s << "scene \"" << l.tokens[2].text << "\" not active within " << limit << " s; found \""
+               << r.world().sceneName() << "\"";
+             throw ScriptError(s.str());
+           }
+           r.frame();
+         }
+       }},
+      {"call", "\"PATH\" TYPE OPERATION [ARG]",
+       [](ScriptRunner& r, const ScriptLine& l) {
+         GameObject& o = r.resolve(l.tokens[1]);
+         const std::string& type = l.tokens[2].text;
+         const std::string& op = l.tokens[3].text;
+         if (const engine::TypeInfo* t = r.world().registry().findCallable(type); t && t->onObject) {
+           const engine::OperationInfo* info = t->operation(op);
+           if (!info) throw ScriptError(type + " has no operation \"" + op + "\"");
+           info->invokeOnObject(o, parseArg(info->arg, l, 4, r));
+           return;
+         }
+         engine::Behaviour& b = r.behaviourOf(o, type);
+         const engine::OperationInfo* info = b.typeInfo()->operation(op);
+         if (!info) throw ScriptError(type + " has no operation \"" + op + "\"");
+         const engine::Arg arg = parseArg(info->arg, l, 4, r);
+         r.world().guard(b, op.c_str(), [&] { info->invoke(b, arg); });
+       }},
+      {"key", "NAME down|up",
+       [](ScriptRunner& r, const ScriptLine& l) {
+         auto* input = r.world().system<engine::Input>();
+         if (!input) throw ScriptError("this run has no input");
+         const std::string& state = l.tokens[2].text;
+         if (state != "down" && state != "up") throw ScriptError("key state is down or up");
+         input->setKey(l.tokens[1].text, state == "down");
+       }},
+      {"drive", "THROTTLE STEER",
+       [](ScriptRunner& r, const ScriptLine& l) {
+         auto* controls = r.world().system<engine::PlayerControls>();
+         if (!controls) throw ScriptError("this run has no player controls");
+         auto clamp = [](double v) { return static_cast<float>(std::clamp(v, -1.0, 1.0)); };
+         // Held until the next drive command, as a player holding the buttons would.
+         controls->set({clamp(number(l.tokens[1])), 0.0f, clamp(number(l.tokens[2]))});
+       }},
+      {"place", "\"PATH\" X Y Z [YAW] | \"PATH\" at \"PATH2\" [HEIGHT]",
+       [](ScriptRunner& r, const ScriptLine& l) {
+         GameObject& o = r.resolve(l.tokens[1]);
+         if (l.tokens[2].text == "at" && !l.tokens[2].quoted) {
+           need(l, 4, "place \"PATH\" at \"PATH2\" [HEIGHT]");
+           GameObject& target = r.resolve(l.tokens[3]);
+           const float height = l.tokens.size() > 4 ? coordinate(l.tokens[4]) : 0.5f;
+           o.transform().setPosition(target.transform().position() + glm::vec3(0, height, 0));
+           return;
+         }
+         need(l, 5, "place \"PATH\" X Y Z [YAW]");
+         o.transform().setPosition({coordinate(l.tokens[2]), coordinate(l.tokens[3]), coordinate(l.tokens[4])});
+         if (l.tokens.size() > 5) {
+           const auto yaw = static_cast<float>(numberWithin(l.tokens[5], -engine::kMaxAngle, engine::kMaxAngle));
+           o.transform().setEulerAngles({0.0f, yaw, 0.0f});
+         }
+       }},
+      {"set", "\"PATH\" TYPE FIELD VALUE",
+       [](ScriptRunner& r, const ScriptLine& l) {
+         engine::Behaviour& b = r.behaviourOf(r.resolve(l.tokens[1]), l.tokens[2].text);
+         const engine::FieldInfo& f = r.fieldOf(b, l.tokens[3].text);
+         f.set(b, parseFieldValue(f, l.tokens[4]));
+       }},
+      {"remember", "\"PATH\"",
+       [](ScriptRunner& r, const ScriptLine& l) {
+         GameObject& o = r.resolve(l.tokens[1]);
+         r.remembered_[l.tokens[1].text] = o.transform().position();
+       }},
+      {"pref", "int KEY VALUE | string KEY \"VALUE\"",
+       [](ScriptRunner& r, const ScriptLine& l) {
+         if (l.tokens[1].text == "int") {
+           r.prefs().setInt(l.tokens[2].text, static_cast<int>(wholeNumber(l.tokens[3], INT_MIN, INT_MAX)));
+         } else if (l.tokens[1].text == "string") {
+           r.prefs().setString(l.tokens[2].text, l.tokens[3].text);
+         } else {
+           throw ScriptError("pref takes int or string");
+         }
+       }},
 
-  addCommand("expect pref", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 5, "expect pref int KEY OP VALUE | expect pref string KEY \"VALUE\"");
-    const std::string& kind = l.tokens[2].text;
-    const std::string& key = l.tokens[3].text;
-    if (kind == "int") {
-      need(l, 6, "expect pref int KEY OP VALUE");
-      checkOp(l.tokens[4].text);
-      const int found = r.prefs().getInt(key);
-      if (!compare(found, l.tokens[4].text, number(l.tokens[5])))
-        throw ScriptError("expected " + key + " " + l.tokens[4].text + " " + l.tokens[5].text + ", found " +
-                          std::to_string(found));
-    } else if (kind == "string") {
-      const std::string found = r.prefs().getString(key);
-      if (found != l.tokens[4].text)
-        throw ScriptError("expected " + key + " = \"" + l.tokens[4].text + "\", found \"" + found + "\"");
-    } else {
-      throw ScriptError("expect pref takes int or string");
-    }
-    r.passed();
-  });
-  addCommand("expect scene", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 3, "expect scene \"NAME\"");
-    if (!r.sceneMatches(l.tokens[2].text))
-      throw ScriptError("expected scene \"" + l.tokens[2].text + "\", found \"" + r.world().sceneName() + "\"");
-    r.passed();
-  });
-  addCommand("expect active", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 4, "expect active \"PATH\" true|false");
-    GameObject& o = r.resolve(l.tokens[2]);
-    const bool want = parseBool(l.tokens[3]);
-    if (o.activeInHierarchy() != want)
-      throw ScriptError(std::string("expected \"") + o.path() + "\" to be " + (want ? "active" : "inactive") +
-                        ", found " + (o.activeInHierarchy() ? "active" : "inactive"));
-    r.passed();
-  });
-  addCommand("expect log", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 3, "expect log \"TEXT\"");
-    if (r.logged(l.tokens[2].text)) return r.passed();
-    throw ScriptError("expected a log line containing \"" + l.tokens[2].text + "\", found none in " +
-                      std::to_string(r.logLineCount()) + " lines");
-  });
-  addCommand("expect timescale", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 4, "expect timescale OP VALUE");
-    checkOp(l.tokens[2].text);
-    const double found = r.world().time().timeScale;
-    if (!compare(found, l.tokens[2].text, number(l.tokens[3])))
-      throw ScriptError("expected time scale " + l.tokens[2].text + " " + l.tokens[3].text + ", found " +
-                        std::to_string(found));
-    r.passed();
-  });
-  addCommand("expect position", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 6, "expect position \"PATH\" X Y Z [TOLERANCE]");
-    GameObject& o = r.resolve(l.tokens[2]);
-    const glm::vec3 want(floatNumber(l.tokens[3]), floatNumber(l.tokens[4]), floatNumber(l.tokens[5]));
-    const double tol = l.tokens.size() > 6 ? floatNumber(l.tokens[6]) : 1e-4;
-    const glm::vec3 p = o.transform().position();
-    if (glm::distance(p, want) > tol) {
-      std::ostringstream s;
-      s << "expected \"" << o.path() << "\" at " << want.x << " " << want.y << " " << want.z << " (within " << tol
-        << "), found " << p.x << " " << p.y << " " << p.z;
-      throw ScriptError(s.str());
-    }
-    r.passed();
-  });
-  addCommand("expect moved", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 5, "expect moved \"PATH\" OP DISTANCE");
-    GameObject& o = r.resolve(l.tokens[2]);
-    checkOp(l.tokens[3].text);
-    auto it = r.remembered_.find(l.tokens[2].text);
-    if (it == r.remembered_.end()) it = r.remembered_.find(o.path());
-    if (it == r.remembered_.end()) throw ScriptError("no remembered position for \"" + l.tokens[2].text + "\"");
-    const double d = glm::distance(o.transform().position(), it->second);
-    if (!compare(d, l.tokens[3].text, number(l.tokens[4])))
-      throw ScriptError("expected \"" + o.path() + "\" to have moved " + l.tokens[3].text + " " + l.tokens[4].text +
-                        ", found " + std::to_string(d));
-    r.passed();
-  });
-  addCommand("expect field", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 7, "expect field \"PATH\" TYPE FIELD OP VALUE");
-    engine::Behaviour& b = r.behaviourOf(r.resolve(l.tokens[2]), l.tokens[3].text);
-    const engine::FieldInfo& f = r.fieldOf(b, l.tokens[4].text);
-    const std::string& op = l.tokens[5].text;
-    checkOp(op);
-    const engine::FieldValue v = f.get(b);
-    bool ok = false;
-    if (auto* i = std::get_if<int>(&v))
-      ok = compare(*i, op, number(l.tokens[6]));
-    else if (auto* x = std::get_if<float>(&v))
-      ok = compare(*x, op, number(l.tokens[6]));
-    else if (auto* bo = std::get_if<bool>(&v))
-      ok = compare(*bo ? 1 : 0, op, parseBool(l.tokens[6]) ? 1 : 0);
-    else if (auto* s = std::get_if<std::string>(&v)) {
-      if (op != "==" && op != "!=") throw ScriptError("strings compare with == or !=");
-      ok = (*s == l.tokens[6].text) == (op == "==");
-    } else {
-      throw ScriptError(f.name + " holds " + engine::fieldKindName(f.kind) +
-                        "; expect field reads numbers, bools, strings");
-    }
-    if (!ok)
-      throw ScriptError("expected " + b.typeName() + "." + f.name + " " + op + " " + l.tokens[6].text + ", found " +
-                        describe(v));
-    r.passed();
-  });
-  addCommand("expect count", [](ScriptRunner& r, const ScriptLine& l) {
-    need(l, 5, "expect count \"@TYPE\"|\"#TAG\" OP N");
-    const std::string& what = l.tokens[2].text;
-    const std::string& op = l.tokens[3].text;
-    checkOp(op);
-    int n = 0;
-    if (!what.empty() && what[0] == '@') {
-      if (!r.world().registry().find(what.substr(1)))
-        throw ScriptError("no behaviour type named \"" + what.substr(1) + "\"");
-      r.world().visit([&](GameObject& o) {
-        if (o.findBehaviour(what.substr(1))) ++n;
-        return true;
-      });
-    } else if (!what.empty() && what[0] == '#') {
-      n = static_cast<int>(r.world().findAllWithTag(what.substr(1)).size());
-    } else {
-      throw ScriptError("expect count takes \"@TYPE\" or \"#TAG\"");
-    }
-    if (!compare(n, op, number(l.tokens[4])))
-      throw ScriptError("expected " + op + " " + l.tokens[4].text + " of " + what + ", found " + std::to_string(n));
-    r.passed();
-  });
+      {"expect pref", "int KEY OP VALUE | string KEY \"VALUE\"",
+       [](ScriptRunner& r, const ScriptLine& l) {
+         const std::string& kind = l.tokens[2].text;
+         const std::string& key = l.tokens[3].text;
+         if (kind == "int") {
+           need(l, 6, "expect pref int KEY OP VALUE");
+           checkOp(l.tokens[4].text);
+           const int found = r.prefs().getInt(key);
+           if (!compare(found, l.tokens[4].text, number(l.tokens[5])))
+             throw ScriptError("expected " + key + " " + l.tokens[4].text + " " + l.tokens[5].text + ", found " +
+                               std::to_string(found));
+         } else if (kind == "string") {
+           const std::string found = r.prefs().getString(key);
+           if (found != l.tokens[4].text)
+             throw ScriptError("expected " + key + " = \"" + l.tokens[4].text + "\", found \"" + found + "\"");
+         } else {
+           throw ScriptError("expect pref takes int or string");
+         }
+         r.passed();
+       }},
+      {"expect scene", "\"NAME\"",
+       [](ScriptRunner& r, const ScriptLine& l) {
+         if (!r.sceneMatches(l.tokens[2].text))
+           throw ScriptError("expected scene \"" + l.tokens[2].text + "\", found \"" + r.world().sceneName() + "\"");
+         r.passed();
+       }},
+      {"expect active", "\"PATH\" true|false",
+       [](ScriptRunner& r, const ScriptLine& l) {
+         GameObject& o = r.resolve(l.tokens[2]);
+         const bool want = parseBool(l.tokens[3]);
+         if (o.activeInHierarchy() != want)
+           throw ScriptError(std::string("expected \"") + o.path() + "\" to be " + (want ? "active" : "inactive") +
+                             ", found " + (o.activeInHierarchy() ? "active" : "inactive"));
+         r.passed();
+       }},
+      {"expect log", "\"TEXT\"",
+       [](ScriptRunner& r, const ScriptLine& l) {
+         if (r.logged(l.tokens[2].text)) return r.passed();
+         throw ScriptError("expected a log line containing \"" + l.tokens[2].text + "\", found none in " +
+                           std::to_string(r.logLineCount()) + " lines");
+       }},
+      {"expect timescale", "OP VALUE",
+       [](ScriptRunner& r, const ScriptLine& l) {
+         checkOp(l.tokens[2].text);
+         const double found = r.world().time().timeScale;
+         if (!compare(found, l.tokens[2].text, number(l.tokens[3])))
+           throw ScriptError("expected time scale " + l.tokens[2].text + " " + l.tokens[3].text + ", found " +
+                             std::to_string(found));
+         r.passed();
+       }},
+      {"expect position", "\"PATH\" X Y Z [TOLERANCE]",
+       [](ScriptRunner& r, const ScriptLine& l) {
+         GameObject& o = r.resolve(l.tokens[2]);
+         const glm::vec3 want(floatNumber(l.tokens[3]), floatNumber(l.tokens[4]), floatNumber(l.tokens[5]));
+         const double tol = l.tokens.size() > 6 ? floatNumber(l.tokens[6]) : 1e-4;
+         const glm::vec3 p = o.transform().position();
+         if (glm::distance(p, want) > tol) {
+           std::ostringstream s;
+           s << "expected \"" << o.path() << "\" at " << want.x << " " << want.y << " " << want.z << " (within " << tol
+             << "), found " << p.x << " " << p.y << " " << p.z;
+           throw ScriptError(s.str());
+         }
+         r.passed();
+       }},
+      {"expect moved", "\"PATH\" OP DISTANCE",
+       [](ScriptRunner& r, const ScriptLine& l) {
+         GameObject& o = r.resolve(l.tokens[2]);
+         checkOp(l.tokens[3].text);
+         auto it = r.remembered_.find(l.tokens[2].text);
+         if (it == r.remembered_.end()) it = r.remembered_.find(o.path());
+         if (it == r.remembered_.end()) throw ScriptError("no remembered position for \"" + l.tokens[2].text + "\"");
+         const double d = glm::distance(o.transform().position(), it->second);
+         if (!compare(d, l.tokens[3].text, number(l.tokens[4])))
+           throw ScriptError("expected \"" + o.path() + "\" to have moved " + l.tokens[3].text + " " +
+                             l.tokens[4].text + ", found " + std::to_string(d));
+         r.passed();
+       }},
+      {"expect field", "\"PATH\" TYPE FIELD OP VALUE",
+       [](ScriptRunner& r, const ScriptLine& l) {
+         engine::Behaviour& b = r.behaviourOf(r.resolve(l.tokens[2]), l.tokens[3].text);
+         const engine::FieldInfo& f = r.fieldOf(b, l.tokens[4].text);
+         const std::string& op = l.tokens[5].text;
+         checkOp(op);
+         const engine::FieldValue v = f.get(b);
+         bool ok = false;
+         if (auto* i = std::get_if<int>(&v))
+           ok = compare(*i, op, number(l.tokens[6]));
+         else if (auto* x = std::get_if<float>(&v))
+           ok = compare(*x, op, number(l.tokens[6]));
+         else if (auto* bo = std::get_if<bool>(&v))
+           ok = compare(*bo ? 1 : 0, op, parseBool(l.tokens[6]) ? 1 : 0);
+         else if (auto* s = std::get_if<std::string>(&v)) {
+           if (op != "==" && op != "!=") throw ScriptError("strings compare with == or !=");
+           ok = (*s == l.tokens[6].text) == (op == "==");
+         } else {
+           throw ScriptError(f.name + " holds " + engine::fieldKindName(f.kind) +
+                             "; expect field reads numbers, bools, strings");
+         }
+         if (!ok)
+           throw ScriptError("expected " + b.typeName() + "." + f.name + " " + op + " " + l.tokens[6].text +
+                             ", found " + describe(v));
+         r.passed();
+       }},
+      {"expect count", "\"@TYPE\" OP N | \"#TAG\" OP N",
+       [](ScriptRunner& r, const ScriptLine& l) {
+         const std::string& what = l.tokens[2].text;
+         const std::string& op = l.tokens[3].text;
+         checkOp(op);
+         int n = 0;
+         if (!what.empty() && what[0] == '@') {
+           if (!r.world().registry().find(what.substr(1)))
+             throw ScriptError("no behaviour type named \"" + what.substr(1) + "\"");
+           r.world().visit([&](GameObject& o) {
+             if (o.findBehaviour(what.substr(1))) ++n;
+             return true;
+           });
+         } else if (!what.empty() && what[0] == '#') {
+           n = static_cast<int>(r.world().findAllWithTag(what.substr(1)).size());
+         } else {
+           throw ScriptError("expect count takes \"@TYPE\" or \"#TAG\"");
+         }
+         if (!compare(n, op, number(l.tokens[4])))
+           throw ScriptError("expected " + op + " " + l.tokens[4].text + " of " + what + ", found " +
+                             std::to_string(n));
+         r.passed();
+       }},
+  };
 }
 
 }  // namespace app

@@ -38,17 +38,37 @@ class ScriptError : public std::runtime_error {
 
 std::vector<Token> tokenize(const std::string& line);
 
+class ScriptRunner;
+
+// One command of the script language: its name (the first word, or "expect WORD"), the form of what
+// follows it as --help prints it (alternatives split by " | ", optional parts in [brackets]), and what
+// runs it. The runner refuses a line shorter than the form before the handler sees it.
+struct ScriptCommand {
+  using Handler = std::function<void(ScriptRunner&, const ScriptLine&)>;
+  std::string name;
+  std::string form;
+  Handler run;
+
+  // How many words a line needs: the name's and those of the shortest alternative's required part.
+  std::size_t leastTokens() const;
+};
+
 // Runs a playthrough script against a running World: each command either drives the game as a player
 // would or checks what happened. Subsystems add their own commands with addCommand.
 class ScriptRunner {
  public:
-  using Command = std::function<void(ScriptRunner&, const ScriptLine&)>;
+  using Command = ScriptCommand::Handler;
 
   ScriptRunner(engine::World& world, std::function<void()> frame);
   ~ScriptRunner();
 
-  // `name` is the first word, or "expect WORD" for expectations.
+  void addCommand(ScriptCommand c);
+  // A command without a form: --help cannot show it, and the handler checks its own words.
   void addCommand(const std::string& name, Command cmd);
+  // The commands every run has, in the order --help lists them.
+  static std::vector<ScriptCommand> builtinCommands();
+  // One line per command this runner has: name and form, by name.
+  void printLanguage(std::ostream& out) const;
   // Scene names compare through this (the catalogue's lookup once scenes exist).
   void setSceneMatcher(std::function<bool(const std::string& active, const std::string& asked)> m) {
     sceneMatches_ = std::move(m);
@@ -84,12 +104,11 @@ class ScriptRunner {
   static void checkOp(const std::string& op);
 
  private:
-  void addBuiltins();
   void rememberAll();
 
   engine::World& world_;
   std::function<void()> frame_;
-  std::map<std::string, Command> commands_;
+  std::map<std::string, ScriptCommand> commands_;
   engine::MemoryPreferences ownPrefs_;
   engine::Preferences* prefs_ = &ownPrefs_;
   std::function<bool(const std::string&, const std::string&)> sceneMatches_;

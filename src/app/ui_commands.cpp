@@ -74,48 +74,46 @@ engine::ui::PointerPhase phaseOf(const Token& t) {
 }  // namespace
 
 void addUiCommands(ScriptRunner& runner, engine::ui::UiSystem& ui) {
-  runner.addCommand("pointer", [&ui](ScriptRunner& r, const ScriptLine& line) {
-    ScriptRunner::need(line, 4, "pointer X Y down|move|up");
-    const glm::vec2 p{ScriptRunner::floatNumber(line.tokens[1]), ScriptRunner::floatNumber(line.tokens[2])};
-    press(r.world(), ui, kScriptPointer, p, phaseOf(line.tokens[3]));
-    r.runFrames(1);
-  });
+  runner.addCommand(
+      {"pointer", "X Y down|move|up", [&ui](ScriptRunner& r, const ScriptLine& line) {
+         const glm::vec2 p{ScriptRunner::floatNumber(line.tokens[1]), ScriptRunner::floatNumber(line.tokens[2])};
+         press(r.world(), ui, kScriptPointer, p, phaseOf(line.tokens[3]));
+         r.runFrames(1);
+       }});
   // A second finger (ids from 1): "touch ID X Y down|move|up".
-  runner.addCommand("touch", [&ui](ScriptRunner& r, const ScriptLine& line) {
-    ScriptRunner::need(line, 5, "touch ID X Y down|move|up");
-    const int id = static_cast<int>(ScriptRunner::wholeNumber(line.tokens[1], 0, INT_MAX));
-    const glm::vec2 p{ScriptRunner::floatNumber(line.tokens[2]), ScriptRunner::floatNumber(line.tokens[3])};
-    press(r.world(), ui, id, p, phaseOf(line.tokens[4]));
-    r.runFrames(1);
-  });
-  runner.addCommand("tap", [&ui](ScriptRunner& r, const ScriptLine& line) {
-    ScriptRunner::need(line, 2, "tap \"PATH\"");
-    engine::GameObject& obj = r.resolve(line.tokens[1]);
-    const glm::vec2 p = tapPoint(r.world(), ui, obj, line);
-    press(r.world(), ui, kScriptPointer, p, engine::ui::PointerPhase::Down);
-    r.runFrames(1);
-    press(r.world(), ui, kScriptPointer, p, engine::ui::PointerPhase::Up);
-    r.runFrames(1);
-  });
-  runner.addCommand("expect text", [](ScriptRunner& r, const ScriptLine& line) {
-    ScriptRunner::need(line, 4, "expect text \"PATH\" \"TEXT\"");
-    engine::GameObject& obj = r.resolve(line.tokens[2]);
-    auto* text = obj.getBehaviour<engine::ui::Text>();
-    if (!text) throw ScriptError("\"" + obj.path() + "\" has no Text");
-    if (text->text != line.tokens[3].text)
-      throw ScriptError("expected text \"" + line.tokens[3].text + "\", found \"" + text->text + "\"");
-    r.passed();
-  });
+  runner.addCommand(
+      {"touch", "ID X Y down|move|up", [&ui](ScriptRunner& r, const ScriptLine& line) {
+         const int id = static_cast<int>(ScriptRunner::wholeNumber(line.tokens[1], 0, INT_MAX));
+         const glm::vec2 p{ScriptRunner::floatNumber(line.tokens[2]), ScriptRunner::floatNumber(line.tokens[3])};
+         press(r.world(), ui, id, p, phaseOf(line.tokens[4]));
+         r.runFrames(1);
+       }});
+  runner.addCommand({"tap", "\"PATH\"", [&ui](ScriptRunner& r, const ScriptLine& line) {
+                       engine::GameObject& obj = r.resolve(line.tokens[1]);
+                       const glm::vec2 p = tapPoint(r.world(), ui, obj, line);
+                       press(r.world(), ui, kScriptPointer, p, engine::ui::PointerPhase::Down);
+                       r.runFrames(1);
+                       press(r.world(), ui, kScriptPointer, p, engine::ui::PointerPhase::Up);
+                       r.runFrames(1);
+                     }});
+  runner.addCommand({"expect text", "\"PATH\" \"TEXT\"", [](ScriptRunner& r, const ScriptLine& line) {
+                       engine::GameObject& obj = r.resolve(line.tokens[2]);
+                       auto* text = obj.getBehaviour<engine::ui::Text>();
+                       if (!text) throw ScriptError("\"" + obj.path() + "\" has no Text");
+                       if (text->text != line.tokens[3].text)
+                         throw ScriptError("expected text \"" + line.tokens[3].text + "\", found \"" + text->text +
+                                           "\"");
+                       r.passed();
+                     }});
   // The size every label is drawn at, in percent of its designed size (the player's text size).
-  runner.addCommand("expect textsize", [&ui](ScriptRunner& r, const ScriptLine& line) {
-    ScriptRunner::need(line, 4, "expect textsize OP PERCENT");
-    ScriptRunner::checkOp(line.tokens[2].text);
-    const double found = ui.textScale() * 100.0;
-    if (!ScriptRunner::compare(found, line.tokens[2].text, ScriptRunner::number(line.tokens[3])))
-      throw ScriptError("expected the text size " + line.tokens[2].text + " " + line.tokens[3].text + "; it is " +
-                        std::to_string(found));
-    r.passed();
-  });
+  runner.addCommand({"expect textsize", "OP PERCENT", [&ui](ScriptRunner& r, const ScriptLine& line) {
+                       ScriptRunner::checkOp(line.tokens[2].text);
+                       const double found = ui.textScale() * 100.0;
+                       if (!ScriptRunner::compare(found, line.tokens[2].text, ScriptRunner::number(line.tokens[3])))
+                         throw ScriptError("expected the text size " + line.tokens[2].text + " " + line.tokens[3].text +
+                                           "; it is " + std::to_string(found));
+                       r.passed();
+                     }});
 }
 
 }  // namespace app

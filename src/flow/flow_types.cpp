@@ -15,6 +15,7 @@
 #include "flow/multiresolution_object.h"
 #include "flow/quit_button.h"
 #include "flow/settings_panel.h"
+#include "flow/showroom_labels.h"
 #include "flow/splash.h"
 #include "flow/tab_to_play.h"
 #include "flow/vehicle_selection.h"
@@ -51,6 +52,12 @@ void registerSettings(engine::TypeRegistry& r) {
 }
 
 void registerMenus(engine::TypeRegistry& r) {
+  r.add<ShowroomLabels>("ShowroomLabels")
+      .field("nameLabel", &ShowroomLabels::nameLabel)
+      .field("ownedLabel", &ShowroomLabels::ownedLabel)
+      .field("selectedLabel", &ShowroomLabels::selectedLabel)
+      .field("offerText", &ShowroomLabels::offerText)
+      .field("shortfallText", &ShowroomLabels::shortfallText);
   r.add<TabToPlay>("TabToPlay")
       .field("TabPlayBtn", &TabToPlay::TabPlayBtn)
       .field("TabBtnPanel", &TabToPlay::TabBtnPanel)

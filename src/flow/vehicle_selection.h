@@ -90,9 +90,10 @@ class VehicleSelection : public engine::Behaviour {
   void playClickSound();
   void SettingsClickSound();
 
- private:
   // The buying price of the vehicle at list position k (1..7), 0 elsewhere.
   int buyingPrice(int k) const;
+
+ private:
   bool buyable(int k) const { return k >= 1 && k < 8; }
   int money();
   void showMoney();

@@ -6,6 +6,7 @@
 #include "traffic/mouse_orbit_script.h"
 #include "traffic/mouse_orbit_script_game_play.h"
 #include "traffic/object_rotation.h"
+#include "traffic/orbit_framing.h"
 #include "traffic/smooth_follow_csharp.h"
 #include "traffic/traffic_script.h"
 #include "traffic/way_points_csharp.h"
@@ -63,6 +64,10 @@ void registerTrafficTypes(engine::TypeRegistry& registry) {
       .field("clearanceRecovery", &SmoothFollowCSharp::clearanceRecovery);
   addOrbitCamera<MouseOrbitScriptGamePlay>(registry, "MouseOrbitScriptGamePlay");
   addOrbitCamera<MouseOrbitScript>(registry, "MouseOrbitScript");
+  registry.add<OrbitFraming>("OrbitFraming")
+      .field("subjects", &OrbitFraming::subjects)
+      .field("frame", &OrbitFraming::frame)
+      .field("fill", &OrbitFraming::fill);
   registry.add<ObjectRotation>("ObjectRotation")
       .field("speed", &ObjectRotation::speed)
       .field("x", &ObjectRotation::x)

@@ -52,6 +52,9 @@ TEST_F(Scripts, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
       {"expect field \"World/Box\" Spinner speed > 100\n", "found 90"},
       {"expect timescale == 0.5\n", "found 1"},
       {"jump 3\n", "unknown command \"jump\""},
+      // A line shorter than the command's form is refused before the command runs.
+      {"until scene\n", "expected the form: until scene \"NAME\" [within S]"},
+      {"place \"World/Box\" 1\n", "expected the form: place \"PATH\" X Y Z [YAW] | \"PATH\" at"},
       {"expect active \"World/Nowhere\" true\n", "no object at \"World/Nowhere\""},
       {"call \"World/Box\" Spinner fly\n", "Spinner has no operation \"fly\""},
       {"call \"World/Lamp\" GameObject Destroy\n", "GameObject has no operation \"Destroy\""},

@@ -1,3 +1,4 @@
+#include "flow/quit_button.h"
 #include "menu_fixture.h"
 
 namespace {
@@ -92,6 +93,19 @@ TEST_F(Menu, HeldBackKeyKeepsTheExitDialogAndReleasingDoesNotCloseIt) {
   EXPECT_FALSE(exitDialog->activeSelf());
   menu->ExitDialogYesButton();
   EXPECT_TRUE(world->system<engine::Device>()->quitRequested());
+}
+
+TEST_F(Menu, TheQuitButtonShowsOnlyWhereQuittingMeansSomething) {
+  for (const bool canQuit : {true, false}) {
+    SCOPED_TRACE(canQuit ? "desktop" : "browser");
+    engine::DevicePlatform platform;
+    platform.canQuit = canQuit;
+    world->system<engine::Device>()->setPlatform(platform);
+    engine::GameObject& quit = object(canQuit ? "Quit Button" : "Quit Button (browser)");
+    quit.addBehaviour<flow::QuitButton>();
+    frames(1);
+    EXPECT_EQ(quit.activeSelf(), canQuit);
+  }
 }
 
 TEST_F(Menu, PlayShowsAnInterstitialAndOpensTheShowroomWithItsCamera) {

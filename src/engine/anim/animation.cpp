@@ -48,6 +48,7 @@ void Animation::lateUpdate() {
       for (double at : clip.crossings(t->get<double>(), from, to, inclusive)) due.push_back({at, i});
     }
   });
+  if (due.empty()) return;
   // Events run after the pose is set, in clip-time order; a call may play another clip or disable this one.
   std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
   const auto calls = clipEvents.calls;

@@ -30,6 +30,7 @@ void GameObject::refreshActivity() {
   const bool now = inScene_ && activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  world_.noteHierarchyChange();
   if (now) {
     // Index loop: a callback may add behaviours to this object.
     for (std::size_t i = 0; i < behaviours_.size() && activeInHierarchy_; ++i) {
@@ -137,6 +138,7 @@ void GameObject::attachBehaviour(std::unique_ptr<Behaviour> b, const TypeInfo* t
   ref.owner_ = this;
   ref.type_ = type;
   behaviours_.push_back(std::move(b));
+  world_.noteHierarchyChange();
   if (!activeInHierarchy_) return;
   ref.created_ = true;
   world_.guard(ref, "created", [&] { ref.onCreated(); });

@@ -43,6 +43,7 @@ void markInScene(GameObject& o, bool on, auto& self) {
 }  // namespace
 
 GameObject& World::attach(std::unique_ptr<GameObject> obj, GameObject* parent) {
+  noteHierarchyChange();
   GameObject& ref = *obj;
   if (parent) {
     parent->addChildNode(std::move(obj));
@@ -59,6 +60,7 @@ GameObject& World::attach(std::unique_ptr<GameObject> obj, GameObject* parent) {
 }
 
 std::unique_ptr<GameObject> World::takeFromTree(GameObject& obj) {
+  noteHierarchyChange();
   if (obj.parent_) return obj.parent_->detachChildNode(&obj);
   auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &obj; });
   if (it == roots_.end()) return nullptr;
@@ -195,6 +197,7 @@ void World::destroyNow(GameObject& obj) {
 
 void World::destroyBehaviourNow(Behaviour& b) {
   GameObject& o = *b.owner_;
+  noteHierarchyChange();
   routines_.cancelAll(b);
   if (b.active_) deactivateBehaviour(b);
   if (b.created_) guard(b, "destroyed", [&] { b.onDestroyed(); });
@@ -340,6 +343,7 @@ void World::requestSceneSwitch(std::function<void(World&)> activate) { pendingSc
 // --- lifecycle ---
 
 void World::activateBehaviour(Behaviour& b) {
+  noteHierarchyChange();
   b.active_ = true;
   b.slot_ = active_.size();
   active_.push_back(&b);
@@ -351,6 +355,7 @@ void World::activateBehaviour(Behaviour& b) {
 }
 
 void World::deactivateBehaviour(Behaviour& b) {
+  noteHierarchyChange();
   b.active_ = false;
   if (b.wantsLateUpdate_) --lateWanted_;
   if (b.wantsGui_) --guiWanted_;

@@ -33,6 +33,10 @@ class World {
   RoutineScheduler& routines() { return routines_; }
   // Transforms stamp every change with the next number, so "has it moved?" needs no matrix work.
   std::uint64_t nextTransformStamp() { return ++transformStamps_; }
+  // Counts changes to what is in the live tree: objects attached, moved, destroyed or turned on or off,
+  // behaviours added, enabled, disabled or removed. Unchanged means a cached walk of the tree still holds.
+  std::uint64_t hierarchyChanges() const { return hierarchyChanges_; }
+  void noteHierarchyChange() { ++hierarchyChanges_; }
 
   // --- objects ---
   // A new object in the scene (at the root, or under `parent`).
@@ -151,7 +155,8 @@ class World {
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
-  std::uint64_t transformStamps_ = 0;  // objects in the scene by tag
+  std::uint64_t transformStamps_ = 0;
+  std::uint64_t hierarchyChanges_ = 0;  // objects in the scene by tag
   std::vector<Behaviour*> active_;
   // Per slot of active_: what the behaviour is known not to override.
   static constexpr std::uint8_t kSkipUpdate = 1, kSkipLate = 2;

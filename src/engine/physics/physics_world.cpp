@@ -537,10 +537,13 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& out) const {
       // Bullet's normal points from body 1 toward body 0.
       p.point = bt::toGlm(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
       p.normalOnB = bt::toGlm(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
+      p.seen = static_cast<std::uint32_t>(out.size());
       out.push_back(std::move(p));
     }
   }
-  std::stable_sort(out.begin(), out.end());
+  // Stable by the order found, without the buffer std::stable_sort would allocate every step.
+  std::sort(out.begin(), out.end(),
+            [](const Pair& x, const Pair& y) { return x < y || (!(y < x) && x.seen < y.seen); });
   out.erase(std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.sameAs(y); }), out.end());
 }
 
@@ -598,8 +601,10 @@ void PhysicsWorld::deliver(const std::vector<Pair>& current) {
     EventKind kind;
     const Pair* pair;
   };
-  std::vector<Pair> previous = std::move(pairs_);
-  pairs_ = current;
+  // The last step's pairs move aside into a kept buffer, so that a steady step allocates nothing.
+  previousPairs_.swap(pairs_);
+  pairs_.assign(current.begin(), current.end());
+  const std::vector<Pair>& previous = previousPairs_;
   std::vector<Pair> ended;
   std::vector<Event> events;
   // Both lists are sorted: one merge finds what began and what ended.

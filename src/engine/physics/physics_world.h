@@ -111,6 +111,7 @@ class PhysicsWorld : public System {
     std::uint64_t sa = 0, sb = 0;
     bool trigger = false;
     glm::vec3 point{0.0f}, normalOnB{0.0f};
+    std::uint32_t seen = 0;  // order found in: the first contact of a pair is the one reported
     bool operator<(const Pair& o) const;
     bool sameAs(const Pair& o) const { return sa == o.sa && sb == o.sb && trigger == o.trigger; }
   };
@@ -146,7 +147,8 @@ class PhysicsWorld : public System {
   std::vector<Hook> hooks_;
   // Type-erased so the world needs no header of what it keeps; destroyed before the Bullet world.
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> shared_;
-  std::vector<Pair> pairs_;  // overlaps of the last step, sorted
+  std::vector<Pair> pairs_;          // overlaps of the last step, sorted
+  std::vector<Pair> previousPairs_;  // the step before, while its events are sent
   std::vector<Pair> scratch_;
   std::uint64_t nextSerial_ = 1;
   std::uint64_t steps_ = 0;

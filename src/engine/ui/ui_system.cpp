@@ -63,9 +63,13 @@ UiSystem::~UiSystem() {
 
 void UiSystem::canvasOn(Canvas& canvas) {
   if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+  canvasesChanged_ = true;
 }
 
-void UiSystem::canvasOff(Canvas& canvas) { std::erase(canvases_, &canvas); }
+void UiSystem::canvasOff(Canvas& canvas) {
+  std::erase(canvases_, &canvas);
+  canvasesChanged_ = true;
+}
 
 void UiSystem::removeOverlay(UiOverlay& overlay) {
   overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), &overlay), overlays_.end());
@@ -94,9 +98,60 @@ void UiSystem::attachGl(render::TextureCache& textures) {
 
 // --- layout ---
 
+UiSystem::NodeInputs UiSystem::inputsOf(const GameObject& obj) {
+  NodeInputs in;
+  if (const RectTransform* rt = obj.getBehaviour<RectTransform>()) {
+    in.rect = rt;
+    in.anchorMin = rt->anchorMin;
+    in.anchorMax = rt->anchorMax;
+    in.pivot = rt->pivot;
+    in.position = rt->position;
+    in.size = rt->size;
+  }
+  if (const CanvasGroup* g = enabledOn<CanvasGroup>(obj)) {
+    in.group = g;
+    in.alpha = g->alpha;
+    in.interactable = g->interactable;
+    in.blocks = g->blocksRaycasts;
+  }
+  return in;
+}
+
+UiSystem::CanvasInputs UiSystem::inputsOf(const Canvas& c) {
+  CanvasInputs in{&c, c.referenceWidth, c.referenceHeight, c.referenceDpi, c.pixelsPerUnit, c.sortOrder};
+  if (const render::Camera* cam = c.worldCamera.get()) {
+    in.camera = cam;
+    in.cameraStamp = cam->transform().latestChange();
+    in.cameraViewport = cam->viewport;
+    in.cameraOrthographic = cam->orthographic;
+  }
+  return in;
+}
+
+// Whether the last layout still holds: the tree, the screen, the canvases and every widget's placement
+// are as it read them. The tree's change count comes first: when it moved, the pointers kept may be stale.
+bool UiSystem::layoutHolds(const World& world) const {
+  if (canvasesChanged_ || laidOutAt_ != world.hierarchyChanges() || screen_ != laidOutScreen_ || dpi_ != laidOutDpi_)
+    return false;
+  for (const CanvasInputs& c : canvasInputs_)
+    if (!(inputsOf(*c.canvas) == c)) return false;
+  for (const Node& n : nodes_) {
+    const GameObject* o = n.object.get();
+    if (!o) return false;
+    NodeInputs now = inputsOf(*o);
+    now.placedStamp = n.inputs.placedStamp ? o->transform().latestChange() | 1 : 0;
+    if (!(now == n.inputs)) return false;
+  }
+  return true;
+}
+
+void UiSystem::layoutIfChanged(World& world) {
+  if (!canvasesSeeded_ || !layoutHolds(world)) layout(world);
+}
+
 void UiSystem::layout(World& world) {
+  ++layouts_;
   nodes_.clear();
-  nodeIndex_.clear();
   if (!canvasesSeeded_) {
     world.visit([&](GameObject& o) {
       if (Canvas* c = o.getBehaviour<Canvas>(); c && c->isActiveAndEnabled()) canvasOn(*c);
@@ -104,15 +159,15 @@ void UiSystem::layout(World& world) {
     });
     canvasesSeeded_ = true;
   }
-  std::vector<std::pair<Canvas*, GameObject*>> canvases;
+  roots_.clear();
   for (Canvas* c : canvases_)
-    if (!hasCanvasAncestor(c->gameObject())) canvases.emplace_back(c, &c->gameObject());
+    if (!hasCanvasAncestor(c->gameObject())) roots_.emplace_back(c, &c->gameObject());
   // By sort order, then in scene order.
-  std::sort(canvases.begin(), canvases.end(), [&](const auto& a, const auto& b) {
+  std::sort(roots_.begin(), roots_.end(), [&](const auto& a, const auto& b) {
     if (a.first->sortOrder != b.first->sortOrder) return a.first->sortOrder < b.first->sortOrder;
     return world.comesBefore(*a.second, *b.second);
   });
-  for (auto& [canvas, obj] : canvases) {
+  for (auto& [canvas, obj] : roots_) {
     const float scale = canvas->scaleFor(screen_.x, screen_.y, dpi_);
     const std::size_t first = nodes_.size();
     layoutTree(*obj, ScreenRect{0, 0, screen_.x, screen_.y}, 1.0f, true, true, scale, true);
@@ -122,6 +177,16 @@ void UiSystem::layout(World& world) {
       lastScale_ = scale;
     }
   }
+  nodeIndex_.clear();
+  for (std::size_t i = 0; i < nodes_.size(); ++i) nodeIndex_.emplace_back(nodes_[i].object.get(), i);
+  std::sort(nodeIndex_.begin(), nodeIndex_.end());
+  // Read last: placing widgets in a camera sets the camera's size and moves the widgets.
+  canvasInputs_.clear();
+  for (auto& [canvas, obj] : roots_) canvasInputs_.push_back(inputsOf(*canvas));
+  laidOutAt_ = world.hierarchyChanges();
+  laidOutScreen_ = screen_;
+  laidOutDpi_ = dpi_;
+  canvasesChanged_ = false;
 }
 
 void UiSystem::placeInCamera(Canvas& canvas, std::size_t firstNode, float scale) {
@@ -141,6 +206,7 @@ void UiSystem::placeInCamera(Canvas& canvas, std::size_t firstNode, float scale)
     const glm::vec3 at = origin + right * offset.x - up * offset.y + forward * depth;
     // Moving a collider costs the physics a refresh: only when the place changed.
     if (glm::length(at - t.position()) > 1e-4f) t.setPosition(at);
+    nodes_[i].inputs.placedStamp = t.latestChange() | 1;  // never 0: 0 marks a widget not placed
   }
 }
 
@@ -158,14 +224,14 @@ void UiSystem::layoutTree(GameObject& obj, const ScreenRect& parent, float alpha
     if (!isRoot) rect = placeRect(*rt, parent, scale);
     rt->setScreenRect(rect);
   }
-  nodeIndex_[&obj] = nodes_.size();
-  nodes_.push_back({obj.handle(), rect, alpha, blocks, interactable, scale});
+  nodes_.push_back({obj.handle(), rect, alpha, blocks, interactable, scale, inputsOf(obj)});
   for (const auto& child : obj.children()) layoutTree(*child, rect, alpha, blocks, interactable, scale, false);
 }
 
 const UiSystem::Node* UiSystem::nodeOf(const GameObject* obj) const {
-  auto it = nodeIndex_.find(obj);
-  return it == nodeIndex_.end() ? nullptr : &nodes_[it->second];
+  auto it = std::lower_bound(nodeIndex_.begin(), nodeIndex_.end(), obj,
+                             [](const auto& entry, const GameObject* o) { return entry.first < o; });
+  return it == nodeIndex_.end() || it->first != obj ? nullptr : &nodes_[it->second];
 }
 
 bool UiSystem::isTarget(const GameObject& o) const {
@@ -186,7 +252,10 @@ GameObject* UiSystem::hitTest(glm::vec2 p) const {
 }
 
 bool UiSystem::canUse(const Behaviour& widget, bool interactableFlag) const {
-  const Node* n = nodeOf(&widget.gameObject());
+  return canUse(widget, interactableFlag, nodeOf(&widget.gameObject()));
+}
+
+bool UiSystem::canUse(const Behaviour& widget, bool interactableFlag, const Node* n) const {
   return interactableFlag && widget.isActiveAndEnabled() && n && n->interactable && n->alpha >= kInvisibleAlpha;
 }
 
@@ -194,7 +263,7 @@ bool UiSystem::canUse(const Behaviour& widget, bool interactableFlag) const {
 
 void UiSystem::onInput(World& world) {
   ensureImGui();
-  layout(world);
+  layoutIfChanged(world);
   gui_.releases.clear();
   for (const PointerEvent& e : source_->takeEvents()) {
     // The gui step sees every pointer the widgets see, whatever they do with it; a press that an
@@ -348,7 +417,7 @@ void UiSystem::scroll(ScrollView& view, glm::vec2 delta) {
 
 void UiSystem::onRender(World& world) {
   ensureImGui();
-  layout(world);
+  layoutIfChanged(world);
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(std::max(1.0f, screen_.x), std::max(1.0f, screen_.y));
   io.DeltaTime = static_cast<float>(std::max(world.time().realDelta, 1e-4));
@@ -392,7 +461,9 @@ void UiSystem::drawWidgets(World& world) {
     const ImVec2 a(n.rect.x, n.rect.y), b(n.rect.x + n.rect.w, n.rect.y + n.rect.h);
     glm::vec4 tint{1.0f};
     if (Button* btn = enabledOn<Button>(*o))
-      tint = !canUse(*btn, btn->interactable) ? btn->disabledColor : btn->held() ? btn->pressedColor : btn->normalColor;
+      tint = !canUse(*btn, btn->interactable, &n) ? btn->disabledColor
+             : btn->held()                        ? btn->pressedColor
+                                                  : btn->normalColor;
     auto picture = [&](glm::vec4 color, const std::string& texture) {
       const unsigned tex = texture.empty() ? 0 : textures_->get(texture, world.log());
       if (tex)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -15,8 +16,9 @@ struct ImFont;
 struct ImDrawList;
 
 namespace engine::render {
+class Camera;
 class TextureCache;
-}
+}  // namespace engine::render
 
 namespace engine::ui {
 
@@ -26,6 +28,7 @@ class Slider;
 class ScrollView;
 class EventReporter;
 class ProgressRing;
+class CanvasGroup;
 class UiOverlay;
 
 // What the immediate-mode buttons of the gui step see this frame.
@@ -78,8 +81,12 @@ class UiSystem : public System {
   // Dialogs answer pointers before the widgets do; only an overlay that captures them hides them.
   void removeOverlay(UiOverlay& overlay);
 
-  // Recomputes every widget's screen rectangle (the systems do it each frame; scripts before a tap).
+  // Recomputes every widget's screen rectangle now (scripts before a tap, a scroll).
   void layout(World& world);
+  // Lays out again only when something a layout reads has changed since the last one (every frame).
+  void layoutIfChanged(World& world);
+  // How many layouts ran (what tests see the skipping by).
+  std::uint64_t layouts() const { return layouts_; }
   // The object whose widget takes a tap at `p` (top-most), or nullptr.
   GameObject* hitTest(glm::vec2 p) const;
   float canvasScale() const { return lastScale_; }
@@ -89,6 +96,16 @@ class UiSystem : public System {
   void onRender(World& world) override;
 
  private:
+  // What a layout read from a widget's placement and group, to tell whether it still holds.
+  struct NodeInputs {
+    const RectTransform* rect = nullptr;
+    glm::vec3 anchorMin{0.0f}, anchorMax{0.0f}, pivot{0.0f}, position{0.0f}, size{0.0f};
+    const CanvasGroup* group = nullptr;
+    float alpha = 1.0f;
+    bool interactable = true, blocks = true;
+    std::uint64_t placedStamp = 0;  // of a widget placed in a canvas's camera, after placing it
+    bool operator==(const NodeInputs&) const = default;
+  };
   struct Node {
     ObjectRef object;
     ScreenRect rect;
@@ -96,7 +113,21 @@ class UiSystem : public System {
     bool blocks = true;
     bool interactable = true;
     float scale = 1.0f;
+    NodeInputs inputs;
   };
+  struct CanvasInputs {
+    const Canvas* canvas = nullptr;
+    float referenceWidth = 0, referenceHeight = 0, referenceDpi = 0, pixelsPerUnit = 0;
+    int sortOrder = 0;
+    const render::Camera* camera = nullptr;
+    std::uint64_t cameraStamp = 0;
+    glm::vec4 cameraViewport{0.0f};
+    bool cameraOrthographic = false;
+    bool operator==(const CanvasInputs&) const = default;
+  };
+  static NodeInputs inputsOf(const GameObject& obj);
+  static CanvasInputs inputsOf(const Canvas& canvas);
+  bool layoutHolds(const World& world) const;
   struct Press {
     glm::vec2 start{0.0f}, last{0.0f};
     Handle<Button> button;
@@ -110,6 +141,7 @@ class UiSystem : public System {
                   bool isRoot);
   void placeInCamera(Canvas& canvas, std::size_t firstNode, float scale);
   const Node* nodeOf(const GameObject* obj) const;
+  bool canUse(const Behaviour& widget, bool interactableFlag, const Node* n) const;
   bool isTarget(const GameObject& obj) const;
   bool overlayCaptures() const;
   void handle(World& world, const PointerEvent& e);
@@ -132,7 +164,15 @@ class UiSystem : public System {
   std::vector<Canvas*> canvases_;
   bool canvasesSeeded_ = false;  // canvases enabled before this system existed are found once
   std::vector<Node> nodes_;
-  std::map<const GameObject*, std::size_t> nodeIndex_;
+  // Node of each object, sorted by object: rebuilt with the layout, in place.
+  std::vector<std::pair<const GameObject*, std::size_t>> nodeIndex_;
+  std::vector<std::pair<Canvas*, GameObject*>> roots_;  // the canvases laid out, in order
+  std::vector<CanvasInputs> canvasInputs_;
+  std::uint64_t laidOutAt_ = ~0ull;  // the world's hierarchy change count of the last layout
+  glm::vec2 laidOutScreen_{-1.0f};
+  float laidOutDpi_ = -1.0f;
+  bool canvasesChanged_ = true;
+  std::uint64_t layouts_ = 0;
   std::map<int, Press> presses_;
   std::map<int, glm::vec2> downAt_;
   GuiFrame gui_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -120,6 +122,53 @@ TEST_F(UiFixture, NestedRectanglesAreAnchoredToTheirParent) {
   const ScreenRect r = inner.getBehaviour<RectTransform>()->screenRect();
   EXPECT_FLOAT_EQ(r.x, 250);  // the panel's right edge is at x 300
   EXPECT_FLOAT_EQ(r.y, 480 - 200);
+}
+
+// Frames lay out only when something a layout reads changed, and every such change shows in the next frame.
+TEST_F(UiFixture, FramesLayOutAgainOnlyAfterAChange) {
+  ui->setScreenSize({800, 480});
+  GameObject& panel = widget("Panel", nullptr, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100});
+  GameObject& inner = widget("Inner", &panel, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {50, 20});
+  auto& group = panel.addBehaviour<CanvasGroup>();
+  auto rect = [&] { return inner.getBehaviour<RectTransform>()->screenRect(); };
+  frame();
+  const std::uint64_t settled = ui->layouts();
+  frame();
+  frame();
+  EXPECT_EQ(ui->layouts(), settled);
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> shows;
+  };
+  const Change changes[] = {
+      {"parent moved", [&] { panel.getBehaviour<RectTransform>()->position.x = 300; }, [&] { return rect().x == 300; }},
+      {"own size", [&] { inner.getBehaviour<RectTransform>()->size.x = 70; }, [&] { return rect().w == 70; }},
+      {"screen",
+       [&] {
+         ui->setScreenSize({1600, 960});
+       },
+       [&] { return rect().x == 600; }},
+      {"hidden", [&] { inner.setActive(false); }, [&] { return ui->hitTest(rect().centre()) == nullptr; }},
+      {"shown", [&] { inner.setActive(true); }, [&] { return true; }},
+      {"group faded", [&] { group.alpha = 0; }, [&] { return true; }},
+      {"new widget",
+       [&] {
+         widget("Late", &panel, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {5, 5});
+       },
+       [&] { return true; }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t before = ui->layouts();
+    c.make();
+    frame();
+    EXPECT_GT(ui->layouts(), before);
+    EXPECT_TRUE(c.shows());
+    const std::uint64_t after = ui->layouts();
+    frame();
+    EXPECT_EQ(ui->layouts(), after);
+  }
 }
 
 TEST_F(UiFixture, TapFiresTheClickListsOnceAndDragOffCancels) {
