@@ -16,8 +16,6 @@ namespace {
 constexpr double kFullSpeedPhysicsStep = 0.02;
 }  // namespace
 
-void setActive(const engine::ObjectRef& object, bool on) { object.require().setActive(on); }
-
 void enableCamera(const engine::ObjectRef& object, bool on) {
   component<engine::render::Camera>(object, "Camera").setEnabled(on);
 }

@@ -14,7 +14,8 @@ namespace cutscenes {
 
 // The few things a cut-scene step does to scene objects. A missing object or component raises the engine's
 // reference error, which names the cut-scene and the step's callback in the log.
-void setActive(const engine::ObjectRef& object, bool on);
+// The engine's: an unset reference is a scene-data fault (throws).
+using engine::setActive;
 // The first component of type T on the object; `what` names the type in the error.
 template <class T>
 T& component(const engine::ObjectRef& object, const char* what) {

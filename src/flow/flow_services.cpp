@@ -36,8 +36,6 @@ void playOneShot(engine::Behaviour& owner, const std::string& clip) {
   if (auto* source = owner.gameObject().getBehaviour<engine::AudioSource>()) source->playOneShot(clip);
 }
 
-void setActive(const engine::ObjectRef& object, bool on) { object.require().setActive(on); }
-
 bool backPressed(engine::World& world) {
   auto* input = world.system<engine::Input>();
   return input && input->takeKeyDown("escape");

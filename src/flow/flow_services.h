@@ -20,8 +20,8 @@ engine::SceneSwitcher& sceneLoader(engine::World& world);
 // Plays `clip` once on the audio source of the behaviour's own object (nothing without one).
 void playOneShot(engine::Behaviour& owner, const std::string& clip);
 
-// Activates or deactivates a referenced object; an unset reference is a scene-data fault (throws).
-void setActive(const engine::ObjectRef& object, bool on);
+// The engine's: an unset reference is a scene-data fault (throws).
+using engine::setActive;
 
 // The back key (escape elsewhere), once per press: true for the first screen that asks in that frame.
 bool backPressed(engine::World& world);

@@ -19,14 +19,11 @@ constexpr double kEndingWait = 2.0;        // game seconds before an ending hand
 constexpr double kEndingTimeScale = 0.01;  // slow motion until the result scene replaces the level
 constexpr int kCompletionEarning = 250;
 constexpr int kLevelWithoutNext = 15;
-
-void setActive(const engine::ObjectRef& o, bool on) {
-  if (o) o->setActive(on);
-}
 }  // namespace
 
 void FreeModeGameManager::onCreated() {
-  if (world().system<engine::Preferences>() && flow::readLevel(world()) == kLevelWithoutNext) setActive(nextbtn, false);
+  if (world().system<engine::Preferences>() && flow::readLevel(world()) == kLevelWithoutNext)
+    engine::setActiveIfSet(nextbtn, false);
   instance = this;
 }
 
@@ -48,7 +45,7 @@ void FreeModeGameManager::start() {
   }
   if (index < static_cast<int>(CarsList.size())) Loader = CarsList[index];
   Lights = index < static_cast<int>(PoliceLights.size()) ? PoliceLights[index] : engine::ObjectRef();
-  setActive(Loader, true);
+  engine::setActiveIfSet(Loader, true);
   mytime = totalTime;
   cameraPosition = 1;
   if (totalpoints) totalpoints->text = "/" + std::to_string(scoress);
@@ -78,24 +75,24 @@ void FreeModeGameManager::TimeCalcultion() {
 
 void FreeModeGameManager::objectiveok() {
   world().time().timeScale = 1.0;
-  setActive(objectivedialoge, false);
-  setActive(controls, true);
+  engine::setActiveIfSet(objectivedialoge, false);
+  engine::setActiveIfSet(controls, true);
   modcheck = true;
 }
 
 void FreeModeGameManager::pauseFunction() {
   playClickSound();
   engine::setListenerVolume(world(), 0.0f);
-  setActive(controls, false);
+  engine::setActiveIfSet(controls, false);
   world().time().timeScale = 0.0;
   modcheck = false;
-  setActive(pauseMenu, true);
+  engine::setActiveIfSet(pauseMenu, true);
 }
 
 void FreeModeGameManager::resumeFunction() {
   engine::setListenerVolume(world(), 1.0f);
-  setActive(controls, true);
-  setActive(pauseMenu, false);
+  engine::setActiveIfSet(controls, true);
+  engine::setActiveIfSet(pauseMenu, false);
   world().time().timeScale = 1.0;
   modcheck = true;
 }
@@ -105,8 +102,8 @@ void FreeModeGameManager::leaveLevel() {
   playClickSound();
   timeScaleBeforeLeaving_ = world().time().timeScale;
   world().time().timeScale = 1.0;
-  setActive(NativeAdCanvas, false);
-  setActive(Loading, true);
+  engine::setActiveIfSet(NativeAdCanvas, false);
+  engine::setActiveIfSet(Loading, true);
 }
 
 void FreeModeGameManager::Menu() {
@@ -157,8 +154,8 @@ void FreeModeGameManager::stopHorn() {
   if (auto* s = mAudioSource1->getBehaviour<engine::AudioSource>()) s->stop();
 }
 
-void FreeModeGameManager::PLightOn() { setActive(Lights, true); }
-void FreeModeGameManager::PLightOff() { setActive(Lights, false); }
+void FreeModeGameManager::PLightOn() { engine::setActiveIfSet(Lights, true); }
+void FreeModeGameManager::PLightOff() { engine::setActiveIfSet(Lights, false); }
 
 void FreeModeGameManager::GameOver() { startRoutine(GameOverActive()); }
 void FreeModeGameManager::LevelComplete() { startRoutine(CompleteWait()); }

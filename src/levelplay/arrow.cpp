@@ -7,7 +7,7 @@ namespace levelplay {
 void arrow::update() {
   if (!circle) {
     engine::GameObject* found = world().findWithTag("circle");
-    circle = found ? found->handle() : engine::ObjectRef();
+    circle = engine::refOf(found);
     return;  // the arrow turns from the next frame on
   }
   for (const auto& child : circle->children())

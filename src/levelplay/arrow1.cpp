@@ -6,7 +6,7 @@ namespace levelplay {
 
 void arrow1::update() {
   engine::GameObject* found = world().findWithTag("EndPoint");
-  finishpoint = found ? found->handle() : engine::ObjectRef();
+  finishpoint = engine::refOf(found);
   if (found) transform().lookAt(found->transform().position());
 }
 

@@ -29,7 +29,7 @@ using levelmanager::FreeModeGameManager;
 
 void DriveScript::start() {
   engine::GameObject* hud = world().find(kHudName);
-  hudCameraObj = hud ? hud->handle() : engine::ObjectRef();
+  hudCameraObj = engine::refOf(hud);
   auto* hudBehaviour = hud ? hud->getBehaviour<HudCameraScript>() : nullptr;
   hudScript = hudBehaviour ? hudBehaviour->handle<HudCameraScript>() : engine::Handle<HudCameraScript>();
   // Only the chosen vehicle is switched on, so its driver is the one the HUD must follow, whichever
@@ -39,7 +39,7 @@ void DriveScript::start() {
     hudScript->driveScript = handle<DriveScript>();
   }
   engine::GameObject* waiting = world().findWithTag(kPassengersTag);
-  passengers = waiting ? waiting->handle() : engine::ObjectRef();
+  passengers = engine::refOf(waiting);
   setPoliceAnimation(false);
 }
 
@@ -62,7 +62,7 @@ void DriveScript::pickUp(engine::GameObject& marker) {
   setPoliceAnimation(true);
   setCameraYaw(kServiceYaw);
   engine::GameObject* stop = marker.parent();
-  tempPassenger = stop ? stop->handle() : engine::ObjectRef();
+  tempPassenger = engine::refOf(stop);
   hudScript->passengerPickFunction(tempPassenger);
   auto* p = stop ? stop->getBehaviour<Passenger>() : nullptr;
   passengerScript = p ? p->handle<Passenger>() : engine::Handle<Passenger>();

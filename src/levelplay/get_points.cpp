@@ -22,10 +22,6 @@ constexpr float kPropRise = 0.2f;
 constexpr std::array<std::string_view, GetPoints::kPropKinds> kPropTags = {
     "speed10",  "speed20", "barrier2", "billboard3", "folding1", "billboard2", "billboard1",
     "folding5", "Cart1",   "bench1",   "booth2",     "booth1",   "warning",    "detour"};
-
-void setActive(engine::GameObject* object, bool on) {
-  if (object) object->setActive(on);
-}
 }  // namespace
 
 int GetPoints::propIndex(const std::string& tag) {
@@ -36,7 +32,7 @@ int GetPoints::propIndex(const std::string& tag) {
 
 void GetPoints::update() {
   engine::GameObject* doomed = world().findWithTag(kDestroyTag);
-  DestroyObj = doomed ? doomed->handle() : engine::ObjectRef();
+  DestroyObj = engine::refOf(doomed);
   // Asked again every frame; the earliest request stands, so it goes two seconds after it was first seen.
   if (doomed) world().destroy(*doomed, kDestroyDelay);
 }
@@ -58,7 +54,7 @@ void GetPoints::onCollisionEnter(const engine::ContactInfo& contact) {
 
 void GetPoints::takePickup(engine::GameObject& pickup) {
   const glm::vec3 at = pickup.transform().position();
-  setActive(entry(tri, "tri"), true);
+  engine::setActiveIfSet(entry(tri, "tri"), true);
   if (engine::GameObject* left = entry(prefab, "prefab")) {
     left->transform().setPosition(at);
     placeCopy(*left, at, left->transform().rotation());
@@ -84,7 +80,7 @@ void GetPoints::knockOver(engine::GameObject& prop, int index) {
 }
 
 void GetPoints::hitOnce(engine::GameObject& thing, const engine::ObjectRef& effect, const char* effectName) {
-  setActive(entry(effect, effectName), true);
+  engine::setActiveIfSet(entry(effect, effectName), true);
   drawEffect();
   showAt(thing.transform().position(), kPickupRise);
   thing.setTag(kSpentTag);
@@ -110,10 +106,10 @@ void GetPoints::drawEffect() { i = world().random().range(0, kEffectDraws); }
 
 engine::Routine GetPoints::off() {
   co_await engine::WaitGameSeconds{kEffectHide};
-  setActive(entry(foot, "foot"), false);
-  setActive(entry(tri, "tri"), false);
-  setActive(entry(itemparticles, i, "itemparticles"), false);
-  setActive(entry(particles, x, "particles"), false);
+  engine::setActiveIfSet(entry(foot, "foot"), false);
+  engine::setActiveIfSet(entry(tri, "tri"), false);
+  engine::setActiveIfSet(entry(itemparticles, i, "itemparticles"), false);
+  engine::setActiveIfSet(entry(particles, x, "particles"), false);
 }
 
 engine::GameObject* GetPoints::entry(const std::vector<engine::ObjectRef>& list, int index, const char* listName) {

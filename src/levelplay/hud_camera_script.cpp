@@ -37,7 +37,7 @@ void HudCameraScript::passengerPickFunction(engine::ObjectRef passenger) {
   setArrayFalseExcept(passenger);
   setDestinationTrue(passenger);
   engine::GameObject* group = passenger ? passenger->child(kWaitingGroup) : nullptr;
-  pickPassengers(group ? group->handle() : engine::ObjectRef());
+  pickPassengers(engine::refOf(group));
 }
 
 void HudCameraScript::setArrayFalseExcept(engine::ObjectRef obj) {

@@ -26,14 +26,14 @@ void PassengerEnterAI::start() {
   speed = kWalkSpeed;
   findTarget();
   engine::GameObject* container = ownContainer(gameObject());
-  LevelPessenger = container ? container->handle() : engine::ObjectRef();
+  LevelPessenger = engine::refOf(container);
   isBusArrive = false;
   walkClip(gameObject(), kClip, kClipSpeed, false);
 }
 
 void PassengerEnterAI::findTarget() {
   engine::GameObject* found = world().findWithTag(targetTagName);
-  tempObj = found ? found->handle() : engine::ObjectRef();
+  tempObj = engine::refOf(found);
 }
 
 void PassengerEnterAI::update() {

@@ -22,7 +22,7 @@ void PassengerExitAI::onCreated() {
 void PassengerExitAI::start() {
   speed = kWalkSpeed;
   engine::GameObject* found = world().findWithTag(targetTagName);
-  tempObj = found ? found->handle() : engine::ObjectRef();
+  tempObj = engine::refOf(found);
   walkClip(gameObject(), kClip, kClipSpeed, true);
 }
 

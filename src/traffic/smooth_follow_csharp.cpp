@@ -11,7 +11,7 @@ namespace traffic {
 
 void SmoothFollowCSharp::lateUpdate() {
   engine::GameObject* found = world().findWithTag("CameraTarget");
-  tempObj = found ? found->handle() : engine::ObjectRef();
+  tempObj = engine::refOf(found);
   target = tempObj;
   if (!found) return;
   // The camera follows the target where it is drawn, so a vehicle between physics steps does not judder.

@@ -151,4 +151,10 @@ Behaviour* GameObject::findBehaviour(const std::string& typeName) const {
   return nullptr;
 }
 
+void setActive(const ObjectRef& object, bool on) { object.require().setActive(on); }
+
+void setActiveIfSet(const ObjectRef& object, bool on) {
+  if (object) object->setActive(on);
+}
+
 }  // namespace engine

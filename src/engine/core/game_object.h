@@ -121,4 +121,15 @@ class GameObject {
   std::shared_ptr<Anchor> anchor_;
 };
 
+// A reference to `o`, or an empty one for null (a lookup that found nothing).
+inline ObjectRef refOf(GameObject* o) { return o ? o->handle() : ObjectRef(); }
+// Switches a referenced object on or off. An unset reference is a fault of the scene data: it throws the
+// reference error, which the engine logs with the behaviour and callback.
+void setActive(const ObjectRef& object, bool on);
+// The same for a reference that may rightly be unset (an optional panel): then nothing happens.
+void setActiveIfSet(const ObjectRef& object, bool on);
+inline void setActiveIfSet(GameObject* object, bool on) {
+  if (object) object->setActive(on);
+}
+
 }  // namespace engine
