@@ -2,6 +2,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/prefs/pref_store.h"
 
 namespace fs = std::filesystem;
@@ -38,3 +41,20 @@ void BM_GetInt(benchmark::State& state) {
 BENCHMARK(BM_GetInt)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The longest single set over many: the log is copied into the file every thousand pages or so, and a
+// set must not wait for that.
+void BM_SetIntLongest(benchmark::State& state) {
+  BenchStore b;
+  int i = 0;
+  double longest = 0.0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    ++i;
+    b.store->setInt("k" + std::to_string(i % 512), i);
+    longest =
+        std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["longest_ms"] = longest;
+}
+BENCHMARK(BM_SetIntLongest)->Iterations(20000)->Unit(benchmark::kMicrosecond)->Repetitions(3);

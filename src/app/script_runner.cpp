@@ -1,3 +1,5 @@
+// Long on purpose: most of it is the built-in command table, one entry per command of the script
+// language, kept in one list so the runner and --help read the same thing.
 #include "app/script_runner.h"
 
 #include <algorithm>

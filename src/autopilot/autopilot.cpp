@@ -1,3 +1,5 @@
+// Long on purpose: planning, the route's speed limits, steering and the turn-round manoeuvre share the
+// autopilot's state within each frame's one decision; the road graph lives apart (road_graph.cpp).
 #include "autopilot/autopilot.h"
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 
 namespace engine {

@@ -43,9 +43,12 @@ glm::vec4 GoalArrow::colorOf(GoalKind k) const {
 
 void GoalArrow::lateUpdate() {
   engine::GameObject* car = vehicle();
+  const NextGoal was = next_;
   next_ = car ? findNextGoal(world(), car->transform().position()) : NextGoal{};
-  goal = next_.object ? next_.object->path() : "";
-  kind = goalKindName(next_.kind);
+  if (next_.object != was.object || next_.kind != was.kind || !next_.object) {
+    goal = next_.object ? next_.object->path() : "";
+    kind = goalKindName(next_.kind);
+  }
   showChildren(next_.object != nullptr);
   if (!next_.object) {
     placeBeacon({}, {}, false);

@@ -14,17 +14,20 @@ constexpr const char* kDestinationTag = "PassengerEnd";
 // A level ends at its completion point, or in one of the volumes that start an end-of-level cut-scene.
 constexpr const char* kFinishTags[] = {"CompletePoint", "CutSceneLvl7", "CutSceneLvl10"};
 
+float flatDistance(const glm::vec3& from, const engine::GameObject& o) {
+  glm::vec3 d = o.transform().position() - from;
+  d.y = 0.0f;
+  return glm::length(d);
+}
+
 engine::GameObject* nearest(const glm::vec3& from, const std::vector<engine::GameObject*>& list) {
   engine::GameObject* best = nullptr;
   float bestD = std::numeric_limits<float>::max();
-  for (auto* o : list) {
-    glm::vec3 d = o->transform().position() - from;
-    d.y = 0.0f;
-    if (const float len = glm::length(d); len < bestD) {
-      bestD = len;
+  for (auto* o : list)
+    if (const float d = flatDistance(from, *o); d < bestD) {
+      bestD = d;
       best = o;
     }
-  }
   return best;
 }
 }  // namespace
@@ -60,12 +63,26 @@ NextGoal chooseGoal(const glm::vec3& from, const std::vector<engine::GameObject*
 }
 
 NextGoal findNextGoal(const engine::World& world, const glm::vec3& from) {
-  std::vector<engine::GameObject*> finishes;
-  for (const char* t : kFinishTags) {
-    auto found = world.findAllWithTag(t);
-    finishes.insert(finishes.end(), found.begin(), found.end());
-  }
-  return chooseGoal(from, world.findAllWithTag(kDestinationTag), world.findAllWithTag(kPickUpTag), finishes);
+  // The same choice as chooseGoal, straight from the tag index: this runs every frame.
+  struct Best {
+    engine::GameObject* object = nullptr;
+    float distance = std::numeric_limits<float>::max();
+  };
+  auto nearestTagged = [&](const char* tag, Best& best) {
+    world.forEachWithTag(tag, [&](engine::GameObject& o) {
+      const float d = flatDistance(from, o);
+      // Equal distances go to the first in scene order, as in chooseGoal's lists.
+      if (d < best.distance || (d == best.distance && world.comesBefore(o, *best.object))) best = {&o, d};
+    });
+  };
+  Best best;
+  nearestTagged(kDestinationTag, best);
+  if (best.object) return {best.object, GoalKind::Destination};
+  nearestTagged(kPickUpTag, best);
+  if (best.object) return {best.object, GoalKind::PickUp};
+  for (const char* t : kFinishTags) nearestTagged(t, best);
+  if (best.object) return {best.object, GoalKind::Finish};
+  return {};
 }
 
 }  // namespace levelplay

@@ -60,6 +60,15 @@ class World {
   GameObject* find(const std::string& name) const;
   GameObject* findWithTag(const std::string& tag) const;
   std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+  // Calls fn(GameObject&) for every active object with that tag, in no set order, building no list
+  // (for lookups that run every frame).
+  template <class F>
+  void forEachWithTag(const std::string& tag, F&& fn) const {
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    for (GameObject* o : it->second)
+      if (o->activeInHierarchy()) fn(*o);
+  }
   // "Root/Child/Grandchild" from the scene roots, active or not.
   GameObject* findPath(const std::string& path) const;
   // Visits every object in scene order; return false from `fn` to stop.

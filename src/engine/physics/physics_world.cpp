@@ -1,3 +1,6 @@
+// Long on purpose: one fixed step in the order it runs (settings, kinematic moves, step hooks, Bullet,
+// write-back, contact and trigger pairs) over the Bullet world's private state; the shapes, bodies and
+// vehicles live in their own files.
 #include "engine/physics/physics_world.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>

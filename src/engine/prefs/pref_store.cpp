@@ -10,6 +10,7 @@
 #include <ctime>
 #include <limits>
 
+#include "engine/core/worker_thread.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -166,6 +167,8 @@ PrefStore::PrefStore(fs::path path, Log& log, PrefStoreOptions options)
 }
 
 PrefStore::~PrefStore() {
+  checkpointer_.reset();  // waits for a checkpoint under way
+  if (checkpointDb_) sqlite3_close(checkpointDb_);
   if (!pending_.empty() && !frozen_) {
     if (db_) sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
     if (!write()) report(std::to_string(pending_.size()) + " sets could not be saved to " + path_.string());
@@ -253,6 +256,8 @@ bool PrefStore::prepareSchema() {
   if (sqlite3_db_readonly(db_, "main") != 0) return false;
   auto exec = [&](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
   if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema)) return false;
+  // Replaces SQLite's own checkpoint, which would copy the log into the file inside a set's commit.
+  sqlite3_wal_hook(db_, &PrefStore::onWal, this);
   Stmt version(db_, "PRAGMA user_version");
   if (version.ok() && version.step() == SQLITE_ROW && sqlite3_column_int(version.s, 0) == kSchemaVersion) return true;
   return exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
@@ -350,6 +355,7 @@ bool PrefStore::write() {
     return false;
   }
   pending_.clear();
+  if (checkpointWanted_) checkpoint();
   if (troubled_) {
     troubled_ = false;
     report("progress is saved again to " + path_.string());
@@ -360,7 +366,44 @@ bool PrefStore::write() {
 
 bool PrefStore::retry() { return write(); }
 
+int PrefStore::onWal(void* self, sqlite3*, const char*, int pages) {
+  auto& store = *static_cast<PrefStore*>(self);
+  if (pages >= store.options_.checkpointPages) store.checkpointWanted_ = true;
+  return SQLITE_OK;
+}
+
+// A committed set is in the log, which survives a kill; copying the log into the file can wait and run
+// elsewhere. A passive checkpoint never blocks the main connection's sets.
+void PrefStore::checkpoint() {
+#ifndef CURBSIDE_NO_THREADS
+  if (checkpointing_.exchange(true)) return;
+  checkpointWanted_ = false;
+  if (!checkpointer_) checkpointer_ = std::make_unique<WorkerThread>();
+  checkpointer_->post([this] {
+    runCheckpoint();
+    checkpointing_ = false;
+  });
+#endif
+}
+
+void PrefStore::runCheckpoint() {
+  if (!checkpointDb_ &&
+      sqlite3_open_v2(path_.c_str(), &checkpointDb_, SQLITE_OPEN_READWRITE, options_.vfs) != SQLITE_OK) {
+    sqlite3_close(checkpointDb_);
+    checkpointDb_ = nullptr;
+    return;
+  }
+  sqlite3_wal_checkpoint_v2(checkpointDb_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
 void PrefStore::onFrameEnd(World& world) {
+#ifdef CURBSIDE_NO_THREADS
+  // No threads: between frames, never inside a set.
+  if (checkpointWanted_ && db_) {
+    checkpointWanted_ = false;
+    sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+#endif
   if (pending_.empty() || frozen_) return;
   const double now = world.time().realTime;
   if (now < nextRetry_) return;

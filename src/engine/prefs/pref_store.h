@@ -1,8 +1,10 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@ struct sqlite3;
 
 namespace engine {
 
+class WorkerThread;
+
 struct PrefStoreOptions {
   // How long a set waits for another process that holds the file; retries wait much less.
   int busyTimeoutMs = 2000;
@@ -22,6 +26,9 @@ struct PrefStoreOptions {
   double retrySeconds = 5.0;
   // The SQLite VFS to use (tests inject faults through one); null is the default.
   const char* vfs = nullptr;
+  // Pages in the write-ahead log after which it is copied into the file: on a worker thread of its own
+  // connection, so that no set waits for it (between frames where there are no threads).
+  int checkpointPages = 1000;
 };
 
 // Int and string values by key in one SQLite file. Every set is committed before it returns (WAL,
@@ -97,6 +104,9 @@ class PrefStore : public Preferences {
   void trouble(const std::string& why);
   void report(const std::string& what);
   void reportOnce(const std::string& key, const std::string& what);
+  static int onWal(void* self, sqlite3* db, const char* name, int pages);
+  void checkpoint();
+  void runCheckpoint();
 
   std::filesystem::path path_;
   Log& log_;
@@ -114,6 +124,10 @@ class PrefStore : public Preferences {
   std::function<void()> committed_;
   double nextRetry_ = 0.0;
   int code_ = 0;  // SQLite's code for the last failure while opening
+  bool checkpointWanted_ = false;
+  std::atomic<bool> checkpointing_{false};
+  sqlite3* checkpointDb_ = nullptr;  // used by the checkpoint worker only, while it lives
+  std::unique_ptr<WorkerThread> checkpointer_;
 };
 
 // The store's file: the --prefs flag if given, else $CURBSIDE_PREFS, else $XDG_DATA_HOME/curbside/prefs.db,

@@ -1,3 +1,5 @@
+// Long on purpose: the frame's GL passes in the order they draw, over the renderer's shared GL state;
+// shaders, meshes, textures, decals and lighting live in their own files.
 #include "engine/render/renderer.h"
 
 #include <algorithm>

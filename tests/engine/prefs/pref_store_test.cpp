@@ -95,7 +95,9 @@ TEST_F(PrefStoreTest, KilledWriterLosesNoSetThatHadReturned) {
   ASSERT_EQ(pipe(pipefd), 0);
   const pid_t writer = child([&] {
     close(pipefd[0]);
-    PrefStore store(file(), log);
+    engine::PrefStoreOptions often;
+    often.checkpointPages = 4;  // killed while the log is being copied into the file, too
+    PrefStore store(file(), log, often);
     for (std::uint32_t i = 0;; ++i) {
       store.setInt("k" + std::to_string(i), static_cast<int>(i));
       store.setString("s" + std::to_string(i % 16), "v" + std::to_string(i));
