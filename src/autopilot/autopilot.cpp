@@ -42,10 +42,13 @@ struct Style {
   float bendStep = 2.0f;         // m between the places it judges
   float lockMargin = 1.1f;       // of the steering lock a bend needs, kept in hand
   float wideOfLine = 2.5f;       // m off the path where it slows to find it again
+  float fullLockShare = 0.75f;   // of the speed up to which full lock is given, for bends on full lock
   float creepSpeed = 1.5f;       // m/s when it must creep (well off the line, the way on behind)
   float padSpeed = 9.0f;         // m/s at most over a pad: the vehicle stops there as its centre crosses it
   float runOn = 15.0f;           // m of path beyond the goal, so that it drives over it, not up to it
-  float turnRoundSpeed = 2.5f;   // m/s at most in a leg of a turn round
+  float turnRoundSpeed = 3.0f;   // m/s at most in a leg of a turn round
+  float nimbleRadius = 5.0f;     // m: a vehicle that turns this tight turns round on a road's width ...
+  float nimbleUTurn = 400.0f;    // ... so turning round costs it this many metres of road in a plan
   float lookBase = 3.0f;         // m of steering look-ahead at a standstill ...
   float lookGain = 0.55f;        // ... plus this many metres per m/s
   float lookMax = 12.0f;         // m
@@ -64,7 +67,7 @@ struct Style {
   float turnRoundAngle = 1.75f;  // rad: the way on this far round starts a turn in legs ...
   float tightBendAngle = 0.8f;   // rad: a target this far round on full lock may be a bend too tight
   float turnRoundDone = 0.5f;    // ... until it is within this
-  float turnRoundLeg = 2.5f;     // s of one leg at most
+  float turnRoundLeg = 4.0f;     // s of one leg at most
   float roadShare = 0.5f;        // of a lane's width beyond its centre that is still road
   float turnRoundRoom = 1.0f;    // m kept from a wall ahead before backing
   int senseFrames = 3;           // frames between looks straight ahead
@@ -106,6 +109,12 @@ float lockDegrees(const engine::VehicleController& car, float speed) {
 // steering asks, whichever is less.
 float cornerPull(const engine::VehicleTuning& t, float gravity) {
   return kStyle.cornerShare * std::min(t.grip, t.cornerGrip) * gravity;
+}
+
+// A share of the speed up to which the controller still gives full lock: how fast a bend too tight for
+// the vehicle, or a wheel held at full lock, is taken.
+float fullLockSpeed(const engine::VehicleController& car) {
+  return kStyle.fullLockShare * car.speedForLock(glm::radians(std::max(car.currentTuning().steerAngle, 5.0f)));
 }
 
 // The fastest this vehicle drives (the governor, or what the autopilot allows when power alone decides).
@@ -309,7 +318,8 @@ void Autopilot::drive(engine::World& world) {
   const double dt = world.time().delta;
   replanTimer_ -= dt;
   const bool goalMoved = goal.object != goal_.object || flatDistance(goal.position, goal_.position) > 1.0f;
-  if (path_.empty() || goalMoved || replanTimer_ <= 0.0) plan(world, car, goal);
+  // Not in the middle of turning round: a plan made half-way round may well undo it.
+  if (path_.empty() || goalMoved || (replanTimer_ <= 0.0 && turning_ == 0)) plan(world, car, goal);
   controls_ = follow(world, car);
   // In steps of 1/64, as a finger or a pedal would: no driver needs more, and recordings stay small.
   auto step = [](float v) { return std::round(v * kStyle.controlSteps) / kStyle.controlSteps; };
@@ -331,7 +341,11 @@ void Autopilot::plan(engine::World&, const engine::VehicleController& car, const
   const glm::vec3 pos = car.transform().position();
   const glm::vec3 heading = flat(car.transform().forward());
   if (graph_ && !graph_->empty()) {
-    auto from = graph_->nearest(pos, &heading, true);
+    // The way starts a turning circle ahead: no vehicle turns off sharper than that where it stands.
+    const engine::VehicleTuning& t = car.currentTuning();
+    const float committed = t.wheelbase / std::tan(glm::radians(std::max(t.steerAngle, 5.0f)));
+    graph_->setUTurnCost(committed <= kStyle.nimbleRadius ? kStyle.nimbleUTurn : RoadGraph::kUTurnCost);
+    auto from = graph_->nearest(pos + heading * committed, &heading, true);
     // A finish is driven into: the lane that leads on toward it, not the one coming back.
     const glm::vec3 onward = flat(goal.position - pos);
     auto to = goal.pad ? graph_->nearest(goal.position) : graph_->nearest(goal.position, &onward);
@@ -509,8 +523,9 @@ float Autopilot::pathSpeedLimit(const engine::VehicleController& car, float spee
     float vBend = std::sqrt(cornerPull(t, gravity_) * radius);
     // The lock narrows with speed: no faster than the speed at which this vehicle can still turn so tight.
     const float needed = std::atan(t.wheelbase / radius) * kStyle.lockMargin;
+    // Tighter than the vehicle turns: it runs a little wide at the speed full lock still holds.
     if (needed >= glm::radians(t.steerAngle))
-      vBend = kStyle.creepSpeed;
+      vBend = fullLockSpeed(car);
     else
       vBend = std::min(vBend, car.speedForLock(needed));
     vBend = std::max(kStyle.creepSpeed, vBend);
@@ -633,7 +648,8 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
   float wanted = std::min(kStyle.cruiseShare * topSpeed(t), kStyle.cruiseMax);
   wanted = std::min(wanted, pathLimit_);
   // Wheels at full lock or well off the line: slow down until it is back on it.
-  if (std::abs(steer) > 0.95f || best > kStyle.wideOfLine) wanted = std::min(wanted, 2.0f * kStyle.creepSpeed);
+  if (std::abs(steer) > 0.95f) wanted = std::min(wanted, std::max(2.0f * kStyle.creepSpeed, fullLockSpeed(car)));
+  if (best > kStyle.wideOfLine) wanted = std::min(wanted, 2.0f * kStyle.creepSpeed);
   if (std::abs(alpha) > 1.2f) wanted = std::min(wanted, kStyle.creepSpeed * 2.0f);  // the goal is behind
 
   if (ahead < range) {

@@ -229,13 +229,13 @@ std::optional<RoadGraph::Spot> RoadGraph::nearest(const glm::vec3& p, const glm:
   return best;
 }
 
-float RoadGraph::turnCost(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+float RoadGraph::turnCost(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, float uTurnCost) {
   const glm::vec2 in = flat(b) - flat(a), out = flat(c) - flat(b);
   if (glm::dot(in, in) < 1e-8f || glm::dot(out, out) < 1e-8f) return 0.0f;
   const float cosA = std::clamp(glm::dot(glm::normalize(in), glm::normalize(out)), -1.0f, 1.0f);
   const float quarter = std::acos(cosA) / 1.5707963f;  // right angles turned
   // A turn on the spot (a U-turn between the two sides of a road) only when nothing else leads there.
-  if (quarter > 1.6f) return kUTurnCost;
+  if (quarter > 1.6f) return uTurnCost;
   return kTurnCost * quarter * quarter;
 }
 
@@ -286,7 +286,7 @@ std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const 
       const auto& against = nodes_[static_cast<std::size_t>(to.to)].against;
       if (here.to != enter || (wrongWay && std::find(against.begin(), against.end(), to.from) == against.end()))
         continue;
-      const float total = d + turnCost(pos(here.from), pos(here.to), to.position) +
+      const float total = d + turnCost(pos(here.from), pos(here.to), to.position, uTurnCost_) +
                           glm::distance(pos(enter), to.position) * (wrongWay ? kWrongWayFactor : 1.0f);
       if (total < best) {
         best = total;
@@ -305,8 +305,8 @@ std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const 
         came += glm::distance(pos(edgeAt(back).from), pos(edgeAt(back).to));
         back = prev[static_cast<std::size_t>(back)];
       }
-      const float turn = std::max(turnCost(pos(here.from), pos(here.to), pos(next.to)),
-                                  turnCost(pos(edgeAt(back).from), pos(here.to), pos(next.to)));
+      const float turn = std::max(turnCost(pos(here.from), pos(here.to), pos(next.to), uTurnCost_),
+                                  turnCost(pos(edgeAt(back).from), pos(here.to), pos(next.to), uTurnCost_));
       const float nd = d + glm::distance(pos(next.from), pos(next.to)) * next.factor + turn;
       if (nd < dist[static_cast<std::size_t>(e2)]) {
         dist[static_cast<std::size_t>(e2)] = nd;

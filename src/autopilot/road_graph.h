@@ -43,7 +43,7 @@ class RoadGraph {
   std::optional<Spot> nearest(const glm::vec3& p, const glm::vec3* heading = nullptr, bool wrongWayToo = false) const;
   // What a turn from a→b onto b→c costs on top of its length, in metres: a right angle a little, a turn
   // on the spot a lot.
-  static float turnCost(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
+  static float turnCost(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, float uTurnCost = kUTurnCost);
   static constexpr float kTurnCost = 12.0f;
   static constexpr float kHeadingWeight = 2.0f;
   static constexpr float kWrongWayFactor = 3.0f;  // a metre against the traffic costs this many
@@ -58,6 +58,9 @@ class RoadGraph {
   // end on it.
   void setBlocked(int from, int to) { blocked_.insert({from, to}); }
   bool blocked(int from, int to) const { return blocked_.count({from, to}) > 0; }
+  // What turning round costs the vehicle that asks, in metres of road (a small car turns on a road's
+  // width, a bus hardly anywhere).
+  void setUTurnCost(float metres) { uTurnCost_ = metres; }
 
  private:
   int addNode(const glm::vec3& p, float width);
@@ -75,6 +78,7 @@ class RoadGraph {
   glm::ivec2 gridSize_{0};
   std::vector<std::vector<GridEdge>> cells_;  // row-major, gridSize_.x wide
   std::set<std::pair<int, int>> blocked_;
+  float uTurnCost_ = kUTurnCost;
 };
 
 }  // namespace autopilot
