@@ -270,18 +270,27 @@ void World::retag(GameObject& o, const std::string& from) {
   tagged_[o.tag_].push_back(&o);
 }
 
+namespace {
+int depthOf(const GameObject& o) {
+  int d = 0;
+  for (const GameObject* p = o.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+}  // namespace
+
+// Walks both up to their nearest common parent without building chains: this runs every frame.
 bool World::comesBefore(const GameObject& a, const GameObject& b) const {
-  auto chain = [](const GameObject& o) {
-    std::vector<const GameObject*> c;
-    for (const GameObject* p = &o; p; p = p->parent()) c.push_back(p);
-    std::reverse(c.begin(), c.end());
-    return c;
-  };
-  const auto ca = chain(a), cb = chain(b);
-  std::size_t i = 0;
-  while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
-  if (i == ca.size() || i == cb.size()) return ca.size() < cb.size();  // an ancestor comes first
-  return ca[i]->siblingIndex() < cb[i]->siblingIndex();
+  const int da = depthOf(a), db = depthOf(b);
+  const GameObject* x = &a;
+  const GameObject* y = &b;
+  for (int d = da; d > db; --d) x = x->parent();
+  for (int d = db; d > da; --d) y = y->parent();
+  if (x == y) return da < db;  // an ancestor comes first
+  while (x->parent() != y->parent()) {
+    x = x->parent();
+    y = y->parent();
+  }
+  return x->siblingIndex() < y->siblingIndex();
 }
 
 GameObject* World::findWithTag(const std::string& tag) const {
