@@ -16,10 +16,10 @@ int ShowroomLabels::shortfall(int money, int price) {
 }
 
 std::string ShowroomLabels::vehicleName(const VehicleSelection& shop, int k) const {
-  const engine::GameObject* specs = k >= 0 && k < static_cast<int>(shop.Car_Specs.size())
+  const engine::GameObject* stats = k >= 0 && k < static_cast<int>(shop.Car_Specs.size())
                                         ? shop.Car_Specs[static_cast<std::size_t>(k)].get()
                                         : nullptr;
-  const engine::GameObject* label = specs ? specs->findChild(nameLabel) : nullptr;
+  const engine::GameObject* label = stats ? stats->findChild(nameLabel) : nullptr;
   const auto* text = label ? label->getBehaviour<engine::ui::Text>() : nullptr;
   return text && !text->text.empty() ? text->text : "vehicle";
 }

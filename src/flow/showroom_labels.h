@@ -16,7 +16,7 @@ class VehicleSelection;
 // on the vehicle the levels will use, "Owned" on the others the player has bought, the vehicle's name and
 // buying price in the buy confirmation, and how much money is missing in the not-enough-money dialog.
 // Reads VehicleSelection::instance and the store every frame; changes nothing. The vehicle's name is the
-// text of the child `nameLabel` of its specification panel, so it is written once, on the panel.
+// text of the child `nameLabel` of its stats panel, so it is written once, on the panel.
 class ShowroomLabels : public engine::Behaviour {
  public:
   std::string nameLabel = "Name";

@@ -245,10 +245,10 @@ void measureCornering(const std::string& tuning, Figures& f) {
   f.normalSlip = hardTurnSlip(tuning, 50 * kKmh, 0.5f, 0.0f);
 }
 
-std::string fmt(std::optional<float> x, const char* spec = "%.1f") {
+std::string fmt(std::optional<float> x, const char* format = "%.1f") {
   if (!x) return "—";
   char buf[32];
-  std::snprintf(buf, sizeof buf, spec, *x);
+  std::snprintf(buf, sizeof buf, format, *x);
   return buf;
 }
 
