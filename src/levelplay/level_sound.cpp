@@ -17,7 +17,7 @@ void LevelSound::lateUpdate() {
   // Only changes count: whatever the level starts with is no event.
   if (started_) {
     if (earning > earning_) playOnce(cashClip);
-    if (second < second_ && second < warningSeconds && left >= 0.0f) playOnce(beepClip);
+    if (manager && second < second_ && second < manager->lowTimeSeconds && left >= 0.0f) playOnce(beepClip);
   }
   started_ = true;
   earning_ = earning;

@@ -30,8 +30,7 @@ void registerSoundTypes(engine::TypeRegistry& registry) {
       .field("cashClip", &LevelSound::cashClip)
       .asset(engine::checkSoundClip)
       .field("beepClip", &LevelSound::beepClip)
-      .asset(engine::checkSoundClip)
-      .field("warningSeconds", &LevelSound::warningSeconds);
+      .asset(engine::checkSoundClip);
 }
 
 }  // namespace levelplay

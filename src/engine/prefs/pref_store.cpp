@@ -425,15 +425,16 @@ int PrefStore::getInt(const std::string& key, int fallback) {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
   const Value& v = it->second;
+  if (v.isInt && v.intStorage && v.i >= std::numeric_limits<int>::min() && v.i <= std::numeric_limits<int>::max())
+    return static_cast<int>(v.i);
+  // Only a bad value pays for the message: reads run every frame.
   const std::string reading = "; reading the default " + std::to_string(fallback);
   if (!v.isInt) {
     reportOnce(key, "\"" + key + "\" holds a string, not an int" + reading);
   } else if (!v.intStorage) {
     reportOnce(key, "\"" + key + "\" holds \"" + v.s + "\", not a whole number" + reading);
-  } else if (v.i < std::numeric_limits<int>::min() || v.i > std::numeric_limits<int>::max()) {
+  } else {  // outside the int range
     reportOnce(key, "\"" + key + "\" holds " + std::to_string(v.i) + ", outside the int range" + reading);
-  } else {
-    return static_cast<int>(v.i);
   }
   return fallback;
 }
