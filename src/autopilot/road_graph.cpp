@@ -239,13 +239,49 @@ float RoadGraph::turnCost(const glm::vec3& a, const glm::vec3& b, const glm::vec
   return kTurnCost * quarter * quarter;
 }
 
-std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const {
+std::vector<RoadGraph::Spot> RoadGraph::near(const glm::vec3& p, float reach, bool wrongWayToo) const {
+  std::vector<Spot> found;
+  if (cells_.empty()) return found;
+  const glm::ivec2 c0 = cellOf(p - glm::vec3(reach, 0.0f, reach)), c1 = cellOf(p + glm::vec3(reach, 0.0f, reach));
+  for (int z = c0.y; z <= c1.y; ++z)
+    for (int x = c0.x; x <= c1.x; ++x)
+      for (const GridEdge& e : cells_[static_cast<std::size_t>(z * gridSize_.x + x)]) {
+        if (e.wrongWay && !wrongWayToo) continue;
+        // An edge filed under several cells is looked at once.
+        if (std::any_of(found.begin(), found.end(), [&](const Spot& s) { return s.from == e.from && s.to == e.to; }))
+          continue;
+        const glm::vec3& pa = nodes_[static_cast<std::size_t>(e.from)].position;
+        const glm::vec3& pb = nodes_[static_cast<std::size_t>(e.to)].position;
+        const glm::vec3 q = glm::mix(pa, pb, project(pa, pb, p));
+        const float d = glm::distance(flat(q), flat(p));
+        if (d <= reach) found.push_back({e.from, e.to, q, d});
+      }
+  std::sort(found.begin(), found.end(), [](const Spot& x, const Spot& y) { return x.distance < y.distance; });
+  return found;
+}
+
+std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const { return route({{from, 0.0f}}, to); }
+
+std::vector<glm::vec3> RoadGraph::route(const std::vector<Start>& starts, const Spot& to) const {
   const auto pos = [&](int n) { return nodes_[static_cast<std::size_t>(n)].position; };
-  // Both spots on one edge (either way along it), the goal ahead: straight there.
-  const bool sameEdge = (from.from == to.from && from.to == to.to) || (from.from == to.to && from.to == to.from);
-  if (sameEdge && glm::distance(flat(pos(from.from)), flat(from.position)) <=
-                      glm::distance(flat(pos(from.from)), flat(to.position)))
-    return {from.position, to.position};
+  // A start on the goal's edge (either way along it) with the goal ahead: straight there, unless another
+  // start does better.
+  float best = std::numeric_limits<float>::max();
+  std::vector<glm::vec3> straight;
+  for (const Start& s : starts) {
+    const Spot& from = s.spot;
+    const bool sameEdge = (from.from == to.from && from.to == to.to) || (from.from == to.to && from.to == to.from);
+    if (!sameEdge || glm::distance(flat(pos(from.from)), flat(from.position)) >
+                         glm::distance(flat(pos(from.from)), flat(to.position)))
+      continue;
+    const auto& next = nodes_[static_cast<std::size_t>(from.from)].next;
+    const bool withTraffic = std::find(next.begin(), next.end(), from.to) != next.end();
+    const float cost = s.cost + glm::distance(from.position, to.position) * (withTraffic ? 1.0f : kWrongWayFactor);
+    if (cost < best) {
+      best = cost;
+      straight = {from.position, to.position};
+    }
+  }
   // Dijkstra over edges rather than nodes, so that each turn costs what it takes to drive it.
   struct Edge {
     int from, to;
@@ -264,17 +300,24 @@ std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const 
     }
   }
   const float inf = std::numeric_limits<float>::max();
+  if (starts.empty()) return straight;
   std::vector<float> dist(edges.size(), inf);
   std::vector<int> prev(edges.size(), -1);
   using Item = std::pair<float, int>;
   std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-  for (int e : out[static_cast<std::size_t>(from.from)])
-    if (edges[static_cast<std::size_t>(e)].to == from.to) {
-      dist[static_cast<std::size_t>(e)] = glm::distance(from.position, pos(from.to));
-      open.push({dist[static_cast<std::size_t>(e)], e});
-    }
+  std::vector<int> startOf(edges.size(), -1);
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const Spot& from = starts[i].spot;
+    for (int e : out[static_cast<std::size_t>(from.from)])
+      if (const Edge& edge = edges[static_cast<std::size_t>(e)]; edge.to == from.to) {
+        const float d = starts[i].cost + glm::distance(from.position, pos(from.to)) * edge.factor;
+        if (d >= dist[static_cast<std::size_t>(e)]) continue;
+        dist[static_cast<std::size_t>(e)] = d;
+        startOf[static_cast<std::size_t>(e)] = static_cast<int>(i);
+        open.push({d, e});
+      }
+  }
   int bestEdge = -1;
-  float best = inf;
   while (!open.empty()) {
     auto [d, e] = open.top();
     open.pop();
@@ -315,12 +358,14 @@ std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const 
       }
     }
   }
-  std::vector<glm::vec3> path;
-  if (bestEdge < 0) return path;
-  path.push_back(to.position);
-  for (int e = bestEdge; e != -1; e = prev[static_cast<std::size_t>(e)])
+  if (bestEdge < 0) return straight;
+  std::vector<glm::vec3> path{to.position};
+  int first = bestEdge;
+  for (int e = bestEdge; e != -1; e = prev[static_cast<std::size_t>(e)]) {
     path.push_back(pos(edges[static_cast<std::size_t>(e)].to));
-  path.push_back(from.position);
+    first = e;
+  }
+  path.push_back(starts[static_cast<std::size_t>(startOf[static_cast<std::size_t>(first)])].spot.position);
   std::reverse(path.begin(), path.end());
   return path;
 }
