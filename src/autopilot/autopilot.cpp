@@ -5,12 +5,12 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 #include <limits>
 
+#include "engine/core/cpu_clock.h"
 #include "engine/core/debug_draw.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -148,7 +148,7 @@ void Autopilot::onInput(engine::World& world) {
   if (input && input->keyDown(kDemoKey)) setOn(!on_);
   auto* lines = world.system<engine::DebugDraw>();
   if (!on_ && !lines) return;
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = engine::threadCpuSeconds();
   if (on_) {
     tapBriefing(world);
     drive(world);
@@ -157,15 +157,16 @@ void Autopilot::onInput(engine::World& world) {
     if (!graph_) buildGraph(world);
     draw(*lines);
   }
-  spent_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  spent_ += engine::threadCpuSeconds() - t0;
+  ++framesTimed_;
 }
 
 void Autopilot::buildGraph(engine::World& world) {
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = engine::threadCpuSeconds();
   graph_ = std::make_unique<RoadGraph>(RoadGraph::fromWorld(world));
   markBlockedEdges(world);
   if (auto* physics = world.system<engine::PhysicsWorld>()) gravity_ = std::max(0.1f, -physics->gravity().y);
-  building_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  building_ += engine::threadCpuSeconds() - t0;
 }
 
 void Autopilot::tapBriefing(engine::World& world) {

@@ -46,10 +46,11 @@ class Autopilot : public engine::System {
   const RoadGraph* graph() const { return graph_.get(); }
   const std::vector<glm::vec3>& path() const { return path_; }
   const engine::VehicleControls& lastControls() const { return controls_; }
-  // Wall-clock seconds spent deciding, over all frames, and of that the one-off build of each scene's road
-  // graph (for the cost figures; never fed back into play).
+  // CPU seconds of this thread spent deciding, over all frames, and of that the one-off build of each
+  // scene's road graph; and how many frames were timed so (for the cost figures; never fed back into play).
   double secondsSpent() const { return spent_; }
   double secondsBuilding() const { return building_; }
+  long framesTimed() const { return framesTimed_; }
   long framesDriven() const { return framesDriven_; }
 
  private:
@@ -125,6 +126,7 @@ class Autopilot : public engine::System {
   double building_ = 0.0;
   float gravity_ = 9.81f;  // m/s² downward, from the physics world when the graph is built
   long framesDriven_ = 0;
+  long framesTimed_ = 0;
 };
 
 }  // namespace autopilot
