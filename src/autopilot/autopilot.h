@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -68,7 +69,7 @@ class Autopilot : public engine::System {
   void draw(engine::DebugDraw& lines) const;
   // What a player takes in at a glance; looked at a few times a second, not every frame.
   void lookAround(engine::World& world);
-  void rescan(engine::World& world);
+  engine::VehicleController* findCar(engine::World& world);
   bool walkerClose(const engine::VehicleController& car) const;
   Goal sighted_;
   void plan(engine::World& world, const engine::VehicleController& car, const Goal& goal);
@@ -90,15 +91,11 @@ class Autopilot : public engine::System {
     glm::vec3 position{0.0f};
     bool walking = false;
   };
-  std::vector<Walker> walkers_;
+  std::vector<Walker> walkers_, walkersNow_;
   int lookCountdown_ = 0;
-  // Everything in the scene the autopilot may look at, shown or hidden.
-  struct Cast {
-    std::vector<engine::Handle<engine::VehicleController>> vehicles;
-    std::vector<engine::ObjectRef> drops, picks, finishes, traffic, groups;
-  };
-  Cast cast_;
-  int rescanCountdown_ = 0;
+  // When the scene was last walked for a player vehicle without the vehicles' tag, and looks till the next.
+  std::uint64_t walkedAt_ = 0;
+  int walkCountdown_ = 0;
   std::optional<glm::vec2> briefingUp_;
   int briefingWait_ = 0;
   std::unique_ptr<RoadGraph> graph_;
@@ -121,6 +118,7 @@ class Autopilot : public engine::System {
   double reverseTime_ = 0.0;
   float reverseSteer_ = 0.0f;
   Status status_;
+  engine::ObjectRef namedGoal_;  // the goal whose name status_ holds
   engine::VehicleControls controls_;
   double spent_ = 0.0;
   double building_ = 0.0;
