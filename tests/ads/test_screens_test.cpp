@@ -13,7 +13,7 @@ using Drawn = ui::GuiFrame::Drawn;
 struct TestScreensTest : AdsWorld {
   std::vector<Drawn> drawn(glm::vec2 screen) {
     ui->setScreenSize(screen);
-    frames(2);
+    world.frames(2);
     return ui->guiButtons();
   }
 };
@@ -53,12 +53,12 @@ TEST_F(TestScreensTest, EachAdButtonSendsItsRequestToTheFacade) {
                         "ads: show second-network interstitial"};
   for (std::size_t i = 0; i < b.size(); ++i) {
     SCOPED_TRACE(sent[i]);
-    const int before = logCount(sent[i]);
+    const int before = world.logged(sent[i]);
     tap({b[i].rect.x + 10, b[i].rect.y + 10});
-    EXPECT_EQ(logCount(sent[i]), before + 1);
+    EXPECT_EQ(world.logged(sent[i]), before + 1);
   }
   world->findPath("Demo")->getBehaviour<ads::DemoScene>()->ShowRectangleAd();
-  EXPECT_EQ(logCount("ads: request rectangle at BottomLeft"), 1);
+  EXPECT_EQ(world.logged("ads: request rectangle at BottomLeft"), 1);
 }
 
 TEST_F(TestScreensTest, TheDialogButtonsFollowTheScreenInWholePixels) {
@@ -109,7 +109,7 @@ TEST_F(TestScreensTest, TheDialogButtonsOpenTheToastsAndDialogsWithTheirTestText
     EXPECT_EQ(notes.back(), std::make_pair(c.answer, c.tag));
   }
   EXPECT_EQ(notes.size(), 3u);
-  EXPECT_EQ(logCount("dialog answered: negative tag \"Tag 002\""), 1);
+  EXPECT_EQ(world.logged("dialog answered: negative tag \"Tag 002\""), 1);
 }
 
 TEST(MedaitionSettingTest, TheShippedIdentifiersReadCleanAndAFaultNamesFileAndIdentifier) {
