@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,9 @@ struct Walker {
     auto holder = world->createDetached("Character");
     if (withAnimator) {
       anim = &holder->addBehaviour<engine::Animator>();
-      anim->states = {{{"name", "Walk"}}, {{"name", "idle"}}};
-      anim->transitions = {{{"from", "Walk"}, {"trigger", "idle"}, {"to", "idle"}},
-                           {{"from", "idle"}, {"trigger", "Walk"}, {"to", "Walk"}}};
+      *anim->states = {{{"name", "Walk"}}, {{"name", "idle"}}};
+      *anim->transitions = {{{"from", "Walk"}, {"trigger", "idle"}, {"to", "idle"}},
+                            {{"from", "idle"}, {"trigger", "Walk"}, {"to", "Walk"}}};
     }
     walker = &holder->addBehaviour<cutscenes::ChracterController>();
     walker->targetpositions = refs;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "cutscenes/cutscenes_types.h"
 #include "engine/anim/anim_types.h"
 #include "engine/anim/animator.h"

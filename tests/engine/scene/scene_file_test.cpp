@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/math.h"
 #include "engine/scene/check_scenes.h"
 #include "engine/scene/scene_loader.h"
@@ -43,7 +45,7 @@ TEST_F(SceneFileTest, FillsEverySettingKindAndExpandsPrefabInstancesWithTheirOwn
   EXPECT_EQ(probe->stops[1].get(), nullptr);
   ASSERT_EQ(probe->markers.size(), 1u);
   EXPECT_EQ(probe->markers[0].get(), stop->getBehaviour<Marker>());
-  EXPECT_EQ(probe->extra["any"][1], "x");
+  EXPECT_EQ((*probe->extra)["any"][1], "x");
   EXPECT_EQ(probe->names, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(probe->times, (std::vector<float>{0.5f, 1.0f}));
   EXPECT_EQ(probe->ids, (std::vector<int>{4, 5}));
