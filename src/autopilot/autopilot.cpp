@@ -5,12 +5,12 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 #include <limits>
 
+#include "engine/core/cpu_clock.h"
 #include "engine/core/debug_draw.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -72,10 +72,9 @@ struct Style {
   float turnRoundRoom = 1.0f;    // m kept from a wall ahead before backing
   int senseFrames = 3;           // frames between looks straight ahead
   float controlSteps = 64.0f;    // the controls move in steps of 1/this
-  int lookFrames = 15;
-  int rescanFrames = 120;   // frames between walks over the whole scene (new traffic, clones)
-  int briefingFrames = 30;  // frames between taps on a briefing that stays up           // frames between looks round
-                            // for pads, traffic and walkers
+  int lookFrames = 15;           // frames between looks round for pads, traffic and walkers
+  int walkLooks = 120;           // looks between walks over an unchanged scene for an untagged player vehicle
+  int briefingFrames = 30;       // frames between taps on a briefing that stays up
 };
 constexpr Style kStyle;
 // Below this (m/s) the vehicle counts as standing, as its controller counts it.
@@ -85,8 +84,12 @@ constexpr const char* kDemoKey = "tab";
 // The levels' briefing dialog button; and the pointer the autopilot taps with (the mouse's).
 constexpr const char* kBriefingButton = "OK Button";
 constexpr int kTapPointer = 0;
-// What a volume that ends the level as a crash is tagged.
+// What a volume that ends the level as a crash is tagged; the player's vehicles, the traffic's cars, and
+// a stop's group of walkers.
 constexpr const char* kCrashTag = "gameover";
+constexpr const char* kVehicleTag = "Vehicle";
+constexpr const char* kTrafficTag = "TrafficCar";
+constexpr const char* kWalkersTag = "Passengers";
 
 glm::vec3 flat(glm::vec3 v) {
   v.y = 0.0f;
@@ -136,9 +139,10 @@ void Autopilot::onSceneUnload(engine::World&) {
   path_.clear();
   goal_ = sighted_ = {};
   car_ = {};
-  cast_ = {};
   traffic_.clear();
   walkers_.clear();
+  walkedAt_ = 0;
+  walkCountdown_ = 0;
   lookCountdown_ = 0;
 }
 
@@ -148,7 +152,7 @@ void Autopilot::onInput(engine::World& world) {
   if (input && input->keyDown(kDemoKey)) setOn(!on_);
   auto* lines = world.system<engine::DebugDraw>();
   if (!on_ && !lines) return;
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = engine::threadCpuSeconds();
   if (on_) {
     tapBriefing(world);
     drive(world);
@@ -157,15 +161,16 @@ void Autopilot::onInput(engine::World& world) {
     if (!graph_) buildGraph(world);
     draw(*lines);
   }
-  spent_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  spent_ += engine::threadCpuSeconds() - t0;
+  ++framesTimed_;
 }
 
 void Autopilot::buildGraph(engine::World& world) {
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = engine::threadCpuSeconds();
   graph_ = std::make_unique<RoadGraph>(RoadGraph::fromWorld(world));
   markBlockedEdges(world);
   if (auto* physics = world.system<engine::PhysicsWorld>()) gravity_ = std::max(0.1f, -physics->gravity().y);
-  building_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  building_ += engine::threadCpuSeconds() - t0;
 }
 
 void Autopilot::tapBriefing(engine::World& world) {
@@ -214,68 +219,57 @@ void Autopilot::draw(engine::DebugDraw& lines) const {
   if (sighted_.object) lines.line(sighted_.position, sighted_.position + glm::vec3(0, 8, 0), route);
 }
 
-void Autopilot::rescan(engine::World& world) {
-  rescanCountdown_ = kStyle.rescanFrames;
-  cast_ = {};
-  world.visit(
-      [&](engine::GameObject& o) {
-        if (auto* v = o.getBehaviour<engine::VehicleController>())
-          cast_.vehicles.push_back(v->handle<engine::VehicleController>());
-        const std::string& tag = o.tag();
-        const levelplay::GoalKind kind = levelplay::goalKindOfTag(tag);
-        if (kind == levelplay::GoalKind::Destination)
-          cast_.drops.push_back(o.handle());
-        else if (kind == levelplay::GoalKind::PickUp)
-          cast_.picks.push_back(o.handle());
-        else if (kind == levelplay::GoalKind::Finish)
-          cast_.finishes.push_back(o.handle());
-        else if (tag == "TrafficCar")
-          cast_.traffic.push_back(o.handle());
-        else if (tag == "Passengers")
-          cast_.groups.push_back(o.handle());
-        return true;
-      },
-      false);
+engine::VehicleController* Autopilot::findCar(engine::World& world) {
+  // The player's vehicle, among those tagged as vehicles (every vehicle prefab is); the first in scene
+  // order, as a walk would find it.
+  engine::VehicleController* car = nullptr;
+  world.forEachWithTag(kVehicleTag, [&](engine::GameObject& o) {
+    auto* v = o.getBehaviour<engine::VehicleController>();
+    if (v && v->player && v->isActiveAndEnabled() && (!car || world.comesBefore(o, car->gameObject()))) car = v;
+  });
+  if (car) return car;
+  // One tagged otherwise is looked for over the whole scene: kept while it drives, and looked for again
+  // only once the scene has changed.
+  if (car_ && car_->player && car_->isActiveAndEnabled()) return &*car_;
+  if (world.hierarchyChanges() == walkedAt_ && --walkCountdown_ > 0) return nullptr;
+  walkedAt_ = world.hierarchyChanges();
+  walkCountdown_ = kStyle.walkLooks;
+  world.visit([&](engine::GameObject& o) {
+    if (auto* v = o.getBehaviour<engine::VehicleController>(); v && v->player && v->isActiveAndEnabled()) car = v;
+    return car == nullptr;
+  });
+  return car;
 }
 
 void Autopilot::lookAround(engine::World& world) {
   lookCountdown_ = kStyle.lookFrames;
-  // The scene is walked (hidden objects too) now and then; a glance only asks what of it shows.
-  if (--rescanCountdown_ <= 0 || cast_.vehicles.empty()) rescan(world);
-  auto shown = [](const std::vector<engine::ObjectRef>& from) {
-    std::vector<engine::GameObject*> out;
-    for (auto& r : from)
-      if (auto* o = r.get(); o && o->activeInHierarchy()) out.push_back(o);
-    return out;
-  };
-  const auto drops = shown(cast_.drops), picks = shown(cast_.picks), finishes = shown(cast_.finishes);
-  const auto groups = shown(cast_.groups);
-  traffic_.clear();
-  for (auto* o : shown(cast_.traffic)) traffic_.push_back(o->handle());
-  engine::VehicleController* car = nullptr;
-  for (auto& v : cast_.vehicles)
-    if (auto* c = v.get(); c && c->player && c->isActiveAndEnabled()) {
-      car = c;
-      break;
-    }
+  // What shows is asked of the scene's tag index: no walk over the scene, no list built.
+  engine::VehicleController* car = findCar(world);
   car_ = car ? car->handle<engine::VehicleController>() : engine::Handle<engine::VehicleController>();
-  const glm::vec3 pos = car ? car->transform().position() : glm::vec3(0.0f);
+  traffic_.clear();
+  world.forEachWithTag(kTrafficTag, [&](engine::GameObject& o) { traffic_.push_back(o.handle()); });
+  const glm::vec3 pos = car_ ? car_->transform().position() : glm::vec3(0.0f);
   // What a player sees, chosen as the guidance arrow chooses it.
   sighted_ = {};
-  if (const levelplay::NextGoal next = levelplay::chooseGoal(pos, drops, picks, finishes); next.object)
+  if (const levelplay::NextGoal next = levelplay::findNextGoal(world, pos); next.object)
     sighted_ = {next.object->handle(), next.object->transform().position(), levelplay::goalKindName(next.kind),
                 next.kind != levelplay::GoalKind::Finish};
-  // Walkers on their way (boarding, or still walking round) are those that moved since the last look.
-  std::vector<Walker> seen;
-  for (auto* group : groups)
-    for (std::size_t i = 0; i < group->childCount(); ++i) {
-      engine::GameObject* w = group->child(i);
+  // Walkers on their way (boarding, or still walking round) are those that moved since the last look. The
+  // list is kept from look to look (two lists, swapped), and a walker is mostly where it was in it.
+  walkersNow_.clear();
+  world.forEachWithTag(kWalkersTag, [&](engine::GameObject& group) {
+    for (std::size_t i = 0; i < group.childCount(); ++i) {
+      engine::GameObject* w = group.child(i);
       Walker now{w->handle(), w->transform().position(), false};
-      for (auto& before : walkers_)
-        if (before.object == now.object) now.walking = flatDistance(before.position, now.position) > 0.05f;
-      seen.push_back(now);
+      const std::size_t at = walkersNow_.size();
+      const Walker* before = at < walkers_.size() && walkers_[at].object == now.object ? &walkers_[at] : nullptr;
+      for (std::size_t k = 0; !before && k < walkers_.size(); ++k)
+        if (walkers_[k].object == now.object) before = &walkers_[k];
+      if (before) now.walking = flatDistance(before->position, now.position) > 0.05f;
+      walkersNow_.push_back(now);
     }
-  walkers_ = std::move(seen);
+  });
+  walkers_.swap(walkersNow_);
 }
 
 bool Autopilot::walkerClose(const engine::VehicleController& car) const {
@@ -304,7 +298,11 @@ void Autopilot::drive(engine::World& world) {
   status_.position = pos;
   const Goal& goal = sighted_;
   status_.goal = goal.kind;
-  status_.goalObject = goal.object ? goal.object->path() : "";
+  // Its name is spelled out when the goal changes, not every frame.
+  if (!(namedGoal_ == goal.object)) {
+    namedGoal_ = goal.object;
+    status_.goalObject = goal.object ? goal.object->path() : "";
+  }
   status_.goalPosition = goal.position;
   // Boarding, alighting, the briefing or the end; or people still walking round the vehicle:
   // hands off, and the brake only while it still rolls (pressed at a standstill it would reverse).

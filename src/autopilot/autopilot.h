@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -46,10 +47,11 @@ class Autopilot : public engine::System {
   const RoadGraph* graph() const { return graph_.get(); }
   const std::vector<glm::vec3>& path() const { return path_; }
   const engine::VehicleControls& lastControls() const { return controls_; }
-  // Wall-clock seconds spent deciding, over all frames, and of that the one-off build of each scene's road
-  // graph (for the cost figures; never fed back into play).
+  // CPU seconds of this thread spent deciding, over all frames, and of that the one-off build of each
+  // scene's road graph; and how many frames were timed so (for the cost figures; never fed back into play).
   double secondsSpent() const { return spent_; }
   double secondsBuilding() const { return building_; }
+  long framesTimed() const { return framesTimed_; }
   long framesDriven() const { return framesDriven_; }
 
  private:
@@ -67,7 +69,7 @@ class Autopilot : public engine::System {
   void draw(engine::DebugDraw& lines) const;
   // What a player takes in at a glance; looked at a few times a second, not every frame.
   void lookAround(engine::World& world);
-  void rescan(engine::World& world);
+  engine::VehicleController* findCar(engine::World& world);
   bool walkerClose(const engine::VehicleController& car) const;
   Goal sighted_;
   void plan(engine::World& world, const engine::VehicleController& car, const Goal& goal);
@@ -89,15 +91,11 @@ class Autopilot : public engine::System {
     glm::vec3 position{0.0f};
     bool walking = false;
   };
-  std::vector<Walker> walkers_;
+  std::vector<Walker> walkers_, walkersNow_;
   int lookCountdown_ = 0;
-  // Everything in the scene the autopilot may look at, shown or hidden.
-  struct Cast {
-    std::vector<engine::Handle<engine::VehicleController>> vehicles;
-    std::vector<engine::ObjectRef> drops, picks, finishes, traffic, groups;
-  };
-  Cast cast_;
-  int rescanCountdown_ = 0;
+  // When the scene was last walked for a player vehicle without the vehicles' tag, and looks till the next.
+  std::uint64_t walkedAt_ = 0;
+  int walkCountdown_ = 0;
   std::optional<glm::vec2> briefingUp_;
   int briefingWait_ = 0;
   std::unique_ptr<RoadGraph> graph_;
@@ -120,11 +118,13 @@ class Autopilot : public engine::System {
   double reverseTime_ = 0.0;
   float reverseSteer_ = 0.0f;
   Status status_;
+  engine::ObjectRef namedGoal_;  // the goal whose name status_ holds
   engine::VehicleControls controls_;
   double spent_ = 0.0;
   double building_ = 0.0;
   float gravity_ = 9.81f;  // m/s² downward, from the physics world when the graph is built
   long framesDriven_ = 0;
+  long framesTimed_ = 0;
 };
 
 }  // namespace autopilot
