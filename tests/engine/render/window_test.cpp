@@ -206,9 +206,8 @@ TEST_F(WindowDrawing, DrawsEqualMeshesInOneInstancedCall) {
 TEST_F(WindowDrawing, DrawsTheSkyGradientAndGroundDecals) {
   std::string error;
   World& world = *world_;
-  std::vector<std::string> problems;
-  world.log().setEcho(false);
-  world.log().addSink([&](std::string_view line) { problems.emplace_back(line); });
+  world_.clearLog();
+  const std::vector<std::string>& problems = world_.logLines();
   GameObject& cam = world.createObject("Camera");
   cam.transform().setLocalPosition({0, 2, 0});
   Camera& c = cam.addBehaviour<Camera>();
