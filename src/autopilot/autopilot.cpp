@@ -40,6 +40,7 @@ struct Style {
   float cornerRoom = 1.3f;         // ... or this many times the vehicle's tightest turn
   float wideCornerRadius = 15.0f;  // m: a turn across the oncoming lane is rounded at least this wide
   float curveStep = 1.0f;          // m between the points of a rounded corner
+  float straightAngle = 0.03f;     // rad: points of a way that bend it less than this are one straight
   float bendStep = 2.0f;           // m between the places it judges
   float lockMargin = 1.1f;         // of the steering lock a bend needs, kept in hand
   float wideOfLine = 2.5f;         // m off the path where it slows to find it again
@@ -423,6 +424,21 @@ std::vector<glm::vec3> Autopilot::roundCorners(const std::vector<glm::vec3>& rou
   std::vector<glm::vec3> in;
   for (const auto& p : route)
     if (in.empty() || flatDistance(in.back(), p) > 0.05f) in.push_back(p);
+  // Lanes crossing a straight cut it into short pieces: the straight is one piece, so that a corner after
+  // a crossing is rounded as wide as the whole straight allows.
+  std::vector<glm::vec3> straight;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (straight.size() >= 2 && i + 1 < in.size()) {
+      const glm::vec3 a = straight.back() - straight[straight.size() - 2], b = in[i] - straight.back();
+      const glm::vec3 da = glm::normalize(flat(a)), db = glm::normalize(flat(b));
+      if (glm::dot(da, db) > std::cos(kStyle.straightAngle)) {
+        straight.back() = in[i];
+        continue;
+      }
+    }
+    straight.push_back(in[i]);
+  }
+  in = std::move(straight);
   // Each corner becomes a circular arc the vehicle can hold at one steady lock, cut short where the
   // straights beside it are short. A turn to the left crosses the oncoming lane and has the whole
   // crossing to sweep through, so it is rounded wider (and taken faster) than one to the right.
