@@ -41,8 +41,10 @@ class TestWorld {
   TestWorld(const TestWorld&) = delete;
   TestWorld& operator=(const TestWorld&) = delete;
 
+  // The World itself: `world->find(...)`, `*world`, or `world` where a World& is asked for.
   engine::World& operator*() const { return *world_; }
   engine::World* operator->() const { return world_.get(); }
+  operator engine::World&() const { return *world_; }
 
   TestWorld& withInput() {
     return with([](engine::World& w) { w.addSystem<engine::Input>(); });
@@ -101,6 +103,8 @@ class TestWorld {
   void seconds(double s, double dt = 1.0 / 60.0) { frames(static_cast<int>(s / dt + 0.5), dt); }
 
   const std::vector<std::string>& logLines() const { return lines_; }
+  // Forgets the lines so far, so a test can ask about what comes next.
+  void clearLog() { lines_.clear(); }
   // How many log lines hold `part`.
   int logged(std::string_view part) const {
     int n = 0;

@@ -1,11 +1,11 @@
 #pragma once
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/anim/clip_player.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/json_value.h"
 
 namespace engine {
 
@@ -16,9 +16,9 @@ namespace engine {
 // triggers; enabled again, it goes on from the state it was in.
 class Animator : public Behaviour {
  public:
-  nlohmann::json clips = nlohmann::json::array();  // format: parseClips in clip.h
-  nlohmann::json states = nlohmann::json::array();
-  nlohmann::json transitions = nlohmann::json::array();
+  JsonValue clips = JsonValue::array();  // format: parseClips in clip.h
+  JsonValue states = JsonValue::array();
+  JsonValue transitions = JsonValue::array();
   std::string defaultState;  // "" starts in the first state
   float speed = 1.0f;
 
