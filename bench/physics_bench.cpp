@@ -2,7 +2,8 @@
 // 300 static colliders (in blocks under parents, as a town is laid out), 100 trigger volumes, at 60 frames
 // per second. The reported time is per frame.
 // - BM_LevelFrame adds 200 ray casts a frame; BM_LevelFrameBulletOnly steps and casts in Bullet directly.
-// - BM_PhysicsStep_Engine adds 200 crates that come to rest (a quarter of them inside trigger volumes) and
+// - BM_PhysicsStep_Engine adds 200 crates that come to rest (a quarter of them inside trigger volumes) away
+//   from the traffic, and
 //   runs the frame through the engine; BM_PhysicsStep_RawBullet steps the same Bullet world directly, with
 //   Bullet's sleeping, as a program without our layer would.
 // - BM_Load2000_Engine / BM_Load2000_RawBullet: 2,000 box bodies added to an empty world, through the
@@ -78,10 +79,11 @@ struct Level {
     c.player = true;
     vehicle = &v;
     for (int i = 0; i < crates; ++i) {
-      // Every fourth one inside a trigger volume, the rest between the buildings.
-      const float a = static_cast<float>(i) * (i % 4 == 0 ? 1.3f : 0.37f);
-      const float r = i % 4 == 0 ? 10.0f + static_cast<float>((i / 4) % 20) * 6.0f : 12.0f + static_cast<float>(i % 60);
-      box("Crate", {r * std::cos(a), 0.4f, r * std::sin(a)}, {0.8f, 0.8f, 0.8f}, false).addBehaviour<RigidBody>();
+      // Out beyond the traffic's circles, every fourth one inside a trigger volume of its own.
+      const float a = static_cast<float>(i) * 0.37f, r = 115.0f + static_cast<float>(i % 70);
+      const glm::vec3 at{r * std::cos(a), 0.4f, r * std::sin(a)};
+      box("Crate", at, {0.8f, 0.8f, 0.8f}, false).addBehaviour<RigidBody>();
+      if (i % 4 == 0) box("Pen", at, {2, 2, 2}, true);
     }
     controls.set({0.6f, 0.0f, 0.4f});  // circling, so it stays on the road
     // Long enough for the crates to come to rest and fall asleep.
