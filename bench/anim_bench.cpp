@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/anim_types.h"
 #include "engine/anim/animation.h"
 #include "engine/core/world.h"

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_compiler.h"

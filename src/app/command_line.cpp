@@ -35,7 +35,7 @@ std::string usage() {
   return R"(usage:
   curbside                          the game in a window, from the splash scene
   curbside --headless               the same game without a window
-    --scene NAME                    start in that scene instead of the splash
+    --scene NAME                    start in that scene instead of the splash (or FILE.json: a scene file)
     --script FILE                   run a playthrough script, exit 0 if every expectation held
     --frames N                      stop after N frames
     --dt SECONDS                    real frame time of a headless run (default 1/60)
@@ -51,7 +51,7 @@ std::string usage() {
     --debug-draw                    rays, road graph and volumes drawn as lines
     --record FILE / --replay FILE   write / play back the seed, start scene, store values and every frame's inputs
     --stats                         frame time, CPU per phase, draw calls, allocations, peak memory
-  curbside check-scenes [DIR]       validate every scene and prefab; exit 1 with the errors
+  curbside check-scenes [DIR]       validate every scene and prefab (or one FILE.json); exit 1 with the errors
   curbside --help
 )";
 }

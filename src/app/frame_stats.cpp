@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 #include "app/allocation_count.h"
+#include "engine/core/cpu_clock.h"
 #include "engine/render/renderer.h"
 
 namespace app {
@@ -29,16 +29,7 @@ double peakMemoryMb() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// Milliseconds of CPU this thread has used (wall time where the platform has no thread clock).
-double threadCpuMs() {
-  timespec ts{};
-#ifdef CLOCK_THREAD_CPUTIME_ID
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-#else
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-#endif
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
+double threadCpuMs() { return engine::threadCpuSeconds() * 1e3; }
 
 }  // namespace
 

@@ -50,6 +50,11 @@ constexpr const char* kCannotSave = "Progress cannot be saved right now";
 // Shown when a screen cannot be opened; the player stays where they were, or goes to the menu.
 constexpr const char* kCannotLoad = "That screen could not be opened";
 std::string assetsDir() { return engine::findAssetsDir().string(); }
+// `--scene` takes a scene's name, or the path of a scene file (the generated bench scenes live outside
+// the assets).
+bool isSceneFile(const std::string& scene) {
+  return scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
+}
 }  // namespace
 
 void registerGameTypes(engine::TypeRegistry& registry) {
@@ -95,7 +100,13 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
         recording_->strings.push_back({e.key, e.s});
     }
   }
-  auto& scenes = world_->addSystem<engine::SceneLoader>(*world_, engine::SceneCatalogue(engine::findAssetsDir()));
+  engine::SceneCatalogue catalogue(engine::findAssetsDir());
+  startScene_ = options_.scene.empty() ? std::string(flow::scenes::kSplash) : options_.scene;
+  // A start scene given as a file (a generated one, outside the assets) is found under its file name.
+  std::error_code ec;
+  if (isSceneFile(options_.scene) && std::filesystem::is_regular_file(options_.scene, ec))
+    startScene_ = catalogue.addFile(options_.scene);
+  auto& scenes = world_->addSystem<engine::SceneLoader>(*world_, std::move(catalogue));
   world_->provide<engine::SceneSwitcher>(scenes);
   scenes.setWaitForReads(headless_);
   scenes.add("DriveTest", buildDriveTestScene);
@@ -160,7 +171,11 @@ const Recording* Game::finishRecording() {
 
 bool Game::loadStartScene(std::string& error) {
   auto* scenes = world_->system<engine::SceneSwitcher>();
-  const std::string name = options_.scene.empty() ? flow::scenes::kSplash : options_.scene;
+  const std::string& name = startScene_;
+  if (name == options_.scene && isSceneFile(name)) {
+    error = "no scene file \"" + name + "\"";
+    return false;
+  }
   if (!scenes->exists(name)) {
     error = "no scene named \"" + name + "\" in " + assetsDir() + "/scenes";
     return false;

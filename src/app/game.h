@@ -27,7 +27,7 @@ class Game {
 
   engine::World& world() { return *world_; }
   const engine::TypeRegistry& registry() const { return registry_; }
-  // Loads the scene named on the command line, or the first scene of the game.
+  // Loads the scene named on the command line (a name, or a scene file's path), or the first scene of the game.
   bool loadStartScene(std::string& error);
   void frame(double realDelta) { world_->step(realDelta); }
   bool headless() const { return headless_; }
@@ -37,6 +37,7 @@ class Game {
  private:
   Options options_;
   bool headless_;
+  std::string startScene_;  // the catalogue's name for the start scene
   engine::TypeRegistry registry_;
   std::unique_ptr<engine::World> world_;
   std::ofstream logFile_;

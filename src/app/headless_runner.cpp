@@ -100,13 +100,17 @@ int runCheckScenes(const Options& options, std::ostream& out) {
   registerGameTypes(registry);
   const std::filesystem::path dir =
       options.checkDir.empty() ? engine::findAssetsDir() : std::filesystem::path(options.checkDir);
-  const engine::SceneErrors errors = engine::checkScenes(dir, registry);
+  // One scene file (a generated one, outside the assets) is checked against the assets' prefabs.
+  std::error_code ec;
+  const bool oneFile = std::filesystem::is_regular_file(dir, ec);
+  const engine::SceneErrors errors =
+      oneFile ? engine::checkSceneFile(dir, engine::findAssetsDir(), registry) : engine::checkScenes(dir, registry);
   for (auto& e : errors) out << e.text() << "\n";
   if (!errors.empty()) {
     out << "check-scenes: " << errors.size() << " errors in " << dir.string() << "\n";
     return 1;
   }
-  out << "check-scenes: every scene and prefab in " << dir.string() << " is valid\n";
+  out << "check-scenes: " << (oneFile ? "the scene " : "every scene and prefab in ") << dir.string() << " is valid\n";
   return 0;
 }
 

@@ -18,7 +18,7 @@ struct Wallet : engine::Behaviour {
 struct HouseAdsTest : AdsWorld {
   Wallet* wallet = nullptr;
   void SetUp() override {
-    registry.add<Wallet>("Wallet").op("GiveReward", &Wallet::GiveReward);
+    world.registry.add<Wallet>("Wallet").op("GiveReward", &Wallet::GiveReward);
     AdsWorld::SetUp();
     wallet = &world->createObject("Wallet").addBehaviour<Wallet>();
     facade->addRewardedListener({wallet->gameObject().handle(), "Wallet", "GiveReward", {}});
@@ -40,9 +40,9 @@ TEST_F(HouseAdsTest, ALoadIsAnsweredOnTheMainThreadAfterTheNetworkDelayNotBefore
       [](const std::string& m) { ADD_FAILURE() << m; });
   const double askedAt = world->time().realTime;
   EXPECT_LT(answeredAt, 0) << "never inside the request";
-  seconds(0.4);
+  world.seconds(0.4);
   EXPECT_LT(answeredAt, 0);
-  seconds(0.2);
+  world.seconds(0.2);
   EXPECT_EQ(answeredOn, mainThread);
   EXPECT_NEAR(answeredAt - askedAt, 0.5, kDt + 1e-9);
 }
@@ -57,23 +57,23 @@ TEST_F(HouseAdsTest, ARewardedVideoPaysOnceWhenWatchedToItsEndAndNothingWhenClos
     SCOPED_TRACE(c.name);
     wallet->paid = 0;
     facade->loadRewardedAd();
-    seconds(0.6);
+    world.seconds(0.6);
     ASSERT_TRUE(house->ready(ads::HouseAds::Slot::Rewarded));
     facade->showRewardedAd();
     ASSERT_TRUE(house->fullScreenShowing());
     if (c.closeAfter >= 0) {
-      seconds(1.0);
+      world.seconds(1.0);
       tap(closeButton());  // too soon: no close button yet
       EXPECT_TRUE(house->fullScreenShowing());
-      seconds(c.closeAfter - 1.0);
+      world.seconds(c.closeAfter - 1.0);
       tap(closeButton());
       EXPECT_FALSE(house->fullScreenShowing());
     }
-    seconds(6);
+    world.seconds(6);
     EXPECT_EQ(wallet->paid, c.paid);
     if (house->fullScreenShowing()) tap(closeButton());
     EXPECT_FALSE(house->fullScreenShowing());
-    seconds(6);
+    world.seconds(6);
     EXPECT_EQ(wallet->paid, c.paid) << "a video pays at most once";
   }
 }
@@ -82,8 +82,8 @@ TEST_F(HouseAdsTest, WithNoVideoReadyTheLongToastShowsAndANewVideoLoads) {
   facade->showRewardedAd();
   EXPECT_EQ(dialogs->toastsShowing(), 1u);
   EXPECT_FALSE(house->fullScreenShowing());
-  EXPECT_EQ(logCount("ads: load rewarded ad"), 1);
-  seconds(0.6);
+  EXPECT_EQ(world.logged("ads: load rewarded ad"), 1);
+  world.seconds(0.6);
   EXPECT_TRUE(house->ready(ads::HouseAds::Slot::Rewarded));
   EXPECT_EQ(wallet->paid, 0);
 }
@@ -106,16 +106,16 @@ TEST_F(HouseAdsTest, AnInterstitialTakesEveryTapUntilItsDelayedCloseButtonIsPres
   world->createObject("Gui").addBehaviour<GuiUnder>().presses = &guiPresses;
 
   facade->showInterstitial();
-  EXPECT_EQ(logCount("ads: no interstitial ready"), 1);
+  EXPECT_EQ(world.logged("ads: no interstitial ready"), 1);
   facade->requestInterstitial();
-  seconds(0.6);
+  world.seconds(0.6);
   facade->showInterstitial();
   ASSERT_TRUE(house->fullScreenShowing());
   EXPECT_FALSE(house->ready(ads::HouseAds::Slot::Interstitial)) << "a shown ad is used up";
   tap({640, 360});
   tap(closeButton());
   EXPECT_TRUE(house->fullScreenShowing()) << "no close button before three seconds";
-  seconds(3.0);
+  world.seconds(3.0);
   EXPECT_TRUE(house->closeButtonShowing());
   tap(closeButton());
   EXPECT_FALSE(house->fullScreenShowing());
@@ -129,7 +129,7 @@ TEST_F(HouseAdsTest, AnInterstitialTakesEveryTapUntilItsDelayedCloseButtonIsPres
 TEST_F(HouseAdsTest, TheBannerShowsOnceLoadedUntilHiddenAndDestroyDropsALoadingInterstitial) {
   facade->requestBanner();
   EXPECT_FALSE(house->bannerShowing());
-  seconds(0.6);
+  world.seconds(0.6);
   EXPECT_TRUE(house->bannerShowing());
   facade->hideBanner();
   EXPECT_FALSE(house->bannerShowing());
@@ -139,7 +139,7 @@ TEST_F(HouseAdsTest, TheBannerShowsOnceLoadedUntilHiddenAndDestroyDropsALoadingI
 
   facade->requestInterstitial();
   facade->destroyInterstitial();
-  seconds(0.6);
+  world.seconds(0.6);
   EXPECT_FALSE(house->ready(ads::HouseAds::Slot::Interstitial)) << "the late reply is dropped";
 }
 
@@ -151,10 +151,10 @@ TEST_F(HouseAdsTest, WithLoadsSwitchedOffEveryLoadFailsAndNothingShows) {
   house->loadNativeAd(
       {"unit", "device"}, [](std::shared_ptr<ads::NativeAd>) { ADD_FAILURE(); },
       [&](const std::string& m) { failure = m; });
-  seconds(0.6);
+  world.seconds(0.6);
   EXPECT_NE(failure, "");
-  EXPECT_EQ(logCount("interstitial failed to load"), 1);
-  EXPECT_EQ(logCount("rewarded ad failed to load"), 1);
+  EXPECT_EQ(world.logged("interstitial failed to load"), 1);
+  EXPECT_EQ(world.logged("rewarded ad failed to load"), 1);
   facade->showInterstitial();
   facade->showRewardedAd();
   EXPECT_FALSE(house->fullScreenShowing());
@@ -163,7 +163,7 @@ TEST_F(HouseAdsTest, WithLoadsSwitchedOffEveryLoadFailsAndNothingShows) {
 
 struct HeadlessAdsTest : HouseAdsTest {
   void SetUp() override {
-    registry.add<Wallet>("Wallet").op("GiveReward", &Wallet::GiveReward);
+    world.registry.add<Wallet>("Wallet").op("GiveReward", &Wallet::GiveReward);
     build(true);
     wallet = &world->createObject("Wallet").addBehaviour<Wallet>();
     facade->addRewardedListener({wallet->gameObject().handle(), "Wallet", "GiveReward", {}});
@@ -173,19 +173,19 @@ struct HeadlessAdsTest : HouseAdsTest {
 TEST_F(HeadlessAdsTest, AHeadlessPlayerClosesAdsAsSoonAsTheyCanBeAndWatchesVideosToTheEnd) {
   facade->requestInterstitial();
   facade->loadRewardedAd();
-  seconds(0.6);
+  world.seconds(0.6);
   facade->showInterstitial();
-  seconds(2.9);
+  world.seconds(2.9);
   EXPECT_TRUE(house->fullScreenShowing());
-  seconds(0.2);
+  world.seconds(0.2);
   EXPECT_FALSE(house->fullScreenShowing());
   facade->showRewardedAd();
-  seconds(4.9);
+  world.seconds(4.9);
   EXPECT_TRUE(house->fullScreenShowing());
   EXPECT_EQ(wallet->paid, 0);
-  seconds(0.2);
+  world.seconds(0.2);
   EXPECT_EQ(wallet->paid, 1);
-  frames(1);
+  world.frames(1);
   EXPECT_FALSE(house->fullScreenShowing());
 }
 

@@ -41,17 +41,17 @@ struct NativeAdsTest : AdsWorld {
     ref.nativeAdHeadingText->text = "Sponsored";
     script = &panel->addBehaviour(std::move(s));
   }
-  int requests() const { return logCount("ads: load native ad"); }
-  int shown() const { return logCount("****************Native Ad  ----   loaded***********"); }
+  int requests() const { return world.logged("ads: load native ad"); }
+  int shown() const { return world.logged("****************Native Ad  ----   loaded***********"); }
 };
 
 TEST_F(NativeAdsTest, TheFirstActivationAsksTwiceAndEachAdThatLoadsIsLaidIn) {
   buildPanel(false);
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(requests(), 0) << "an inactive panel waits for its first activation";
   panel->setActive(true);
   EXPECT_EQ(requests(), 2);
-  seconds(0.6);
+  world.seconds(0.6);
   EXPECT_EQ(shown(), 2);
   EXPECT_FLOAT_EQ(script->nativeAdCanvas->alpha, 1.0f);
   EXPECT_TRUE(script->nativeAdIconImage->gameObject().activeSelf());
@@ -68,21 +68,21 @@ TEST_F(NativeAdsTest, TheFirstActivationAsksTwiceAndEachAdThatLoadsIsLaidIn) {
 
 TEST_F(NativeAdsTest, APanelSwitchedOffAndOnAfterShowingAnAdAsksAgainAtOnce) {
   buildPanel(true);
-  seconds(0.6);
+  world.seconds(0.6);
   ASSERT_EQ(shown(), 2);
   panel->setActive(false);
   EXPECT_FLOAT_EQ(script->nativeAdCanvas->alpha, 1.0f) << "it never hides what it showed";
   panel->setActive(true);
   EXPECT_EQ(requests(), 3);
-  seconds(0.6);
+  world.seconds(0.6);
   EXPECT_EQ(shown(), 3);
 }
 
 TEST_F(NativeAdsTest, APanelWhoseLoadsFailKeepsItsSceneDataLook) {
   facade->setLoadsFail(true);
   buildPanel(true);
-  seconds(0.6);
-  EXPECT_EQ(logCount("Native ad failed to load: "), 2);
+  world.seconds(0.6);
+  EXPECT_EQ(world.logged("Native ad failed to load: "), 2);
   EXPECT_FLOAT_EQ(script->nativeAdCanvas->alpha, 0.0f);
   EXPECT_FALSE(script->nativeAdIconImage->gameObject().activeSelf());
   EXPECT_EQ(script->nativeAdHeadingText->text, "Sponsored");
@@ -92,9 +92,9 @@ TEST_F(NativeAdsTest, APanelWhoseLoadsFailKeepsItsSceneDataLook) {
 TEST_F(NativeAdsTest, APanelGoneBeforeItsAdArrivesIsLeftAlone) {
   buildPanel(true);
   world->destroy(*panel);
-  seconds(0.6);
+  world.seconds(0.6);
   EXPECT_EQ(shown(), 0);
-  EXPECT_EQ(logCount("error"), 0);
+  EXPECT_EQ(world.logged("error"), 0);
 }
 
 }  // namespace

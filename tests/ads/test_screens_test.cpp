@@ -1,9 +1,8 @@
-#include <fstream>
-
 #include "ads/demo_scene.h"
 #include "ads/gui_manager.h"
 #include "ads/medaition_setting.h"
 #include "ads_fixture.h"
+#include "support/temp_dir.h"
 
 namespace adstest {
 namespace {
@@ -13,7 +12,7 @@ using Drawn = ui::GuiFrame::Drawn;
 struct TestScreensTest : AdsWorld {
   std::vector<Drawn> drawn(glm::vec2 screen) {
     ui->setScreenSize(screen);
-    frames(2);
+    world.frames(2);
     return ui->guiButtons();
   }
 };
@@ -53,12 +52,12 @@ TEST_F(TestScreensTest, EachAdButtonSendsItsRequestToTheFacade) {
                         "ads: show second-network interstitial"};
   for (std::size_t i = 0; i < b.size(); ++i) {
     SCOPED_TRACE(sent[i]);
-    const int before = logCount(sent[i]);
+    const int before = world.logged(sent[i]);
     tap({b[i].rect.x + 10, b[i].rect.y + 10});
-    EXPECT_EQ(logCount(sent[i]), before + 1);
+    EXPECT_EQ(world.logged(sent[i]), before + 1);
   }
   world->findPath("Demo")->getBehaviour<ads::DemoScene>()->ShowRectangleAd();
-  EXPECT_EQ(logCount("ads: request rectangle at BottomLeft"), 1);
+  EXPECT_EQ(world.logged("ads: request rectangle at BottomLeft"), 1);
 }
 
 TEST_F(TestScreensTest, TheDialogButtonsFollowTheScreenInWholePixels) {
@@ -109,7 +108,7 @@ TEST_F(TestScreensTest, TheDialogButtonsOpenTheToastsAndDialogsWithTheirTestText
     EXPECT_EQ(notes.back(), std::make_pair(c.answer, c.tag));
   }
   EXPECT_EQ(notes.size(), 3u);
-  EXPECT_EQ(logCount("dialog answered: negative tag \"Tag 002\""), 1);
+  EXPECT_EQ(world.logged("dialog answered: negative tag \"Tag 002\""), 1);
 }
 
 TEST(MedaitionSettingTest, TheShippedIdentifiersReadCleanAndAFaultNamesFileAndIdentifier) {
@@ -119,12 +118,11 @@ TEST(MedaitionSettingTest, TheShippedIdentifiersReadCleanAndAFaultNamesFileAndId
         &ads::MedaitionSetting::zorvoIntertetitalAdId(), &ads::MedaitionSetting::zorvoRewardedAdId(),
         &ads::MedaitionSetting::zorvoNativeAdId(), &ads::MedaitionSetting::testAdDeviceId()})
     EXPECT_FALSE(id->empty());
-  const auto file = std::filesystem::temp_directory_path() / "curbside-ads-units-test.json";
-  std::ofstream(file) << R"({"units": {"zorvoApId": "a", "zorvoBannerAdId": 7}})";
+  const testsupport::TempDir dir("ads-units");
+  const auto file = dir.write("units.json", R"({"units": {"zorvoApId": "a", "zorvoBannerAdId": 7}})");
   const auto bad = ads::MedaitionSetting::read(file);
   EXPECT_EQ(bad.problem, file.string() + ": /units/zorvoBannerAdId: expected a string");
   EXPECT_EQ(bad.zorvoApId, "") << "nothing half-read is kept";
-  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ struct Result : FlowWorld {
     screen->loading = ref(*overlay);
     screen->loadingbar = bar(*overlay);
     o.setActive(true);
-    frames(1);
+    world.frames(1);
   }
   std::string panel() const {
     std::string s;
@@ -112,13 +112,13 @@ TEST_F(Result, OutcomesTable) {
 TEST_F(Result, NextAtLevelTwentyDoesNothingAtAll) {
   leftByLevel("LevelComplete", 20, 250, 3);
   build();
-  lines.clear();
+  world.clearLog();
   screen->Next();
-  frames(10);
+  world.frames(10);
   EXPECT_EQ(store->getInt("Level"), 20);
   EXPECT_TRUE(nativeAd->activeSelf());
   EXPECT_FALSE(overlay->activeSelf());
-  EXPECT_TRUE(lines.empty()) << "no interstitial either";
+  EXPECT_TRUE(world.logLines().empty()) << "no interstitial either";
   EXPECT_EQ(world->sceneName(), "");
 }
 
@@ -128,9 +128,9 @@ TEST_F(Result, NextLoadsTheFollowingLevelBehindTheBar) {
   screen->Next();
   EXPECT_FALSE(nativeAd->activeSelf());
   EXPECT_TRUE(overlay->activeSelf());
-  EXPECT_TRUE(logged("ads: no interstitial ready"));
+  EXPECT_TRUE(world.logged("ads: no interstitial ready"));
   EXPECT_EQ(store->getInt("Level"), 7);
-  frames(6);
+  world.frames(6);
   EXPECT_EQ(world->sceneName(), "Level7");
 }
 
@@ -140,7 +140,7 @@ TEST_F(Result, RestartReloadsTheLevelAtFullSpeedAndMenuGoesHome) {
   build();
   screen->Restart();
   EXPECT_EQ(world->time().timeScale, 1.0);
-  frames(6);
+  world.frames(6);
   EXPECT_EQ(world->sceneName(), "Level5");
 
   TearDown();
@@ -149,7 +149,7 @@ TEST_F(Result, RestartReloadsTheLevelAtFullSpeedAndMenuGoesHome) {
   world->time().timeScale = 0.01;
   build();
   screen->mainMenu();
-  frames(6);
+  world.frames(6);
   EXPECT_EQ(world->sceneName(), "Mainmenu");
   EXPECT_EQ(world->time().timeScale, 0.01) << "only restart resets the time scale";
 }
@@ -162,7 +162,7 @@ TEST_F(Result, RateNowSilencesTheResultPromptOnly) {
   EXPECT_EQ(store->getInt("RateUs"), 1);
   EXPECT_FALSE(store->hasKey("AlreadyRated"));
   EXPECT_FALSE(prompt->activeSelf());
-  EXPECT_TRUE(logged("open link: https://curbside.example.org/rate"));
+  EXPECT_TRUE(world.logged("open link: https://curbside.example.org/rate"));
 }
 
 TEST_F(Result, BankingTwiceBanksTwiceAndSaturatesAtTheTop) {
@@ -187,9 +187,9 @@ TEST_F(Result, RestartWithALevelOutOfRangePlaysTheNearestLevel) {
     leftByLevel("Crash", stored, 0, 0);
     build();
     screen->Restart();
-    frames(6);
+    world.frames(6);
     EXPECT_EQ(world->sceneName(), scene);
-    EXPECT_TRUE(logged("\"Level\" holds " + std::to_string(stored)));
+    EXPECT_TRUE(world.logged("\"Level\" holds " + std::to_string(stored)));
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_types.h"
-#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_types.h"
 #include "flow_fixture.h"
@@ -14,11 +13,13 @@ using flowtest::FlowWorld;
 // Two boxes in front of the main camera: "Menu" on the left of the screen, "More" on the right.
 struct EndScreen : FlowWorld {
   engine::GameObject *menuButton = nullptr, *moreButton = nullptr;
+  EndScreen() {
+    engine::registerPhysicsTypes(world.registry);
+    engine::render::registerRenderTypes(world.registry);
+    world.withPhysics();
+  }
   void SetUp() override {
     FlowWorld::SetUp();
-    engine::registerPhysicsTypes(registry);
-    engine::render::registerRenderTypes(registry);
-    world->addSystem<engine::PhysicsWorld>();
     stubScenes({"Main Menu"});
     engine::GameObject& cam = object("Main Camera");
     cam.setTag("MainCamera");
@@ -32,7 +33,7 @@ struct EndScreen : FlowWorld {
     auto& end = object("GameCompleted").addBehaviour<flow::GameCompleted>();
     end.MainMenuButton = menuButton->handle();
     end.moreGamesButton = moreButton->handle();
-    frames(2);
+    world.frames(2);
   }
   glm::vec2 onScreen(engine::GameObject& o) {
     auto* cam = world->findWithTag("MainCamera")->getBehaviour<engine::render::Camera>();
@@ -43,26 +44,26 @@ struct EndScreen : FlowWorld {
 TEST_F(EndScreen, ReleaseOverTheMenuButtonLoadsTheMenuAtOnce) {
   const glm::vec2 p = onScreen(*menuButton);
   input->setPointer(p.x, p.y, true);
-  frames(3);
+  world.frames(3);
   EXPECT_EQ(world->sceneName(), "") << "pressing alone does nothing";
   input->setPointer(p.x, p.y, false);
-  frames(2);
+  world.frames(2);
   EXPECT_EQ(world->sceneName(), "Main Menu");
 }
 
 TEST_F(EndScreen, ReleaseOverMoreGamesOpensTheStorePageAndOverNothingDoesNothing) {
   const glm::vec2 more = onScreen(*moreButton);
   input->setPointer(more.x, more.y, true);
-  frames(1);
+  world.frames(1);
   input->setPointer(more.x, more.y, false);
-  frames(1);
-  EXPECT_TRUE(logged("open link: https://curbside.example.org/games/more"));
-  lines.clear();
+  world.frames(1);
+  EXPECT_TRUE(world.logged("open link: https://curbside.example.org/games/more"));
+  world.clearLog();
   input->setPointer(640, 40, true);
-  frames(1);
+  world.frames(1);
   input->setPointer(640, 40, false);
-  frames(2);
-  EXPECT_TRUE(lines.empty());
+  world.frames(2);
+  EXPECT_TRUE(world.logLines().empty());
   EXPECT_EQ(world->sceneName(), "");
 }
 

@@ -14,7 +14,7 @@ struct Levels : MenuWorld {
   }
   void openLevels() {
     open(*levelPanel, *levelScript);
-    frames(1);
+    world.frames(1);
   }
   std::vector<int> openMarks() const {
     std::vector<int> hidden;
@@ -29,12 +29,12 @@ TEST_F(Levels, FreshStoreOpensOnlyLevelOneAndALockedPickShowsTheDialog) {
   EXPECT_EQ(store->getInt("UnlockedLevel"), 1);
   EXPECT_EQ(store->getString("1"), "2 0");
   EXPECT_EQ(openMarks(), std::vector<int>{1});
-  EXPECT_TRUE(logged("ads: show second-network interstitial"));
+  EXPECT_TRUE(world.logged("ads: show second-network interstitial"));
   levels->LoadLevel("2");
   EXPECT_EQ(store->getInt("Level"), 2);
   EXPECT_TRUE(lockDialog->activeSelf());
   EXPECT_FALSE(overlay->activeSelf());
-  frames(10);
+  world.frames(10);
   EXPECT_EQ(world->sceneName(), "") << "nothing loads";
   levels->OkButtonClick();
   EXPECT_FALSE(lockDialog->activeSelf());
@@ -47,8 +47,8 @@ TEST_F(Levels, PickingAnOpenLevelClicksTwiceAndLoadsItsScene) {
   EXPECT_EQ(sounds("click"), 2);
   EXPECT_EQ(store->getInt("Level"), 1);
   EXPECT_TRUE(overlay->activeSelf());
-  EXPECT_TRUE(logged("Level 1"));
-  frames(6);
+  EXPECT_TRUE(world.logged("Level 1"));
+  world.frames(6);
   EXPECT_EQ(world->sceneName(), "Level1");
 }
 
@@ -59,7 +59,7 @@ TEST_F(Levels, SelectlevelUsesTheLevelLastPicked) {
   levels->selectlevel();
   EXPECT_EQ(store->getInt("Level"), 2);
   EXPECT_TRUE(lockDialog->activeSelf());
-  EXPECT_TRUE(logged("Level 2 is locked"));
+  EXPECT_TRUE(world.logged("Level 2 is locked"));
 }
 
 TEST_F(Levels, UnlockedBeyondTheButtonsHidesEveryMarkAndNothingElse) {
@@ -93,9 +93,9 @@ TEST_F(Levels, NamesThatAreNotNumbersStoreNothing) {
 TEST_F(Levels, BackReturnsToTheShowroomAfterOneSecond) {
   openLevels();
   levels->BackButton();
-  seconds(0.95);
+  world.seconds(0.95);
   EXPECT_FALSE(showroomPanel->activeSelf());
-  seconds(0.1);
+  world.seconds(0.1);
   EXPECT_TRUE(showroomPanel->activeSelf());
   EXPECT_TRUE(showroomScript->activeSelf());
   EXPECT_FALSE(levelPanel->activeSelf());
@@ -115,13 +115,13 @@ TEST_P(LevelsDrag, RowFollowsAFingerDragOfTwoHundredPixels) {
   auto& scroll = levelScript->addBehaviour<flow::LevelSelectionScroll>();
   scroll.levels = row->handle();
   input->touchBegin(1, {600, 300});
-  frames(1);
+  world.frames(1);
   for (int i = 1; i <= 4; ++i) {
     input->touchMove(1, {600.0f - 50.0f * i, 300});
-    frames(1);
+    world.frames(1);
   }
   input->touchEnd(1, {400, 300});
-  frames(2);
+  world.frames(2);
   EXPECT_NEAR(row->transform().localPosition().x, -2.0f, 1e-5f);
   EXPECT_NEAR(row->transform().localPosition().y, 0.0f, 1e-6f);
   // The view moves a row it scrolls by itself; moving it here too would move it twice as far.
@@ -140,7 +140,7 @@ TEST_F(Levels, AnUnlockedLevelBelowOneOpensLevelOne) {
   openLevels();
   EXPECT_EQ(openMarks(), std::vector<int>{1});
   EXPECT_EQ(store->getInt("UnlockedLevel"), -3);
-  EXPECT_TRUE(logged("\"UnlockedLevel\" holds -3; playing with 1"));
+  EXPECT_TRUE(world.logged("\"UnlockedLevel\" holds -3; playing with 1"));
 }
 
 TEST_F(Levels, AnUnlockedLevelOfTheWrongKindIsKept) {

@@ -27,12 +27,12 @@ TEST_F(LoadingPatterns, BarShowsProgressUntilTheNewSceneReplacesTheOld) {
   EXPECT_FLOAT_EQ(slider->value, 0.0f) << "first check runs in the starting frame";
   std::vector<float> seen;
   for (int i = 0; i < 3; ++i) {
-    frames(1);
+    world.frames(1);
     seen.push_back(slider->value);
   }
   // Each frame the bar shows what the loader reported at the end of the frame before.
   EXPECT_EQ(seen, (std::vector<float>{0.0f, 25.0f, 50.0f}));
-  frames(3);
+  world.frames(3);
   EXPECT_EQ(world->sceneName(), "Level1");
   EXPECT_NE(world->find("Reached Level1"), nullptr);
 }
@@ -40,9 +40,9 @@ TEST_F(LoadingPatterns, BarShowsProgressUntilTheNewSceneReplacesTheOld) {
 TEST_F(LoadingPatterns, LoadDoneWithinTheFirstFrameNeverMovesTheBar) {
   scenes->setBackgroundFrames(0);
   owner->startRoutine(flow::loadingBarLoad(*owner, *scenes, "Level1", slider, {}));
-  frames(1);
+  world.frames(1);
   EXPECT_FLOAT_EQ(slider->value, 0.0f);
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(world->sceneName(), "Level1");
 }
 
@@ -58,14 +58,14 @@ TEST_F(LoadingPatterns, AFailedLoadClosesTheOverlayAndTheScreenStays) {
     int restored = 0;
     slider->setValue(40);
     owner->startRoutine(flow::loadingBarLoad(*owner, *scenes, name, slider, overlay.handle(), [&] { ++restored; }));
-    frames(5);
+    world.frames(5);
     EXPECT_FALSE(overlay.activeSelf());
     EXPECT_FLOAT_EQ(slider->value, 0.0f);
     EXPECT_EQ(restored, 1);
     EXPECT_EQ(told, std::vector<std::string>{name});
     EXPECT_EQ(world->sceneName(), "");
   }
-  EXPECT_TRUE(logged("no scene named \"Level99\""));
+  EXPECT_TRUE(world.logged("no scene named \"Level99\""));
 }
 
 TEST_F(LoadingPatterns, FillerCountsFramesAndStopsAtTheTop) {
@@ -86,12 +86,12 @@ TEST_F(LoadingPatterns, PanelSwitchWaitsGameTimeNotFrames) {
   bool check = true;
   owner->startRoutine(flow::panelSwitchAfter(
       1.0, [&] { ++finished; }, {}, check));
-  seconds(3);
+  world.seconds(3);
   EXPECT_EQ(finished, 0) << "no game time passes at time scale 0";
   world->time().timeScale = 1.0;
-  seconds(0.9);
+  world.seconds(0.9);
   EXPECT_EQ(finished, 0);
-  seconds(0.2);
+  world.seconds(0.2);
   EXPECT_EQ(finished, 1);
 }
 
@@ -100,10 +100,10 @@ TEST_F(LoadingPatterns, APanelSwitchThatFailsStillClosesTheOverlay) {
   bool check = true;
   owner->startRoutine(flow::panelSwitchAfter(
       0.5, [] { throw std::runtime_error("unset reference"); }, overlay.handle(), check));
-  seconds(0.6);
+  world.seconds(0.6);
   EXPECT_FALSE(overlay.activeSelf());
   EXPECT_FALSE(check);
-  EXPECT_TRUE(logged("unset reference"));
+  EXPECT_TRUE(world.logged("unset reference"));
 }
 
 }  // namespace

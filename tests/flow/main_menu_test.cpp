@@ -18,15 +18,15 @@ struct Menu : MenuWorld {
 };
 
 TEST_F(Menu, TapToPlayShowsTheMainMenuAfterThreeSecondsBehindTheOverlay) {
-  frames(1);
+  world.frames(1);
   tab->TabPlay();
   EXPECT_FALSE(tabButton->activeSelf());
   EXPECT_TRUE(overlay->activeSelf());
-  seconds(2.9);
+  world.seconds(2.9);
   EXPECT_FALSE(menuPanel->activeSelf());
   const float barAtSwitch = loadingbar->value;
   EXPECT_GT(barAtSwitch, 100.0f - 1) << "the filler ran one unit per frame up to the top";
-  seconds(0.2);
+  world.seconds(0.2);
   EXPECT_TRUE(menuPanel->activeSelf());
   EXPECT_TRUE(menuScript->activeSelf());
   EXPECT_FALSE(tabPanel->activeSelf());
@@ -39,12 +39,12 @@ TEST_F(Menu, TapToPlayShowsTheMainMenuAfterThreeSecondsBehindTheOverlay) {
 
 TEST_F(Menu, FirstOpeningRequestsAdsAndCountsWithoutPrompting) {
   open(*menuPanel, *menuScript);
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(store->getInt("ShowRateDialog"), 2);
   EXPECT_FALSE(ratePrompt->activeSelf());
   // Created: banner and interstitial requested; enabled: banner shown; in that order.
   std::vector<std::string> ads;
-  for (auto& l : lines)
+  for (auto& l : world.logLines())
     if (l.rfind("ads: ", 0) == 0 && l.find("start") == std::string::npos) ads.push_back(l);
   EXPECT_EQ(ads, (std::vector<std::string>{"ads: request banner", "ads: request interstitial", "ads: show banner"}));
   EXPECT_EQ(world->time().timeScale, 1.0);
@@ -65,7 +65,7 @@ TEST_F(Menu, RatingPromptOnEveryThirdOpeningUntilRated) {
   menu->RateUsButton();
   EXPECT_EQ(store->getInt("AlreadyRated"), 1);
   EXPECT_FALSE(ratePrompt->activeSelf());
-  EXPECT_TRUE(logged("open link: https://"));
+  EXPECT_TRUE(world.logged("open link: https://"));
   for (int i = 8; i <= 12; ++i) {
     reopenMenu();
     EXPECT_FALSE(ratePrompt->activeSelf()) << "opening " << i;
@@ -84,10 +84,10 @@ TEST_F(Menu, AlreadyRatedHidesAPromptTheSceneShowsAtFirst) {
 TEST_F(Menu, HeldBackKeyKeepsTheExitDialogAndReleasingDoesNotCloseIt) {
   open(*menuPanel, *menuScript);
   input->setKey("escape", true);
-  frames(3);
+  world.frames(3);
   EXPECT_TRUE(exitDialog->activeSelf());
   input->setKey("escape", false);
-  frames(2);
+  world.frames(2);
   EXPECT_TRUE(exitDialog->activeSelf());
   menu->ExitDialogNoButton();
   EXPECT_FALSE(exitDialog->activeSelf());
@@ -103,19 +103,19 @@ TEST_F(Menu, TheQuitButtonShowsOnlyWhereQuittingMeansSomething) {
     world->system<engine::Device>()->setPlatform(platform);
     engine::GameObject& quit = object(canQuit ? "Quit Button" : "Quit Button (browser)");
     quit.addBehaviour<flow::QuitButton>();
-    frames(1);
+    world.frames(1);
     EXPECT_EQ(quit.activeSelf(), canQuit);
   }
 }
 
 TEST_F(Menu, PlayShowsAnInterstitialAndOpensTheShowroomWithItsCamera) {
   open(*menuPanel, *menuScript);
-  frames(1);
+  world.frames(1);
   menu->Play();
-  EXPECT_TRUE(logged("ads: hide banner"));
-  EXPECT_TRUE(logged("ads: no interstitial ready"));
+  EXPECT_TRUE(world.logged("ads: hide banner"));
+  EXPECT_TRUE(world.logged("ads: no interstitial ready"));
   EXPECT_TRUE(overlay->activeSelf());
-  seconds(3.05);
+  world.seconds(3.05);
   EXPECT_TRUE(showroomPanel->activeSelf());
   EXPECT_TRUE(showroomScript->activeSelf());
   EXPECT_FALSE(menuPanel->activeSelf());
@@ -124,7 +124,7 @@ TEST_F(Menu, PlayShowsAnInterstitialAndOpensTheShowroomWithItsCamera) {
   EXPECT_TRUE(vehicleCam->activeSelf());
   EXPECT_FALSE(overlay->activeSelf());
   EXPECT_FALSE(menu->check);
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(store->getInt("Vehicle1"), 1);
   EXPECT_EQ(money->text, " $ 0");
 }
@@ -134,7 +134,7 @@ TEST_F(Menu, LinksOpenThroughTheDeviceFromTheLinksFile) {
   menu->MoreAppsButton();
   menu->inhouse();
   menu->facebook();
-  EXPECT_EQ(count("open link: https://curbside.example.org/"), 3);
+  EXPECT_EQ(world.logged("open link: https://curbside.example.org/"), 3);
   EXPECT_EQ(sounds("click"), 1) << "only the store button clicks";
 }
 

@@ -13,9 +13,9 @@ struct SetUpScreens : FlowWorld {};
 TEST_F(SetUpScreens, SplashLoadsTheMenuAfterFourGameSeconds) {
   stubScenes({"Mainmenu"});
   object("Splash").addBehaviour<flow::splash>();
-  seconds(3.9);
+  world.seconds(3.9);
   EXPECT_EQ(world->sceneName(), "");
-  seconds(0.3);
+  world.seconds(0.3);
   EXPECT_EQ(world->sceneName(), "Mainmenu");
 }
 
@@ -23,11 +23,11 @@ TEST_F(SetUpScreens, SplashLoadsTheMenuAfterFourGameSeconds) {
 TEST_F(SetUpScreens, SplashTriesTheMenuAgainWhenItFailsToLoad) {
   scenes->addBroken("Mainmenu");
   object("Splash").addBehaviour<flow::splash>();
-  seconds(4.2);
-  EXPECT_TRUE(logged("scene \"Mainmenu\" not loaded"));
+  world.seconds(4.2);
+  EXPECT_TRUE(world.logged("scene \"Mainmenu\" not loaded"));
   EXPECT_EQ(world->sceneName(), "");
   stubScenes({"Mainmenu"});
-  seconds(4.2);
+  world.seconds(4.2);
   EXPECT_EQ(world->sceneName(), "Mainmenu");
 }
 
@@ -47,13 +47,13 @@ TEST_F(SetUpScreens, FitStretchesXByTheAspectOfTheScreen) {
         o.addBehaviour<flow::Multires>();
       else
         o.addBehaviour<flow::MultiresolutionObject>();
-      frames(1);
+      world.frames(1);
       EXPECT_NEAR(o.transform().localScale().x, c.factor, 1e-5f) << c.w << "x" << c.h;
       EXPECT_NEAR(o.transform().localPosition().x, 3 * c.factor, 1e-5f);
       EXPECT_EQ(o.transform().localScale().y, 5.0f);
       EXPECT_EQ(o.transform().localPosition().z, 1.0f);
       world->destroy(o);
-      frames(1);
+      world.frames(1);
     }
   }
   // The class-wide operation moves only the position.
@@ -69,8 +69,8 @@ TEST_F(SetUpScreens, FitWithoutASpriteIsReportedAndLeavesTheObjectAlone) {
   engine::GameObject& o = object("Bare");
   o.transform().setLocalScale({2, 2, 2});
   o.addBehaviour<flow::Multires>();
-  frames(1);
-  EXPECT_TRUE(logged("no SpriteRenderer"));
+  world.frames(1);
+  EXPECT_TRUE(world.logged("no SpriteRenderer"));
   EXPECT_EQ(o.transform().localScale().x, 2.0f);
 }
 
@@ -80,7 +80,7 @@ TEST_F(SetUpScreens, FacadeSurvivesLoadsAndASecondCopyRemovesItself) {
   ads::AdsFacade* shared = first.getBehaviour<ads::AdsFacade>();
   EXPECT_EQ(ads::AdsFacade::instance, shared);
   scenes->loadNow("Next");
-  frames(3);
+  world.frames(3);
   EXPECT_EQ(world->sceneName(), "Next");
   EXPECT_EQ(ads::AdsFacade::instance, shared);
   int facades = 0;
@@ -89,7 +89,7 @@ TEST_F(SetUpScreens, FacadeSurvivesLoadsAndASecondCopyRemovesItself) {
     return true;
   });
   EXPECT_EQ(facades, 1);
-  EXPECT_EQ(count("ads: start ad service"), 1);
+  EXPECT_EQ(world.logged("ads: start ad service"), 1);
 }
 
 }  // namespace

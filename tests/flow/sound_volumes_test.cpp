@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio/silent_audio.h"
-#include "engine/core/world.h"
-#include "engine/prefs/preferences.h"
 #include "flow/pref_keys.h"
+#include "support/test_world.h"
 
 namespace flow {
 namespace {
@@ -25,16 +23,13 @@ TEST(SoundVolumes, TheStoredSettingsSetTheBuses) {
       {"out of range", 250, -20, 1.0f, 0.0f},
   };
   for (const Case& c : cases) {
-    engine::TypeRegistry registry;
-    engine::World world(registry);
-    world.log().setEcho(false);
-    auto& prefs = world.addSystem<engine::MemoryPreferences>();
-    world.provide<engine::Preferences>(prefs);
-    auto& audio = world.addSystem<engine::SilentAudio>(world.log());
-    world.provide<engine::AudioSystem>(audio);
+    testsupport::TestWorld world;
+    world.withPrefs().withAudio();
+    auto& prefs = world.get<engine::MemoryPreferences>();
+    auto& audio = world.get<engine::SilentAudio>();
     if (c.sound != kUnset) prefs.setInt(keys::kSoundVolume, c.sound);
     if (c.music != kUnset) prefs.setInt(keys::kMusicVolume, c.music);
-    applySoundVolumes(world);
+    applySoundVolumes(*world);
     EXPECT_FLOAT_EQ(audio.busVolume(engine::Bus::Effects), c.effects) << c.what;
     EXPECT_FLOAT_EQ(audio.busVolume(engine::Bus::Music), c.musicBus) << c.what;
   }

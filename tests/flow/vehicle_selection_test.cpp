@@ -13,11 +13,11 @@ struct Showroom : MenuWorld {
   }
   void openShowroom() {
     open(*showroomPanel, *showroomScript);
-    frames(1);
+    world.frames(1);
   }
   void showVehicle(int number) {
     while (showroom->activeObjectIdx != number - 1) showroom->RightFun();
-    frames(1);
+    world.frames(1);
   }
   void closeDialogs() {
     unlockDialog->setActive(false);
@@ -34,7 +34,7 @@ TEST_F(Showroom, FreshStoreOwnsTheFirstVehicleAndShowsNoMoney) {
   EXPECT_FALSE(buyBtn->activeSelf());
   EXPECT_FALSE(left->activeSelf());
   EXPECT_TRUE(right->activeSelf());
-  EXPECT_TRUE(logged("ads: load rewarded ad"));
+  EXPECT_TRUE(world.logged("ads: load rewarded ad"));
 }
 
 TEST_F(Showroom, BuyOfferNeedsMoreThanThePriceWhileTheBuyNeedsAsMuch) {
@@ -61,7 +61,7 @@ TEST_F(Showroom, BuyOfferNeedsMoreThanThePriceWhileTheBuyNeedsAsMuch) {
   EXPECT_EQ(store->getInt("TotalEarning"), 1);
   EXPECT_EQ(store->getInt("Vehicle3"), 1);
   EXPECT_EQ(money->text, " 1 $");
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(money->text, " $ 1");
   EXPECT_FALSE(lockedImage->activeSelf());
   EXPECT_FALSE(showroom->isLocked);
@@ -117,9 +117,9 @@ TEST_F(Showroom, ConfirmingStoresTheVehicleBeforeTheLevelSelectionOpens) {
   showVehicle(4);
   showroom->NextBtnFun();
   EXPECT_TRUE(overlay->activeSelf());
-  seconds(1.9);
+  world.seconds(1.9);
   EXPECT_FALSE(levelPanel->activeSelf());
-  seconds(0.2);
+  world.seconds(0.2);
   EXPECT_EQ(store->getInt("Vehicle"), 4);
   EXPECT_EQ(store->getInt("texture"), 3);
   EXPECT_TRUE(levelPanel->activeSelf());
@@ -151,14 +151,14 @@ TEST_F(Showroom, RewardPaysOnceWhileOpenHoweverOftenOpenedAndNothingWhileClosed)
   openShowroom();
   ads->simulateRewardedCompleted();
   EXPECT_EQ(store->getInt("TotalEarning"), 100);
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(money->text, " $ 100");
   // The offer dialog shows the video; with none ready the facade says so and loads another.
   showroom->RewardedAdDiaglogue();
   EXPECT_TRUE(rewardOffer->activeSelf());
   showroom->showAd();
   EXPECT_FALSE(rewardOffer->activeSelf());
-  EXPECT_TRUE(logged("Sorry! no Video is available Right Now Try again Later"));
+  EXPECT_TRUE(world.logged("Sorry! no Video is available Right Now Try again Later"));
 }
 
 TEST_F(Showroom, MoneySaturatesInsteadOfTurningNegative) {
@@ -166,7 +166,7 @@ TEST_F(Showroom, MoneySaturatesInsteadOfTurningNegative) {
   openShowroom();
   showroom->GiveReward();
   EXPECT_EQ(store->getInt("TotalEarning"), INT_MAX);
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(money->text, " $ " + std::to_string(INT_MAX));
 }
 
@@ -175,7 +175,7 @@ TEST_F(Showroom, BackReturnsToTheMainMenuAndItsCamera) {
   vehicleCam->setActive(true);
   menuCam->setActive(false);
   showroom->BackButtonFun();
-  seconds(2.05);
+  world.seconds(2.05);
   EXPECT_TRUE(menuPanel->activeSelf());
   EXPECT_TRUE(menuScript->activeSelf());
   EXPECT_TRUE(menuCam->activeSelf());

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/world.h"
-#include "engine/prefs/preferences.h"
-#include "engine/scene/scene_switcher.h"
 #include "engine/ui/ui_types.h"
 #include "flow/pref_keys.h"
 #include "levelmanager/levelmanager_types.h"
+#include "support/test_world.h"
 #include "traffic/traffic_types.h"
 
 namespace {
@@ -16,22 +14,16 @@ using levelmanager::FreeModeGameManager;
 
 // A level frame built in code: the manager with its panels, eight vehicles, the clock and the camera.
 struct Level : ::testing::Test {
-  engine::TypeRegistry registry;
-  std::unique_ptr<engine::World> world;
+  std::vector<std::string> loaded;
+  testsupport::TestWorld world{engine::ui::registerUiTypes, traffic::registerTrafficTypes,
+                               levelmanager::registerLevelManagerTypes};
   engine::MemoryPreferences* prefs = nullptr;
   engine::CodeSceneSwitcher* scenes = nullptr;
-  std::vector<std::string> loaded;
 
   void SetUp() override {
-    engine::ui::registerUiTypes(registry);
-    traffic::registerTrafficTypes(registry);
-    levelmanager::registerLevelManagerTypes(registry);
-    world = std::make_unique<engine::World>(registry);
-    world->log().setEcho(false);
-    prefs = &world->addSystem<engine::MemoryPreferences>();
-    world->provide<engine::Preferences>(*prefs);
-    scenes = &world->addSystem<engine::CodeSceneSwitcher>(*world);
-    world->provide<engine::SceneSwitcher>(*scenes);
+    world.withPrefs().withScenes();
+    prefs = &world.get<engine::MemoryPreferences>();
+    scenes = &world.get<engine::CodeSceneSwitcher>();
     for (const char* name : {"Game Over", "Main Menu"})
       scenes->add(name, [this, name](engine::World&) { loaded.push_back(name); });
     scenes->add("Level4", [this](engine::World& w) {
@@ -85,9 +77,6 @@ struct Level : ::testing::Test {
   FreeModeGameManager& manager() { return *FreeModeGameManager::instance; }
   bool active(const char* path) { return world->findPath(std::string("Level/") + path)->activeSelf(); }
   std::string clock() { return world->findPath("Level/Clock")->getBehaviour<engine::ui::Text>()->text; }
-  void seconds(double s) {
-    for (int i = 0, n = static_cast<int>(s * 60 + 0.5); i < n; ++i) world->step(1.0 / 60);
-  }
 };
 
 TEST_F(Level, StartsFrozenBehindTheObjectiveWithOnlyTheChosenVehicle) {
@@ -96,7 +85,7 @@ TEST_F(Level, StartsFrozenBehindTheObjectiveWithOnlyTheChosenVehicle) {
   for (int i = 1; i <= 8; ++i) EXPECT_EQ(active(("Vehicle" + std::to_string(i)).c_str()), i == 3) << i;
   EXPECT_EQ(clock(), " 90 Sec");
   EXPECT_EQ(world->findPath("Level/Points")->getBehaviour<engine::ui::Text>()->text, "/8");
-  seconds(2);
+  world.seconds(2);
   EXPECT_EQ(clock(), " 90 Sec");
   EXPECT_TRUE(active("Next"));
 }
@@ -122,7 +111,7 @@ TEST_F(Level, ObjectiveStartsTheClockInWholeSeconds) {
   EXPECT_FALSE(active("Objective"));
   EXPECT_TRUE(active("Controls"));
   EXPECT_TRUE(manager().modcheck);
-  seconds(1.5);
+  world.seconds(1.5);
   EXPECT_EQ(clock(), " 88 Sec");
 }
 
@@ -130,18 +119,18 @@ TEST_F(Level, PauseHoldsTheClockAndARunningEnding) {
   startLevel(1);
   manager().objectiveok();
   manager().GameOver();
-  seconds(1);
+  world.seconds(1);
   manager().pauseFunction();
   EXPECT_TRUE(active("Pause"));
   EXPECT_FALSE(active("Controls"));
   const float t = manager().mytime;
-  seconds(5);
+  world.seconds(5);
   EXPECT_EQ(manager().mytime, t);
   EXPECT_TRUE(loaded.empty());
   EXPECT_EQ(prefs->getString(flow::keys::kGameOver), "");
   manager().resumeFunction();
   EXPECT_FALSE(active("Pause"));
-  seconds(1.2);
+  world.seconds(1.2);
   EXPECT_EQ(prefs->getString(flow::keys::kGameOver), "Crash");
   EXPECT_DOUBLE_EQ(world->time().timeScale, 0.01);
 }
@@ -164,15 +153,15 @@ TEST_F(Level, TimeUpHandsOverOnceAndSlowsTime) {
   manager().totalTime = 1;
   manager().mytime = 1;
   manager().objectiveok();
-  seconds(1.1);
+  world.seconds(1.1);
   EXPECT_EQ(clock(), " 0 Sec");
-  seconds(2.5);
+  world.seconds(2.5);
   EXPECT_EQ(prefs->getString(flow::keys::kGameOver), "TimeUp");
   EXPECT_EQ(prefs->getInt(flow::keys::kEarning, -1), 0);
   EXPECT_EQ(prefs->getInt(flow::keys::kTime, -1), 0);
   EXPECT_DOUBLE_EQ(world->time().timeScale, 0.01);
   // The slow-motion frames reach the load's activation: "Game Over" loads once.
-  for (int i = 0; i < 10; ++i) world->step(1.0 / 60);
+  world.frames(10);
   EXPECT_EQ(loaded, (std::vector<std::string>{"Game Over"}));
 }
 
@@ -181,7 +170,7 @@ TEST_F(Level, CompletionPays250AndTheRemainingWholeSeconds) {
   manager().objectiveok();
   manager().mytime = 12.9f + 2.0f;  // 12.9 s left when the two-second wait ends
   manager().LevelComplete();
-  seconds(2.05);
+  world.seconds(2.05);
   EXPECT_EQ(prefs->getString(flow::keys::kGameOver), "LevelComplete");
   EXPECT_EQ(prefs->getInt(flow::keys::kEarning), 250);
   EXPECT_EQ(prefs->getInt(flow::keys::kTime), 12);
@@ -196,10 +185,10 @@ TEST_F(Level, RestartReloadsTheLevelAndMenuAsksForTheMainMenuBothFromPause) {
   EXPECT_EQ(world->time().timeScale, 1.0);
   EXPECT_FALSE(active("NativeAd"));
   EXPECT_TRUE(active("Loading"));
-  seconds(0.2);
+  world.seconds(0.2);
   EXPECT_EQ(loaded, (std::vector<std::string>{"Level4"}));
   manager().Menu();
-  seconds(0.2);
+  world.seconds(0.2);
   EXPECT_EQ(loaded.back(), "Main Menu");
 }
 
@@ -210,7 +199,7 @@ TEST_F(Level, ALevelThatCannotBeLeftStaysAndAnEndingWithoutAResultGoesToTheMenu)
   manager().objectiveok();
   manager().pauseFunction();
   manager().RestartBTnFun();
-  seconds(0.2);
+  world.seconds(0.2);
   EXPECT_FALSE(active("Loading"));
   EXPECT_TRUE(active("Pause"));
   EXPECT_EQ(world->time().timeScale, 0.0) << "still paused";
@@ -219,7 +208,7 @@ TEST_F(Level, ALevelThatCannotBeLeftStaysAndAnEndingWithoutAResultGoesToTheMenu)
   manager().resumeFunction();
   manager().totalTime = 1;
   manager().mytime = 1;
-  seconds(4.0);
+  world.seconds(4.0);
   EXPECT_EQ(loaded, (std::vector<std::string>{"Main Menu"}));
   EXPECT_EQ(world->time().timeScale, 1.0);
 }

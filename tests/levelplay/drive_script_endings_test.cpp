@@ -12,14 +12,14 @@ class FakeCutScene : public Behaviour {
 
 class EndingTest : public LevelTest {
  protected:
-  EndingTest() { registry.add<FakeCutScene>("CutScript7").op("RunCSLvl7", &FakeCutScene::run); }
+  EndingTest() { world.registry.add<FakeCutScene>("CutScript7").op("RunCSLvl7", &FakeCutScene::run); }
 
   // Drives the vehicle at 8 m/s along +Z into whatever lies ahead.
   void driveInto(GameObject& thing) {
     thing.transform().setPosition({0, 0.6f, 12});
     placeVehicle({0, 0, 6});
     body().setVelocity({0, 0, 8});
-    seconds(1);
+    world.seconds(1);
   }
   std::string outcome() { return prefs->getString(flow::keys::kGameOver); }
 };
@@ -29,9 +29,9 @@ TEST_F(EndingTest, RunningOverAnObjectNamedPassengerEndsAsACrash) {
   GameObject& figure = staticBox("Passenger", {}, {1, 1.2f, 1}, false);
   figure.setTag("Untagged");
   driveInto(figure);
-  EXPECT_EQ(logCount("sasa"), 1);
+  EXPECT_EQ(world.logged("sasa"), 1);
   EXPECT_EQ(outcome(), "");
-  seconds(2);
+  world.seconds(2);
   EXPECT_EQ(outcome(), flow::keys::kCrash);
   EXPECT_EQ(earning(), 0);
 }
@@ -47,13 +47,13 @@ TEST_F(EndingTest, VolumesEndTheLevel) {
     world->unloadScene();
     prefs->setString(flow::keys::kGameOver, "");
     buildLevel();
-    seconds(3.5);
+    world.seconds(3.5);
     staticBox("Volume", {0, 1, 40}, {10, 4, 4}, true).setTag(c.tag);
     placeVehicle({0, 0, 40});
-    frames(2);
-    seconds(1.9);
+    world.frames(2);
+    world.seconds(1.9);
     EXPECT_EQ(outcome(), "");
-    seconds(0.2);
+    world.seconds(0.2);
     EXPECT_EQ(outcome(), c.outcome);
     EXPECT_EQ(earning(), c.earning);
     if (c.earning) {
@@ -67,14 +67,14 @@ TEST_F(EndingTest, ACutSceneVolumeStopsTheClockAndCompletesSixteenSecondsLater) 
   auto& cut = world->createObject("CutScene").addBehaviour<FakeCutScene>();
   staticBox("Volume", {0, 1, 40}, {10, 4, 4}, true).setTag("CutSceneLvl7");
   placeVehicle({0, 0, 40});
-  frames(2);
+  world.frames(2);
   EXPECT_FALSE(FreeModeGameManager::instance->modcheck);
   EXPECT_EQ(cut.runs, 1);
   const float clock = FreeModeGameManager::instance->mytime;
-  seconds(15.9);
+  world.seconds(15.9);
   EXPECT_EQ(outcome(), "");
   EXPECT_FLOAT_EQ(FreeModeGameManager::instance->mytime, clock);
-  seconds(0.2);
+  world.seconds(0.2);
   EXPECT_EQ(outcome(), flow::keys::kLevelComplete);
 }
 
@@ -82,9 +82,9 @@ TEST_F(EndingTest, ALevelWithoutItsCutSceneStillCompletes) {
   buildLevel();
   staticBox("Volume", {0, 1, 40}, {10, 4, 4}, true).setTag("CutSceneLvl10");
   placeVehicle({0, 0, 40});
-  frames(2);
-  EXPECT_EQ(logCount("no CutScript10 in this level"), 1);
-  seconds(16.1);
+  world.frames(2);
+  EXPECT_EQ(world.logged("no CutScript10 in this level"), 1);
+  world.seconds(16.1);
   EXPECT_EQ(outcome(), flow::keys::kLevelComplete);
 }
 
@@ -93,10 +93,10 @@ TEST_F(EndingTest, TheFirstEndingCountsAndLaterOnesAreIgnored) {
   staticBox("Finish", {0, 1, 40}, {10, 4, 4}, true).setTag("CompletePoint");
   staticBox("Lake", {0, 1, 60}, {10, 4, 4}, true).setTag("Water");
   placeVehicle({0, 0, 40});
-  frames(2);
+  world.frames(2);
   placeVehicle({0, 0, 60});
-  frames(2);
-  seconds(2.5);
+  world.frames(2);
+  world.seconds(2.5);
   EXPECT_EQ(outcome(), flow::keys::kLevelComplete);
   EXPECT_EQ(earning(), 250);
 }
@@ -109,13 +109,13 @@ TEST_F(EndingTest, ObstaclesAndTrafficOnlyVibrate) {
   for (const Case& c : {Case{"Hardle", 1}, Case{"TrafficCar", 1}, Case{"Untagged", 0}, Case{"Trafic", 0}}) {
     SCOPED_TRACE(c.tag);
     world->unloadScene();
-    log.clear();
+    world.clearLog();
     buildLevel();
     GameObject& thing = staticBox("Thing", {}, {1, 1.2f, 1}, false);
     thing.setTag(c.tag);
     driveInto(thing);
-    seconds(2.5);
-    EXPECT_EQ(logCount("vibrate"), c.vibrations);
+    world.seconds(2.5);
+    EXPECT_EQ(world.logged("vibrate"), c.vibrations);
     EXPECT_EQ(outcome(), "");
   }
 }

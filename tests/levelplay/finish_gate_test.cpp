@@ -19,7 +19,7 @@ class FinishGateTest : public LevelTest {
     g->openPoint = open.handle();
     g->closedLook = closed.handle();
     root.addBehaviour(std::move(g));
-    frames(1);
+    world.frames(1);
   }
   FinishGate& gate() { return *world->findPath("Finish")->getBehaviour<FinishGate>(); }
   bool opened() {
@@ -33,22 +33,22 @@ TEST_F(FinishGateTest, OpensOnlyOnceEveryStopIsServedAndStaysOpen) {
   EXPECT_FALSE(opened());
   EXPECT_TRUE(world->findPath("Finish/Closed")->activeSelf());
   deliverStopA();
-  seconds(2.5);
+  world.seconds(2.5);
   EXPECT_TRUE(stopA->getBehaviour<Passenger>()->isReached);
   EXPECT_FALSE(opened());
   // A closed finish is driven through without an ending.
   placeVehicle({0, 0, 120});
-  seconds(2.5);
+  world.seconds(2.5);
   EXPECT_FALSE(resultLoaded);
   stopB->getBehaviour<Passenger>()->isReached = true;
-  frames(1);
+  world.frames(1);
   EXPECT_TRUE(opened());
   EXPECT_TRUE(gate().isOpen);
-  EXPECT_EQ(logCount("Finish open"), 1);
+  EXPECT_EQ(world.logged("Finish open"), 1);
   stopB->getBehaviour<Passenger>()->isReached = false;
-  frames(2);
+  world.frames(2);
   EXPECT_TRUE(opened());
-  EXPECT_EQ(logCount("Finish open"), 1);
+  EXPECT_EQ(world.logged("Finish open"), 1);
 }
 
 TEST_F(FinishGateTest, AListedObjectThatIsNoStopKeepsItShut) {
@@ -56,7 +56,7 @@ TEST_F(FinishGateTest, AListedObjectThatIsNoStopKeepsItShut) {
   GameObject& notAStop = world->createObject("Lamp");
   buildGate({stopA->handle(), notAStop.handle()});
   stopA->getBehaviour<Passenger>()->isReached = true;
-  frames(2);
+  world.frames(2);
   EXPECT_FALSE(opened());
 }
 
@@ -69,7 +69,7 @@ TEST_F(LevelTest, TheHudFollowsTheVehicleThatDrives) {
   hud();
   vehicle();
   hudScript().Vehicle = parked.handle();
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(hudScript().Vehicle.get(), &car());
   EXPECT_EQ(hudScript().driveScript.get(), &driver());
 }

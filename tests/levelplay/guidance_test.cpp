@@ -59,28 +59,28 @@ TEST_F(GuidanceTest, ArrowRidesOverTheVehicleAndTurnsToEachPhasesGoal) {
   buildLevel();
   buildGuidance();
   placeVehicle({12, 0, 5});
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(arrow().goal, "Stop A/Start");
   // It swings round over a few frames rather than snapping, then points at the pad.
-  seconds(0.5);
+  world.seconds(0.5);
   EXPECT_LT(aimOff({0, 0, 20}), 1.0f);
   const glm::vec3 at = world->findPath("Goal Arrow")->transform().position();
   EXPECT_NEAR(at.x, 12.0f, 1e-3f);
   EXPECT_NEAR(at.y, 0.6f + 0.6f + arrow().lift, 1e-3f);  // above the 1.2 m tall collider's roof
   // Nearer stop B's pad, that is the goal.
   placeVehicle({-6, 0, 52});
-  seconds(0.5);
+  world.seconds(0.5);
   EXPECT_EQ(arrow().goal, "Stop B/Start");
   EXPECT_LT(aimOff({0, 0, 60}), 1.0f);
   // On board, the destination wins, tinted as destinations are.
   serveStopA();
-  seconds(0.5);
+  world.seconds(0.5);
   EXPECT_EQ(arrow().kind, "destination");
   EXPECT_LT(aimOff({0, 0, 40}), 1.0f);
   EXPECT_EQ(world->findPath("Goal Arrow/Head")->getBehaviour<render::MeshRenderer>()->color, arrow().destinationColor);
   // With nothing left to show the arrow hides.
   world->findPath("Stop A/End")->setActive(false);
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(arrow().kind, "");
   EXPECT_FALSE(world->findPath("Goal Arrow/Head")->activeSelf());
 }
@@ -91,7 +91,7 @@ TEST_F(GuidanceTest, BeaconStandsOnlyOverAFarGoal) {
   arrow().beaconDistance = 30;
   arrow().beaconHeight = 50;
   placeVehicle({0, 0, -40});  // 60 m from stop A's pad
-  frames(1);
+  world.frames(1);
   ASSERT_TRUE(beacon().activeSelf());
   const glm::vec3 at = beacon().transform().position();
   EXPECT_NEAR(at.x, 0.0f, 1e-3f);
@@ -99,7 +99,7 @@ TEST_F(GuidanceTest, BeaconStandsOnlyOverAFarGoal) {
   EXPECT_NEAR(at.y, 0.02f + 25.0f, 1e-3f);  // the column stands on the pad
   EXPECT_FLOAT_EQ(beacon().getBehaviour<render::SpriteRenderer>()->size.y, 50.0f);
   placeVehicle({0, 0, 0});  // 20 m
-  frames(1);
+  world.frames(1);
   EXPECT_FALSE(beacon().activeSelf());
 }
 
@@ -110,7 +110,7 @@ TEST_F(GuidanceTest, MinimapLooksDownHeadingUpAndHoldsTheGoalDotAtItsEdge) {
   // Facing +X (east): the pad 20 m north lies to the vehicle's left, so the dot is left of centre.
   placeVehicle({0, 0, 0});
   car().transform().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
-  frames(1);
+  world.frames(1);
   const Transform& cam = world->findPath("Map Camera")->transform();
   EXPECT_NEAR(cam.forward().y, -1.0f, 1e-4f);
   EXPECT_NEAR(cam.up().x, 1.0f, 1e-4f);   // the vehicle's heading is up on the map
@@ -125,7 +125,7 @@ TEST_F(GuidanceTest, MinimapLooksDownHeadingUpAndHoldsTheGoalDotAtItsEdge) {
   map().headingUp = false;
   placeVehicle({-30, 0, -20});
   car().transform().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
-  frames(1);
+  world.frames(1);
   EXPECT_NEAR(cam.up().z, 1.0f, 1e-4f);
   EXPECT_NEAR(dotAt().y, 40.0f, 1e-3f);  // half the frame less the margin
   EXPECT_NEAR(dotAt().x, 40.0f * 30.0f / 40.0f, 1e-3f);

@@ -26,7 +26,7 @@ class HudButtonTest : public LevelTest {
     button("Right", {-3, -3}, "steer", 1, camera);
     button("Race", {6, -3}, "throttle", 1, camera);
     button("Brake", {3, -3}, "brake", 1, camera);
-    frames(1);
+    world.frames(1);
   }
   void button(const char* name, glm::vec2 at, const char* control, float value, render::Camera& camera) {
     GameObject& b = staticBox(name, {1000 + at.x, at.y, 10}, {2, 2, 0.1f}, false, controlsPanel);
@@ -49,42 +49,42 @@ class HudButtonTest : public LevelTest {
 TEST_F(HudButtonTest, SeveralFingersDriveAtOnce) {
   input->touchBegin(1, px({-6, -3}));
   input->touchBegin(2, px({6, -3}));
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(controls->held(), (VehicleControls{1, 0, -1}));
   EXPECT_EQ(look("Left"), "down.png");
   EXPECT_EQ(look("Race"), "down.png");
   EXPECT_EQ(look("Right"), "up.png");
   // Sliding the steering thumb across to the other arrow.
   input->touchMove(1, px({-3, -3}));
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(controls->held(), (VehicleControls{1, 0, 1}));
   EXPECT_EQ(look("Left"), "up.png");
   input->touchEnd(2, px({6, -3}));
-  frames(2);
+  world.frames(2);
   EXPECT_EQ(controls->held(), (VehicleControls{0, 0, 1}));
   input->touchEnd(1, px({-3, -3}));
-  frames(2);
+  world.frames(2);
   EXPECT_EQ(controls->held(), VehicleControls{});
 }
 
 TEST_F(HudButtonTest, MouseReleaseAnywhereRestoresTheLookAndUntouchedButtonsLeaveControlsAlone) {
   controls->set({0.5f, 0, 0.25f});  // e.g. a script's drive command
-  frames(3);
+  world.frames(3);
   EXPECT_EQ(controls->held(), (VehicleControls{0.5f, 0, 0.25f}));
   input->setPointer(px({3, -3}).x, px({3, -3}).y, true);
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(look("Brake"), "down.png");
   EXPECT_EQ(controls->held(), (VehicleControls{0, 1, 0}));
   input->movePointer(px({3, -3}).x, 20);
   input->setPointer(px({3, -3}).x, 20, false);
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(look("Brake"), "up.png");
   EXPECT_EQ(controls->held(), VehicleControls{});
 }
 
 TEST_F(HudButtonTest, HidingTheControlsReleasesWhatIsHeld) {
   input->touchBegin(1, px({6, -3}));
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(controls->held().throttle, 1.0f);
   controlsPanel->setActive(false);
   EXPECT_EQ(controls->held(), VehicleControls{});

@@ -2,25 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/anim/anim_types.h"
 #include "engine/anim/animation.h"
 #include "engine/core/math.h"
-#include "engine/core/world.h"
-#include "engine/device/device.h"
-#include "engine/input/input.h"
-#include "engine/input/player_controls.h"
-#include "engine/input/screen.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_types.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
-#include "engine/prefs/preferences.h"
 #include "engine/render/render_types.h"
-#include "engine/scene/scene_switcher.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_types.h"
 #include "flow/pref_keys.h"
@@ -32,6 +25,7 @@
 #include "levelplay/passenger.h"
 #include "levelplay/passenger_enter_ai.h"
 #include "levelplay/passenger_exit_ai.h"
+#include "support/test_world.h"
 #include "traffic/traffic_types.h"
 
 namespace levelplay_test {
@@ -54,26 +48,14 @@ inline constexpr double kPickClipLength = 1.5;
 class LevelTest : public ::testing::Test {
  protected:
   LevelTest() {
-    render::registerRenderTypes(registry);
-    ui::registerUiTypes(registry);
-    registerAnimTypes(registry);
-    registerPhysicsTypes(registry);
-    traffic::registerTrafficTypes(registry);
-    levelmanager::registerLevelManagerTypes(registry);
-    levelplay::registerLevelplayTypes(registry);
-    world = std::make_unique<World>(registry);
-    world->log().setEcho(false);
-    world->log().addSink([this](std::string_view l) { log.emplace_back(l); });
-    input = &world->addSystem<Input>();
-    screen = &world->addSystem<Screen>();
-    prefs = &world->addSystem<MemoryPreferences>();
-    world->provide<Preferences>(*prefs);
-    scenes = &world->addSystem<CodeSceneSwitcher>(*world);
-    world->provide<SceneSwitcher>(*scenes);
+    world.withInput().withScreen().withPrefs().withScenes().withDevice().withPlayerControls().withPhysics();
+    input = &world.get<Input>();
+    screen = &world.get<Screen>();
+    prefs = &world.get<MemoryPreferences>();
+    scenes = &world.get<CodeSceneSwitcher>();
+    controls = &world.get<PlayerControls>();
+    physics = &world.get<PhysicsWorld>();
     scenes->add("Game Over", [this](World&) { resultLoaded = true; });
-    world->addSystem<Device>(world->log(), world->random());
-    controls = &world->addSystem<PlayerControls>();
-    physics = &world->addSystem<PhysicsWorld>();
     prefs->setInt(flow::keys::kEarning, kStartEarning);
   }
 
@@ -86,9 +68,9 @@ class LevelTest : public ::testing::Test {
     stopA = &stop("Stop A", {0, 0, 20}, {0, 0, 40});
     stopB = &stop("Stop B", {0, 0, 60}, {0, 0, 80});
     hudScript().passengersArray = {stopA->handle(), stopB->handle()};
-    frames(1);
+    world.frames(1);
     FreeModeGameManager::instance->objectiveok();
-    frames(1);
+    world.frames(1);
   }
 
   GameObject& staticBox(const std::string& name, glm::vec3 pos, glm::vec3 size, bool trigger,
@@ -193,16 +175,16 @@ class LevelTest : public ::testing::Test {
   }
   void serveStopA() {
     placeVehicle({0, 0, 20});
-    frames(1);
+    world.frames(1);
   }
   void boardAndLeave() {
     serveStopA();
-    seconds(kPickClipLength + 0.2);
+    world.seconds(kPickClipLength + 0.2);
   }
   void deliverStopA() {
     boardAndLeave();
     placeVehicle({0, 0, 40});
-    frames(1);
+    world.frames(1);
   }
 
   GameObject& car() { return *world->findPath("Vehicle"); }
@@ -212,21 +194,15 @@ class LevelTest : public ::testing::Test {
   BoxCollider& carCollider() { return *car().getBehaviour<BoxCollider>(); }
   float cameraYaw() { return world->findPath("Vehicle/CameraTarget")->transform().localEulerAngles().y; }
   GameObject& walker(GameObject& stop, int i) { return *stop.child(1)->child(static_cast<std::size_t>(i)); }
-  int logCount(const std::string& text) const {
-    int n = 0;
-    for (const auto& l : log)
-      if (l.find(text) != std::string::npos) ++n;
-    return n;
-  }
   int earning() { return prefs->getInt(flow::keys::kEarning); }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) world->step(kDt);
-  }
-  void seconds(double s) { frames(static_cast<int>(s / kDt + 0.5)); }
-
-  TypeRegistry registry;
-  std::unique_ptr<World> world;
+  testsupport::TestWorld world{render::registerRenderTypes,
+                               ui::registerUiTypes,
+                               registerAnimTypes,
+                               registerPhysicsTypes,
+                               traffic::registerTrafficTypes,
+                               levelmanager::registerLevelManagerTypes,
+                               levelplay::registerLevelplayTypes};
   Input* input = nullptr;
   Screen* screen = nullptr;
   MemoryPreferences* prefs = nullptr;
@@ -235,7 +211,6 @@ class LevelTest : public ::testing::Test {
   PhysicsWorld* physics = nullptr;
   GameObject* stopA = nullptr;
   GameObject* stopB = nullptr;
-  std::vector<std::string> log;
   bool resultLoaded = false;
 };
 

@@ -20,7 +20,7 @@ struct WalkersByTheCamera : LevelTest {
   // Puts the camera at `offset` from the walker's feet, then runs a frame.
   bool shownWithCameraAt(GameObject& walker, glm::vec3 offset) {
     camera->transform().setPosition(walker.transform().position() + offset);
-    frames(1);
+    world.frames(1);
     return walker.child(0)->activeSelf();
   }
 };
@@ -41,9 +41,9 @@ TEST_F(WalkersByTheCamera, AFigureCloseToTheLensIsHiddenAndComesBackFurtherOn) {
   for (const Case& c : cases) EXPECT_EQ(shownWithCameraAt(boarding, c.offset), c.shown) << c.what;
 
   // The one who walks out is looked after the same way.
-  seconds(kPickClipLength + 0.2);
+  world.seconds(kPickClipLength + 0.2);
   placeVehicle({0, 0, 40});
-  seconds(2.1);
+  world.seconds(2.1);
   GameObject* leaving = driver().tempDropPassenger.get();
   ASSERT_NE(leaving, nullptr);
   EXPECT_FALSE(shownWithCameraAt(*leaving, {0, 2, 1}));

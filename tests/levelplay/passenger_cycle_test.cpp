@@ -8,7 +8,7 @@ TEST_F(LevelTest, StopsStartWaitingWhateverTheSceneSays) {
   EXPECT_FALSE(stopA->getBehaviour<Passenger>()->isReached);
   EXPECT_FALSE(stopB->getBehaviour<Passenger>()->isReached);
   EXPECT_FALSE(world->findPath("Police")->getBehaviour<Animation>()->enabled());
-  EXPECT_EQ(logCount(std::to_string(kStartEarning)), 1);  // the HUD notes the stored earning at the start
+  EXPECT_EQ(world.logged(std::to_string(kStartEarning)), 1);  // the HUD notes the stored earning at the start
 }
 
 TEST_F(LevelTest, PickUpFreezesTheVehicleAndServesOnlyThatStop) {
@@ -26,8 +26,8 @@ TEST_F(LevelTest, PickUpFreezesTheVehicleAndServesOnlyThatStop) {
   EXPECT_FALSE(walker(*stopB, 0).getBehaviour<PassengerEnterAI>()->isBusArrive);
   EXPECT_TRUE(world->findPath("Police")->getBehaviour<Animation>()->enabled());
   EXPECT_TRUE(car().getBehaviour<Animation>()->isPlaying("Passenger Pick"));
-  EXPECT_EQ(logCount("Current Passenger is = Stop B"), 1);
-  EXPECT_EQ(logCount("Number of Childes = 3"), 1);
+  EXPECT_EQ(world.logged("Current Passenger is = Stop B"), 1);
+  EXPECT_EQ(world.logged("Number of Childes = 3"), 1);
   EXPECT_EQ(driver().tempPassenger.get(), stopA);
 }
 
@@ -35,22 +35,22 @@ TEST_F(LevelTest, WalkersBoardAndOnlyTheClipEventReleasesTheVehicle) {
   buildLevel();
   serveStopA();
   const glm::vec3 from = walker(*stopA, 0).transform().position();
-  seconds(0.5);
+  world.seconds(0.5);
   // Halfway: walking straight at the door at 2 m/s with the walk clip playing.
   EXPECT_NEAR(glm::distance(from, walker(*stopA, 0).transform().position()), 1.0f, 0.02f);
   EXPECT_TRUE(walker(*stopA, 0).child(0)->getBehaviour<Animation>()->isPlaying("Walk"));
-  seconds(kPickClipLength - 0.5 - 0.1);
+  world.seconds(kPickClipLength - 0.5 - 0.1);
   EXPECT_FALSE(walker(*stopA, 0).activeInHierarchy());
   EXPECT_FALSE(walker(*stopA, 1).activeInHierarchy());
   EXPECT_TRUE(body().isKinematic);  // still boarding until the clip's end event
-  seconds(0.2);
+  world.seconds(0.2);
   EXPECT_FALSE(body().isKinematic);
   EXPECT_FALSE(carCollider().isTrigger);
   EXPECT_NEAR(cameraYaw(), 0.0f, 1e-3);
   // The marker was used once: standing on its place again serves nothing.
-  seconds(1);
+  world.seconds(1);
   EXPECT_FALSE(body().isKinematic);
-  EXPECT_EQ(logCount("Current Passenger is = "), 1);
+  EXPECT_EQ(world.logged("Current Passenger is = "), 1);
 }
 
 TEST_F(LevelTest, DropOffPaysShowsTheUnreachedStopsAndLetsOnePassengerOut) {
@@ -69,12 +69,12 @@ TEST_F(LevelTest, DropOffPaysShowsTheUnreachedStopsAndLetsOnePassengerOut) {
 
   // The alighting wait holds while the game is paused.
   FreeModeGameManager::instance->pauseFunction();
-  seconds(5);
+  world.seconds(5);
   EXPECT_TRUE(body().isKinematic);
   FreeModeGameManager::instance->resumeFunction();
-  seconds(2.0 - 2 * kDt);
+  world.seconds(2.0 - 2 * kDt);
   EXPECT_TRUE(body().isKinematic);
-  frames(3);
+  world.frames(3);
   EXPECT_FALSE(body().isKinematic);
   EXPECT_NEAR(cameraYaw(), 0.0f, 1e-3);
 
@@ -91,22 +91,22 @@ TEST_F(LevelTest, DropOffPaysShowsTheUnreachedStopsAndLetsOnePassengerOut) {
       glm::distance(alighting.transform().position(), world->findPath("Vehicle/BackDoor")->transform().position()),
       0.2f);
   const ObjectRef ref = alighting.handle();
-  seconds(9.9);
+  world.seconds(9.9);
   EXPECT_TRUE(ref);
-  seconds(0.2);
+  world.seconds(0.2);
   EXPECT_FALSE(ref);
 }
 
 TEST_F(LevelTest, TwoDeliveriesAddUpButTheLabelKeepsItsStartValue) {
   buildLevel();
   deliverStopA();
-  seconds(2.5);
+  world.seconds(2.5);
   placeVehicle({0, 0, 60});
-  frames(1);
+  world.frames(1);
   EXPECT_FALSE(stopA->activeSelf());  // reached stops stay hidden
-  seconds(kPickClipLength + 0.2);
+  world.seconds(kPickClipLength + 0.2);
   placeVehicle({0, 0, 80});
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(earning(), kStartEarning + 200);
   EXPECT_EQ(prefs->getInt(flow::keys::kPassenger), 2);
   EXPECT_EQ(world->findPath("Earning")->getBehaviour<ui::Text>()->text, std::to_string(kStartEarning));
@@ -118,18 +118,18 @@ TEST_F(LevelTest, ADestinationMarkerWithNoStopServedIsDrivenOver) {
   buildLevel();
   stopB->findChild("End")->setActive(true);  // a scene fault: left on from the start
   placeVehicle({0, 0, 80});
-  frames(2);
+  world.frames(2);
   EXPECT_FALSE(body().isKinematic);
   EXPECT_EQ(earning(), kStartEarning);
-  seconds(3);
+  world.seconds(3);
   EXPECT_EQ(world->findBehaviour<PassengerExitAI>(), nullptr);
   // Nor does a second marker of a stop already delivered pay again.
   deliverStopA();
-  seconds(2.5);
+  world.seconds(2.5);
   stopA->setActive(true);
   stopA->findChild("End")->setActive(true);
   placeVehicle({0, 0, 40});
-  frames(2);
+  world.frames(2);
   EXPECT_EQ(earning(), kStartEarning + 100);
 }
 
@@ -143,7 +143,7 @@ TEST_F(LevelTest, GivingUpAStopPaysNothingAndBringsTheOthersBack) {
   EXPECT_EQ(earning(), kStartEarning);
   EXPECT_FALSE(body().isKinematic);
   driver().passengerLost();
-  EXPECT_EQ(logCount("Passenger Lost"), 1);
+  EXPECT_EQ(world.logged("Passenger Lost"), 1);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ class ReducedDriverTest : public LevelTest {
     buildLevel();
     world->destroy(driver());
     car().getBehaviour<Animation>()->clipEvents.calls.clear();
-    frames(1);
+    world.frames(1);
     auto r = std::make_unique<PassenegerManager>();
     r->CameraTarget = world->findPath("Vehicle/CameraTarget")->handle();
     r->backDoor = world->findPath("Vehicle/BackDoor")->handle();
@@ -24,7 +24,7 @@ class ReducedDriverTest : public LevelTest {
     reduced = &car().addBehaviour(std::move(r));
     stopA->child(2)->setActive(true);
     placeVehicle({0, 0, 0});
-    frames(1);
+    world.frames(1);
   }
   PassenegerManager* reduced = nullptr;
 };
@@ -43,7 +43,7 @@ TEST_F(ReducedDriverTest, APickUpTurnsTheCameraAndPlaysTheClipWithoutStoppingThe
 
 TEST_F(ReducedDriverTest, ADeliveryPaysNothingAndOnePassengerAlightsAtTheBackDoorThreeSecondsLater) {
   placeVehicle({0, 0, 40});
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(earning(), kStartEarning);
   EXPECT_TRUE(stopA->getBehaviour<Passenger>()->isReached);
   EXPECT_FALSE(stopA->activeSelf()) << "the HUD hides the reached stop";
@@ -51,7 +51,7 @@ TEST_F(ReducedDriverTest, ADeliveryPaysNothingAndOnePassengerAlightsAtTheBackDoo
   EXPECT_FALSE(body().isKinematic);
   int framesToClone = 0;
   while (world->findBehaviour<PassengerExitAI>() == nullptr && framesToClone < 400) {
-    frames(1);
+    world.frames(1);
     ++framesToClone;
   }
   EXPECT_NEAR(framesToClone * kDt, 3.0, 2 * kDt);
@@ -75,21 +75,21 @@ TEST_F(ReducedDriverTest, ContactsVibrateOnHardlesAndEndTheLevelAtOnceOnAPasseng
       {"Barrier", "Hardle", true, false}, {"Car", "TrafficCar", false, false}, {"Passenger", "Untagged", false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    log.clear();
+    world.clearLog();
     GameObject& other = world->createObject(c.name);
     other.setTag(c.tag);
     ContactInfo contact;
     contact.other = &other;
     reduced->onCollisionEnter(contact);
-    EXPECT_EQ(logCount("vibrate") == 1, c.vibrates);
+    EXPECT_EQ(world.logged("vibrate") == 1, c.vibrates);
     // Loaded at once, in the frame of the contact: the switch is already pending.
     EXPECT_EQ(world->sceneSwitchPending(), c.ends);
   }
   EXPECT_EQ(prefs->getString(flow::keys::kGameOver), "GameOver");
   EXPECT_EQ(prefs->getInt(flow::keys::kEarning), 0) << "a stale earning would be banked twice";
   EXPECT_EQ(prefs->getInt(flow::keys::kTime), 0);
-  EXPECT_EQ(logCount("sasa"), 1);
-  frames(1);
+  EXPECT_EQ(world.logged("sasa"), 1);
+  world.frames(1);
   EXPECT_TRUE(resultLoaded);
 }
 

@@ -4,20 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "ads/ads_types.h"
 #include "engine/audio/audio_types.h"
-#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_types.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/prefs/preferences.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/scene_compiler.h"
-#include "engine/scene/scene_switcher.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_types.h"
 #include "flow/final_game_over.h"
@@ -32,6 +29,7 @@
 #include "levelplay/levelplay_types.h"
 #include "levelplay/player_triger.h"
 #include "levelplay/playertriggercontroller.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -45,31 +43,19 @@ const std::vector<std::string> kPropTags = {"speed10",    "speed20",    "barrier
                                             "booth2",     "booth1",     "warning",  "detour"};
 
 struct Street : ::testing::Test {
-  TypeRegistry registry;
-  std::unique_ptr<World> world;
+  std::vector<std::string> loaded;
+  testsupport::TestWorld world{render::registerRenderTypes, ui::registerUiTypes,   registerAudioTypes,
+                               registerPhysicsTypes,        ads::registerAdsTypes, flow::registerFlowTypes,
+                               registerLevelplayTypes};
   MemoryPreferences* prefs = nullptr;
   CodeSceneSwitcher* scenes = nullptr;
-  std::vector<std::string> log;
-  std::vector<std::string> loaded;
 
   Street() {
-    render::registerRenderTypes(registry);
-    ui::registerUiTypes(registry);
-    registerAudioTypes(registry);
-    registerPhysicsTypes(registry);
-    ads::registerAdsTypes(registry);
-    flow::registerFlowTypes(registry);
-    registerLevelplayTypes(registry);
-    world = std::make_unique<World>(registry);
-    world->log().setEcho(false);
-    world->log().addSink([this](std::string_view l) { log.emplace_back(l); });
-    prefs = &world->addSystem<MemoryPreferences>();
-    world->provide<Preferences>(*prefs);
-    scenes = &world->addSystem<CodeSceneSwitcher>(*world);
-    world->provide<SceneSwitcher>(*scenes);
+    world.withPrefs().withScenes().withPhysics();
+    prefs = &world.get<MemoryPreferences>();
+    scenes = &world.get<CodeSceneSwitcher>();
     for (const char* name : {"Game Over", "Level1", "Mainmenu"})
       scenes->add(name, [this, name](World&) { loaded.emplace_back(name); });
-    world->addSystem<PhysicsWorld>();
   }
 
   GameObject& object(const std::string& name, glm::vec3 at = {}, GameObject* parent = nullptr) {
@@ -86,16 +72,6 @@ struct Street : ::testing::Test {
     GameObject& o = object(name, {}, parent);
     o.setActive(false);
     return o;
-  }
-  void frames(int n) {
-    for (int k = 0; k < n; ++k) world->step(kDt);
-  }
-  void seconds(double s) { frames(static_cast<int>(s / kDt + 0.5)); }
-  int logCount(const std::string& text) const {
-    int n = 0;
-    for (const auto& l : log)
-      if (l.find(text) != std::string::npos) ++n;
-    return n;
   }
   static ContactInfo contact(GameObject& other) {
     ContactInfo c;
@@ -146,7 +122,7 @@ TEST_F(Pickups, EveryPropTagSwapsThePropForItsOwnTemplateInPlace) {
     GameObject& prop = tagged("Prop", kPropTags[k], {static_cast<float>(k), 0, 5});
     prop.transform().setLocalEulerAngles({0, 30, 0});
     points->onTriggerEnter(contact(prop));
-    frames(1);
+    world.frames(1);
     EXPECT_EQ(world->findPath("Prop"), nullptr) << "the intact prop is gone";
     GameObject* copy = world->findPath("T" + std::to_string(k));
     ASSERT_NE(copy, nullptr);
@@ -157,7 +133,7 @@ TEST_F(Pickups, EveryPropTagSwapsThePropForItsOwnTemplateInPlace) {
   // Tags are compared exactly.
   GameObject& lookalike = tagged("Lookalike", "Speed10");
   points->onTriggerEnter(contact(lookalike));
-  frames(1);
+  world.frames(1);
   EXPECT_NE(world->findPath("Lookalike"), nullptr);
 }
 
@@ -170,19 +146,19 @@ TEST_F(Pickups, ASecondPickupWithinASecondMovesTheSameEffectAndTheFirstTimerHide
   EXPECT_TRUE(sparkle->activeSelf());
   EXPECT_TRUE(close(sparkle->transform().localPosition(), {10, 0.3f, 0}));
   EXPECT_EQ(copiesNamed("Glow"), 1);
-  seconds(0.5);
+  world.seconds(0.5);
   points->onTriggerEnter(contact(b));
   const int secondDraw = points->i;
   EXPECT_GE(secondDraw, 0);
   EXPECT_LT(secondDraw, GetPoints::kEffectDraws);
   EXPECT_TRUE(close(sparkle->transform().localPosition(), {20, 1.3f, 0}));
   EXPECT_EQ(copiesNamed("Glow"), 2);
-  seconds(0.55);  // one second after the first pickup
+  world.seconds(0.55);  // one second after the first pickup
   EXPECT_FALSE(sparkle->activeSelf());
   EXPECT_FALSE(tri->activeSelf());
   EXPECT_EQ(points->i, secondDraw);
   // The copies stay where the pickups were; GetPoints never removes them.
-  seconds(1);
+  world.seconds(1);
   EXPECT_EQ(copiesNamed("Glow"), 2);
 }
 
@@ -199,7 +175,7 @@ TEST_F(Pickups, APropUsesThePropEffectOfTheCurrentDrawWithoutDrawingAgain) {
     GameObject& d = *dust[static_cast<std::size_t>(c.startI)];
     EXPECT_TRUE(d.activeSelf());
     EXPECT_TRUE(close(d.transform().localPosition(), {4, 0.2f, 8}));
-    seconds(1.05);
+    world.seconds(1.05);
     EXPECT_FALSE(d.activeSelf());
   }
 }
@@ -217,14 +193,14 @@ TEST_F(Pickups, ABallOrBottleReactsOnceAndLosesItsTag) {
     EXPECT_EQ(foot->activeSelf(), c.footEffect);
     EXPECT_EQ(tri->activeSelf(), !c.footEffect);
     EXPECT_TRUE(close(sparkle->transform().localPosition(), {0, 0.65f, 6}));
-    seconds(1.05);
+    world.seconds(1.05);
     EXPECT_FALSE(sparkle->activeSelf());
     points->onCollisionEnter(contact(thing));  // touched again: nothing
     EXPECT_FALSE(sparkle->activeSelf());
     EXPECT_FALSE(foot->activeSelf());
     EXPECT_FALSE(tri->activeSelf());
     world->destroy(thing);
-    frames(1);
+    world.frames(1);
   }
 }
 
@@ -235,7 +211,7 @@ TEST_F(Pickups, APickupOrPropAlreadyTakenDoesNotReactToASecondColliderOfTheVehic
   points->onTriggerEnter(contact(p));
   points->onTriggerEnter(contact(prop));
   points->onTriggerEnter(contact(prop));
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(copiesNamed("Glow"), 1);
   EXPECT_EQ(copiesNamed("T13"), 1);
 }
@@ -243,18 +219,18 @@ TEST_F(Pickups, APickupOrPropAlreadyTakenDoesNotReactToASecondColliderOfTheVehic
 TEST_F(Pickups, DestroyTaggedObjectsGoOneAtATimeTwoSecondsApart) {
   for (const char* name : {"D1", "D2", "D3"}) tagged(name, "destroy");
   auto left = [&] { return static_cast<int>(world->findAllWithTag("destroy").size()); };
-  seconds(1.9);
+  world.seconds(1.9);
   EXPECT_EQ(left(), 3);
-  seconds(0.2);
+  world.seconds(0.2);
   EXPECT_EQ(left(), 2);
   EXPECT_EQ(world->findPath("D1"), nullptr);  // the first in scene order goes first
-  seconds(1.7);
+  world.seconds(1.7);
   EXPECT_EQ(left(), 2);
-  seconds(0.4);
+  world.seconds(0.4);
   EXPECT_EQ(left(), 1);
   // Frozen game time holds the sweep.
   world->time().timeScale = 0;
-  seconds(5);
+  world.seconds(5);
   EXPECT_EQ(left(), 1);
 }
 
@@ -265,12 +241,12 @@ TEST_F(Pickups, ShortListsAreLoggedOnceAndTheStepSkipped) {
   for (int k = 0; k < 2; ++k) {
     points->onTriggerEnter(contact(tagged("Prop", "detour")));
     points->onTriggerEnter(contact(pickup({})));
-    seconds(1.1);
+    world.seconds(1.1);
   }
   EXPECT_EQ(world->findPath("Prop"), nullptr) << "the prop still goes";
-  EXPECT_EQ(logCount("itemprops has no entry 13 (it holds 3)"), 1);
-  EXPECT_EQ(logCount("itemparticles has no entry"), 1);
-  EXPECT_EQ(logCount(": particles has no entry 0 (it holds 0)"), 1);
+  EXPECT_EQ(world.logged("itemprops has no entry 13 (it holds 3)"), 1);
+  EXPECT_EQ(world.logged("itemparticles has no entry"), 1);
+  EXPECT_EQ(world.logged(": particles has no entry 0 (it holds 0)"), 1);
   EXPECT_EQ(copiesNamed("Glow"), 2);  // the rest of a pickup still happens
 }
 
@@ -293,7 +269,7 @@ TEST_F(Pickups, SceneDataWithShortListsIsRefusedNamingThePath) {
            {"components",
             {{{"type", "GetPoints"},
               {"settings", {{"itemprops", refs("Car", c.props)}, {"itemparticles", refs("Car", c.effects)}}}}}}}}}};
-    const CompileResult r = compileSceneJson(scene, "Street.json", ".", registry);
+    const CompileResult r = compileSceneJson(scene, "Street.json", ".", world.registry);
     if (*c.error == '\0') {
       EXPECT_TRUE(r.errors.empty()) << r.errors[0].text();
       continue;
@@ -336,7 +312,7 @@ TEST_F(Street, ItemsReleaseAFootballFromThePlayerOrAMovingBody) {
     EXPECT_EQ(ball.getBehaviour<RigidBody>()->isKinematic, !c.released);
     world->destroy(releaser);
     world->destroy(ball);
-    frames(1);
+    world.frames(1);
   }
 }
 
@@ -344,12 +320,12 @@ TEST_F(Street, DestroyTimerRemovesItsObjectAfterItsGameSeconds) {
   GameObject& debris = object("Debris");
   debris.addBehaviour<DestroyTimerController>().destroyAfter = 1.0f;
   world->time().timeScale = 0;
-  seconds(3);
+  world.seconds(3);
   ASSERT_NE(world->findPath("Debris"), nullptr);
   world->time().timeScale = 1;
-  seconds(0.9);
+  world.seconds(0.9);
   EXPECT_NE(world->findPath("Debris"), nullptr);
-  seconds(0.2);
+  world.seconds(0.2);
   EXPECT_EQ(world->findPath("Debris"), nullptr);
 }
 
@@ -367,19 +343,19 @@ TEST_F(Street, APushVolumeKeepsPushingAfterTheCubeHasLeft) {
   auto& push = volume.addBehaviour(std::move(p));
   GameObject& ball = tagged("Ball", "football");
   push.onTriggerEnter(contact(ball));
-  frames(5);
+  world.frames(5);
   EXPECT_FALSE(push.check);
   EXPECT_NEAR(body.velocity().x, 0.0f, 1e-4f);
   push.onTriggerEnter(contact(tagged("Cube", "cube")));
   push.onTriggerLeave(contact(ball));
   EXPECT_TRUE(push.check);
-  EXPECT_EQ(logCount("enter"), 1);
-  EXPECT_EQ(logCount("exit"), 1);
-  frames(10);
+  EXPECT_EQ(world.logged("enter"), 1);
+  EXPECT_EQ(world.logged("exit"), 1);
+  world.frames(10);
   // Ten frames of 5 N s on 10 kg along +X, one impulse per frame.
   EXPECT_NEAR(body.velocity().x, 5.0f, 0.6f);
   EXPECT_NEAR(body.velocity().z, 0.0f, 1e-3f);
-  EXPECT_EQ(logCount("Adding Force"), 10);
+  EXPECT_EQ(world.logged("Adding Force"), 10);
 }
 
 TEST_F(Street, OnlyThePlayerOpensTheNextCheckpoint) {
@@ -395,7 +371,7 @@ TEST_F(Street, OnlyThePlayerOpensTheNextCheckpoint) {
     EXPECT_EQ(next.activeSelf(), player);
     EXPECT_EQ(gate.activeSelf(), !player);
     for (const char* n : {"Gate", "Next", "Visitor"}) world->destroy(*world->findPath(n));
-    frames(1);
+    world.frames(1);
   }
 }
 
@@ -405,26 +381,26 @@ TEST_F(Street, TheArrowFindsItsCircleFirstAndThenPointsAtTheLastActiveChild) {
   object("B", {10, 0, 0}, &circle);
   object("C", {0, 0, -10}, &circle);
   auto& a = object("Arrow").addBehaviour<arrow>();
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(a.circle.get(), &circle);
   EXPECT_NEAR(a.transform().eulerAngles().y, 0.0f, 1e-3f) << "no turn in the frame it finds the circle";
-  frames(1);
+  world.frames(1);
   EXPECT_NEAR(a.transform().eulerAngles().y, 180.0f, 1e-3f);  // C, the last active
   world->findPath("Route/C")->setActive(false);
-  frames(1);
+  world.frames(1);
   EXPECT_NEAR(a.transform().eulerAngles().y, 90.0f, 1e-3f);  // B
 }
 
 TEST_F(Street, TheFinishArrowFollowsTheEndPointEveryFrame) {
   auto& a = object("Arrow").addBehaviour<arrow1>();
-  frames(1);  // no end point: nothing happens
+  world.frames(1);  // no end point: nothing happens
   EXPECT_FALSE(a.finishpoint);
   GameObject& end = tagged("End", "EndPoint", {10, 0, 0});
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(a.finishpoint.get(), &end);
   EXPECT_NEAR(a.transform().eulerAngles().y, 90.0f, 1e-3f);
   end.transform().setLocalPosition({-10, 0, 0});
-  frames(1);
+  world.frames(1);
   EXPECT_NEAR(a.transform().eulerAngles().y, 270.0f, 1e-3f);
 }
 
@@ -459,7 +435,7 @@ struct CrashBanner : Street {
 
 TEST_F(CrashBanner, ACrashVolumeFreezesTheLevelUnderTheBannerWithTheCrashKeys) {
   buildBanner();
-  frames(2);
+  world.frames(2);
   EXPECT_EQ(prefs->getInt("TotalEarning"), 1000) << "nothing is banked in the level";
   trigger->onTriggerEnter(contact(tagged("Volume", "Untagged")));
   EXPECT_FALSE(banner->activeSelf());
@@ -469,23 +445,23 @@ TEST_F(CrashBanner, ACrashVolumeFreezesTheLevelUnderTheBannerWithTheCrashKeys) {
   EXPECT_EQ(prefs->getInt("Earning"), 0);
   EXPECT_EQ(prefs->getInt("Time"), 0);
   EXPECT_EQ(prefs->getString("GameOver"), "Crash");
-  frames(3);
+  world.frames(3);
   EXPECT_TRUE(loaded.empty()) << "no scene is loaded";
   // The banner's restart leads on: time runs again and the level loads behind the bar.
   flow::FinalGameOver::instance->Restart();
   EXPECT_EQ(world->time().timeScale, 1.0);
   EXPECT_TRUE(overlay->activeSelf());
-  frames(5);
+  world.frames(5);
   EXPECT_EQ(loaded, std::vector<std::string>{"Level1"});
 }
 
 TEST_F(CrashBanner, WithoutABannerTheResultSceneShowsTheCrashInstead) {
   trigger->onTriggerEnter(contact(tagged("Volume", "gameover")));
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(prefs->getString("GameOver"), "Crash");
   EXPECT_EQ(world->time().timeScale, 1.0);
   EXPECT_EQ(loaded, std::vector<std::string>{"Game Over"});
-  EXPECT_EQ(logCount("no crash banner in this level"), 1);
+  EXPECT_EQ(world.logged("no crash banner in this level"), 1);
 }
 
 }  // namespace

@@ -3,28 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_types.h"
-#include "engine/audio/silent_audio.h"
-#include "engine/core/world.h"
 #include "engine/physics/vehicle_controller.h"
+#include "support/test_world.h"
 
 namespace levelplay {
 namespace {
 
 // A vehicle without physics: its speed is whatever the test writes, as the controller would after a step.
 struct VehicleSoundFixture : ::testing::Test {
-  engine::TypeRegistry registry;
-  std::unique_ptr<engine::World> world;
+  testsupport::TestWorld world{engine::registerAudioTypes};
   engine::SilentAudio* audio = nullptr;
   engine::VehicleController* vehicle = nullptr;
   engine::AudioSource* engineSource = nullptr;
   VehicleSound* sound = nullptr;
 
   VehicleSoundFixture() {
-    engine::registerAudioTypes(registry);
-    world = std::make_unique<engine::World>(registry);
-    world->log().setEcho(false);
-    audio = &world->addSystem<engine::SilentAudio>(world->log());
-    world->provide<engine::AudioSystem>(*audio);
+    audio = &world.withAudio().get<engine::SilentAudio>();
     auto body = world->createDetached("Vehicle");
     vehicle = &body->addBehaviour<engine::VehicleController>();
     engine::GameObject& vehicleObject = world->attach(std::move(body));
@@ -42,7 +36,7 @@ struct VehicleSoundFixture : ::testing::Test {
   const engine::SilentAudio::VoiceState& settle(float speed, float throttle) {
     vehicle->speed = speed;
     vehicle->controls.throttle = throttle;
-    for (int i = 0; i < 120; ++i) world->step(1.0 / 60.0);
+    world.frames(120);
     const auto* v = audio->voice(engineSource->voice());
     if (!v) throw std::runtime_error("the engine does not play");
     return *v;

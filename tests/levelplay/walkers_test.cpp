@@ -8,7 +8,7 @@ TEST_F(LevelTest, AWaitingPassengerStandsStillWithoutItsClip) {
   buildLevel();
   GameObject& w = walker(*stopA, 0);
   const glm::vec3 at = w.transform().position();
-  seconds(2);
+  world.seconds(2);
   EXPECT_TRUE(math::samePosition(at, w.transform().position()));
   EXPECT_FALSE(w.child(0)->getBehaviour<Animation>()->isPlaying());
   EXPECT_FLOAT_EQ(w.getBehaviour<PassengerEnterAI>()->speed, 2.0f);
@@ -22,7 +22,7 @@ TEST_F(LevelTest, TouchingTheVehicleHidesTheWholeWaitingGroup) {
   world->findPath("Vehicle/Door")->transform().setLocalPosition({-3, -0.6f, 0});
   car().getBehaviour<Animation>()->clipEvents.calls.clear();  // boarding lasts until they are in
   serveStopA();
-  seconds(2.5);
+  world.seconds(2.5);
   EXPECT_FALSE(stopA->child(1)->activeSelf());
   EXPECT_TRUE(stopB->child(1)->activeSelf());
   EXPECT_TRUE(walker(*stopA, 1).activeSelf());  // hidden with its group, not by itself
@@ -35,10 +35,10 @@ TEST_F(LevelTest, AWalkerSentBeforeItsTargetExistsFindsItLater) {
   w.getBehaviour<PassengerEnterAI>()->start();  // as if the vehicle were still switched off at its start
   w.getBehaviour<PassengerEnterAI>()->isBusArrive = true;
   const glm::vec3 at = w.transform().position();
-  seconds(0.5);
+  world.seconds(0.5);
   EXPECT_TRUE(math::samePosition(at, w.transform().position()));  // nowhere to go: it waits
   world->createObject("Seat").setTag("Seat");
-  seconds(0.5);
+  world.seconds(0.5);
   EXPECT_GT(glm::distance(at, w.transform().position()), 0.5f);
 }
 
@@ -55,10 +55,10 @@ TEST_F(LevelTest, AnAlightingWalkerGoesForAnObstacleAndVanishesThere) {
   clone.setActive(true);
   EXPECT_EQ(exit.targetTagName, "Hardle");
   EXPECT_FLOAT_EQ(exit.speed, 1.0f);
-  frames(1);
+  world.frames(1);
   EXPECT_FLOAT_EQ(exit.speed, 2.0f);
   EXPECT_TRUE(clone.child(0)->getBehaviour<Animation>()->isPlaying("Walk"));
-  seconds(2.5);
+  world.seconds(2.5);
   EXPECT_FALSE(clone.activeSelf());
 }
 
@@ -72,7 +72,7 @@ TEST_F(LevelTest, PassengerModelClipGoesOnOnlyWhenAsked) {
     model->addBehaviour(std::move(anim));
     model->addBehaviour<levelplay::PassangerScript>().animationPlay = play;
     GameObject& m = world->attach(std::move(model));
-    seconds(2.5);  // past the end of a one-second clip: it is played again each frame
+    world.seconds(2.5);  // past the end of a one-second clip: it is played again each frame
     EXPECT_FLOAT_EQ(m.getBehaviour<Animation>()->speed("Walk Animation"), 3.0f);
     EXPECT_EQ(m.getBehaviour<Animation>()->isPlaying("Walk Animation"), play);
   }

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/ui/event_reporter.h"
 #include "engine/ui/ui_types.h"
+#include "support/test_world.h"
 #include "traffic/mouse_orbit_script_game_play.h"
 #include "traffic/object_rotation.h"
 #include "traffic/traffic_types.h"
@@ -20,9 +19,8 @@ using traffic::MouseOrbitScriptGamePlay;
 constexpr double kDt = 1.0 / 60.0;
 
 struct Orbit {
-  engine::TypeRegistry registry;
-  std::unique_ptr<engine::World> world;
-  std::vector<std::string> logLines;
+  testsupport::TestWorld world{engine::ui::registerUiTypes, traffic::registerTrafficTypes};
+  const std::vector<std::string>& logLines = world.logLines();
   engine::Input* input = nullptr;
   engine::ui::EventReporter* panel = nullptr;
   engine::GameObject* camera = nullptr;
@@ -30,18 +28,13 @@ struct Orbit {
 
   // A camera `distance` 10 from a target at (0, 1, 0), starting at the given Euler angles.
   explicit Orbit(const std::string& type, glm::vec3 startAngles = {20, 0, 0}, bool withPanel = true) {
-    engine::ui::registerUiTypes(registry);
-    traffic::registerTrafficTypes(registry);
-    world = std::make_unique<engine::World>(registry);
-    world->log().setEcho(false);
-    world->log().addSink([this](std::string_view l) { logLines.emplace_back(l); });
-    input = &world->addSystem<engine::Input>();
+    input = &world.withInput().get<engine::Input>();
     if (withPanel) panel = &world->createObject("Touch Panel").addBehaviour<engine::ui::EventReporter>();
     auto& target = world->createObject("Target");
     target.transform().setPosition({0, 1, 0});
     auto holder = world->createDetached("Camera");
     holder->transform().setEulerAngles(startAngles);
-    orbit = static_cast<MouseOrbitScriptGamePlay*>(&holder->addBehaviour(*registry.find(type)));
+    orbit = static_cast<MouseOrbitScriptGamePlay*>(&holder->addBehaviour(*world.registry.find(type)));
     orbit->target = target.handle();
     camera = &world->attach(std::move(holder));
   }
@@ -182,10 +175,8 @@ TEST(ObjectRotation, TurnsAboutItsOwnAxesXThenYThenZByTheSameAngle) {
   };
   const Case cases[] = {{true, false, false}, {false, true, false}, {false, false, true}, {true, true, true}};
   for (const Case& c : cases) {
-    engine::TypeRegistry registry;
-    traffic::registerTrafficTypes(registry);
-    engine::World world(registry);
-    auto& prop = world.createObject("Prop");
+    testsupport::TestWorld world{traffic::registerTrafficTypes};
+    auto& prop = world->createObject("Prop");
     const glm::quat start = engine::math::fromEuler({0, 30, 0});
     prop.transform().setLocalRotation(start);
     auto& spin = prop.addBehaviour<traffic::ObjectRotation>();
@@ -193,16 +184,16 @@ TEST(ObjectRotation, TurnsAboutItsOwnAxesXThenYThenZByTheSameAngle) {
     spin.x = c.x;
     spin.y = c.y;
     spin.z = c.z;
-    world.step(0.5);  // 30 degrees
+    world->step(0.5);  // 30 degrees
     glm::quat wanted = start;
     if (c.x) wanted = wanted * engine::math::fromEuler({30, 0, 0});
     if (c.y) wanted = wanted * engine::math::fromEuler({0, 30, 0});
     if (c.z) wanted = wanted * engine::math::fromEuler({0, 0, 30});
     EXPECT_GT(glm::abs(glm::dot(prop.transform().localRotation(), wanted)), 1.0f - 1e-6f) << c.x << c.y << c.z;
     // Game time: a prop stands while the time scale is 0.
-    world.time().timeScale = 0.0;
+    world->time().timeScale = 0.0;
     const glm::quat held = prop.transform().localRotation();
-    world.step(0.5);
+    world->step(0.5);
     EXPECT_GT(glm::abs(glm::dot(prop.transform().localRotation(), held)), 1.0f - 1e-6f);
   }
 }

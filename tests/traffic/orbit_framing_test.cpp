@@ -6,16 +6,14 @@
 
 #include <memory>
 
-#include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_reporter.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_types.h"
+#include "support/test_world.h"
 #include "traffic/mouse_orbit_script_game_play.h"
 #include "traffic/traffic_types.h"
 
@@ -24,21 +22,14 @@ namespace {
 using namespace engine;
 
 struct Showroom {
-  TypeRegistry registry;
-  std::unique_ptr<World> world;
+  testsupport::TestWorld world{ui::registerUiTypes, render::registerRenderTypes, traffic::registerTrafficTypes};
   render::Camera* camera = nullptr;
   ui::RectTransform* frame = nullptr;
   GameObject* subjects = nullptr;
   glm::vec2 screen;
 
   explicit Showroom(glm::vec2 size) : screen(size) {
-    ui::registerUiTypes(registry);
-    render::registerRenderTypes(registry);
-    traffic::registerTrafficTypes(registry);
-    world = std::make_unique<World>(registry);
-    world->log().setEcho(false);
-    world->addSystem<Input>();
-    world->addSystem<ui::UiSystem>().setScreenSize(size);
+    world.withInput().withUi().get<ui::UiSystem>().setScreenSize(size);
     GameObject& canvas = world->createObject("Canvas");
     canvas.addBehaviour<ui::Canvas>().referenceDpi = 0;
     canvas.addBehaviour<ui::RectTransform>();
@@ -77,9 +68,7 @@ struct Showroom {
     v.setActive(active);
     return v;
   }
-  void settle() {
-    for (int i = 0; i < 120; ++i) world->step(1.0 / 60.0);
-  }
+  void settle() { world.frames(120); }
   // Every corner of every mesh of `v`, on the screen, inside the frame.
   void expectInside(GameObject& v, const char* what) {
     const ui::ScreenRect r = frame->screenRect();

@@ -3,25 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/math.h"
-#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_types.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "support/test_world.h"
 #include "traffic/traffic_types.h"
 
 namespace {
 
 struct FollowCamera : ::testing::Test {
-  engine::TypeRegistry registry;
-  std::unique_ptr<engine::World> world;
+  testsupport::TestWorld world{traffic::registerTrafficTypes};
   engine::GameObject* target = nullptr;
   engine::GameObject* camera = nullptr;
   traffic::SmoothFollowCSharp* follow = nullptr;
 
   void SetUp() override {
-    traffic::registerTrafficTypes(registry);
-    world = std::make_unique<engine::World>(registry);
     target = &world->createObject("CameraTarget");
     target->setTag("CameraTarget");
     target->transform().setPosition({0, 1, 0});
@@ -30,17 +26,14 @@ struct FollowCamera : ::testing::Test {
     follow = &camera->addBehaviour<traffic::SmoothFollowCSharp>();
   }
   float cameraYaw() const { return camera->transform().eulerAngles().y; }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) world->step(1.0 / 60);
-  }
 };
 
 TEST_F(FollowCamera, SwingsRoundToATargetTurnedTo110DegreesInAboutASecond) {
-  frames(2);
+  world.frames(2);
   target->transform().setEulerAngles({0, 110, 0});
-  frames(1);
+  world.frames(1);
   EXPECT_NEAR(cameraYaw(), 110.0f * 0.05f, 0.05f) << "5 percent of the difference per frame at 60 fps";
-  frames(89);
+  world.frames(89);
   EXPECT_NEAR(cameraYaw(), 110.0f, 1.5f);
   // Still behind the target along the eased yaw, at distance 6, looking at it.
   const glm::vec3 fwd = engine::math::fromEuler({0, 110, 0}) * engine::math::kForward;
@@ -50,12 +43,12 @@ TEST_F(FollowCamera, SwingsRoundToATargetTurnedTo110DegreesInAboutASecond) {
 }
 
 TEST_F(FollowCamera, HeightEasesUpRatherThanJumping) {
-  frames(120);
+  world.frames(120);
   follow->height = 20;
   follow->distance = 0;
-  frames(1);
+  world.frames(1);
   EXPECT_LT(camera->transform().position().y, 3.5f);
-  frames(150);
+  world.frames(150);
   EXPECT_NEAR(camera->transform().position().y, 21.0f, 0.2f);
   // Top view: straight above the target, looking down.
   EXPECT_NEAR(camera->transform().position().x, 0.0f, 1e-4f);
@@ -64,13 +57,13 @@ TEST_F(FollowCamera, HeightEasesUpRatherThanJumping) {
 }
 
 TEST_F(FollowCamera, AtTimeScaleZeroOnlyThePositionFollows) {
-  frames(120);
+  world.frames(120);
   world->time().timeScale = 0;
   const float yaw = cameraYaw();
   const float y = camera->transform().position().y;
   target->transform().setEulerAngles({0, 90, 0});
   target->transform().setPosition({10, 1, 0});
-  frames(30);
+  world.frames(30);
   EXPECT_NEAR(cameraYaw(), yaw, 1e-3f);
   EXPECT_NEAR(camera->transform().position().y, y, 1e-4f);
   EXPECT_NEAR(camera->transform().position().x, 10.0f, 1e-3f);
@@ -78,16 +71,16 @@ TEST_F(FollowCamera, AtTimeScaleZeroOnlyThePositionFollows) {
 
 TEST_F(FollowCamera, FollowsWhereTheTargetIsDrawn) {
   // A target on a body between physics steps is drawn a little behind where it is simulated.
-  frames(60);
+  world.frames(60);
   target->transform().setDrawnPose({0, 1, -0.4f}, target->transform().rotation());
-  frames(1);
+  world.frames(1);
   EXPECT_NEAR(camera->transform().position().z, -6.4f, 1e-3f);
   EXPECT_NEAR(camera->transform().forward().x, 0.0f, 1e-4f);
 }
 
 TEST_F(FollowCamera, WithoutATargetTheCameraStaysPut) {
   target->setActive(false);
-  frames(10);
+  world.frames(10);
   EXPECT_EQ(camera->transform().position(), glm::vec3(0, 2.5f, -6));
   EXPECT_FALSE(follow->tempObj);
 }
@@ -96,9 +89,9 @@ TEST_F(FollowCamera, WithoutATargetTheCameraStaysPut) {
 struct FollowCameraByAWall : FollowCamera {
   engine::GameObject* wall = nullptr;
   void SetUp() override {
-    engine::registerPhysicsTypes(registry);
+    engine::registerPhysicsTypes(world.registry);
     FollowCamera::SetUp();
-    world->addSystem<engine::PhysicsWorld>();
+    world.withPhysics();
     wall = &world->createObject("Wall");
     wall->transform().setPosition({0, 2, -3});
     wall->addBehaviour<engine::BoxCollider>().size = {6, 6, 0.4f};
@@ -121,18 +114,18 @@ TEST_F(FollowCameraByAWall, IsPulledInFrontOfTheFixedWorldOnly) {
     wall->getBehaviour<engine::BoxCollider>()->isTrigger = c.trigger;
     if (c.moving && !wall->getBehaviour<engine::RigidBody>())
       wall->addBehaviour<engine::RigidBody>().isKinematic = true;
-    frames(60);
+    world.frames(60);
     EXPECT_GE(cameraZ(), c.lowestZ) << c.what;
     EXPECT_LE(cameraZ(), c.highestZ) << c.what;
   }
 }
 
 TEST_F(FollowCameraByAWall, EasesBackOutOnceTheWayIsFree) {
-  frames(3);
+  world.frames(3);
   wall->setActive(false);
-  frames(6);
+  world.frames(6);
   EXPECT_GT(cameraZ(), -5.0f) << "no jump back the frame the wall is gone";
-  frames(60);
+  world.frames(60);
   EXPECT_NEAR(cameraZ(), -6.0f, 1e-3f);
 }
 

@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_types.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "support/test_world.h"
 #include "traffic/traffic_types.h"
 
 namespace traffic_test {
@@ -20,14 +19,7 @@ using namespace engine;
 // by its transform, a low box on the root (what rays meet) and a child "Body" box above it, 1.8 x 4.
 class TrafficTest : public ::testing::Test {
  protected:
-  TrafficTest() {
-    registerPhysicsTypes(registry);
-    traffic::registerTrafficTypes(registry);
-    world = std::make_unique<World>(registry);
-    world->log().setEcho(false);
-    world->log().addSink([this](std::string_view l) { log.emplace_back(l); });
-    physics = &world->addSystem<PhysicsWorld>();
-  }
+  TrafficTest() { physics = &world.withPhysics().get<PhysicsWorld>(); }
 
   template <class Car>
   Car& car(const std::string& name, glm::vec3 pos, float yaw = 0.0f) {
@@ -59,19 +51,9 @@ class TrafficTest : public ::testing::Test {
     box.setTrigger(trigger);
     return o;
   }
-  void frames(int n, double dt = 1.0 / 60.0) {
-    for (int i = 0; i < n; ++i) world->step(dt);
-  }
-  int logged(const std::string& part) const {
-    int n = 0;
-    for (const auto& l : log) n += l.find(part) != std::string::npos ? 1 : 0;
-    return n;
-  }
 
-  TypeRegistry registry;
-  std::unique_ptr<World> world;
+  testsupport::TestWorld world{registerPhysicsTypes, traffic::registerTrafficTypes};
   PhysicsWorld* physics = nullptr;
-  std::vector<std::string> log;
 };
 
 }  // namespace traffic_test

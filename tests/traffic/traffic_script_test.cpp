@@ -23,7 +23,7 @@ TEST_P(AccelerationTest, ReachesTheLimitAfter16FramesWhateverTheFrameRate) {
   c.waypoints = {point("Far", {0, 0, 1000}).handle()};
   float z = 0.0f;
   for (int frame = 1; frame <= 20; ++frame) {
-    frames(1, dt);
+    world.frames(1, dt);
     const float moved = c.transform().position().z - z;
     z = c.transform().position().z;
     // The car moves with the speed of this frame, before the limit caps it.
@@ -48,7 +48,7 @@ TEST_F(TrafficTest, BrakingFrom10BehindATraficObjectTakes22Frames) {
   block("Parked", "Trafic", {0, 1, 7}, {4, 2, 1});
   int stoppedAt = 0;
   for (int frame = 1; frame <= 30 && !stoppedAt; ++frame) {
-    frames(1);
+    world.frames(1);
     if (c.currentSpeed == 0.0f) stoppedAt = frame;
     if (!stoppedAt) {
       EXPECT_EQ(c.functionState, 1) << "frame " << frame;
@@ -58,12 +58,12 @@ TEST_F(TrafficTest, BrakingFrom10BehindATraficObjectTakes22Frames) {
   EXPECT_EQ(c.functionState, 0) << "back to driving in the frame the speed becomes 0";
   // Still blocked: each frame it enters braking again and multiplies 0, so it stays put.
   const glm::vec3 at = c.transform().position();
-  frames(30);
+  world.frames(30);
   EXPECT_EQ(c.currentSpeed, 0.0f);
   EXPECT_TRUE(math::samePosition(c.transform().position(), at));
   // Cleared: accelerates again by 0.64 per frame.
   world->findPath("Parked")->setActive(false);
-  frames(1);
+  world.frames(1);
   EXPECT_NEAR(c.currentSpeed, 0.64f, 1e-5f);
 }
 
@@ -82,7 +82,7 @@ TEST_P(RaysTest, OnlyAHitOnRayCLetsTheCarBrake) {
   c.waypoints = {point("Ahead", {0, 0, 1000}).handle()};
   block("Pole", "Trafic", {GetParam().x, 1, 6}, {0.3f, 2, 0.3f});
   c.currentSpeed = 5.0f;  // from rest, braking would end in its own frame
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(c.functionState, GetParam().braking);
 }
 
@@ -96,13 +96,13 @@ TEST_F(TrafficTest, ATraficHitOnAWithAnyHitOnCBrakesAndAnUntaggedHitKeepsTheStat
   block("Pole A", "Trafic", {0.6f, 1, 6}, {0.3f, 2, 0.3f});
   GameObject& wall = block("Wall C", "Untagged", {-0.6f, 1, 6}, {0.3f, 2, 0.3f});
   c.currentSpeed = 10.0f;
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(c.functionState, 1);
   world->findPath("Pole A")->setActive(false);
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(c.functionState, 1) << "C still hits something: the state of the last frame holds";
   wall.setActive(false);
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(c.functionState, 0);
 }
 
@@ -113,20 +113,20 @@ TEST_F(TrafficTest, HeadingAlongXAllThreeRaysMeetAPoleAhead) {
   c.waypoints = {point("Ahead", {1000, 0, 0}).handle()};
   block("Pole", "Trafic", {6, 1, 0}, {0.3f, 2, 0.3f});
   c.currentSpeed = 5.0f;
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(c.functionState, 1);
 }
 
 TEST_F(TrafficTest, TurnsTowardTheFirstWaypointFromTheSecondFrameOn) {
   auto& c = car<TrafficScript>("Car", {0, 0, 0});
   c.waypoints = {point("Right", {50, 0, 0}).handle(), point("Left", {-50, 0, 0}).handle()};
-  frames(1);
+  world.frames(1);
   EXPECT_NEAR(c.transform().eulerAngles().y, 0.0f, 1e-4f);
-  frames(1);
+  world.frames(1);
   const float yaw = c.transform().eulerAngles().y;
   EXPECT_GT(yaw, 0.5f);
   EXPECT_LT(yaw, 90.0f);
-  frames(240);
+  world.frames(240);
   EXPECT_NEAR(c.transform().eulerAngles().y, 90.0f, 25.0f) << "it circles the first waypoint, never the second";
 }
 
@@ -137,7 +137,7 @@ TEST_F(TrafficTest, ATrafficScriptCarVanishesAtAnyTriggerAWayPointsCSharpCarDriv
   b.waypoints = {point("B Ahead", {20, 0, 1000}).handle()};
   block("Checkpoint A", "Untagged", {0, 1, 15}, {6, 2, 1}, true);
   block("Checkpoint B", "Untagged", {20, 1, 15}, {6, 2, 1}, true);
-  frames(240);
+  world.frames(240);
   EXPECT_FALSE(a.gameObject().activeSelf());
   EXPECT_LT(a.transform().position().z, 15.0f);
   EXPECT_TRUE(b.gameObject().activeSelf());
@@ -157,7 +157,7 @@ TEST_F(TrafficTest, AtSignalVolumesAWayPointsCSharpCarSteersOnToItsNextWaypointA
   std::vector<int> seen;
   for (int i = 0; i < 60 * 30 && seen.size() < 5; ++i) {
     const int before = t.WPindexPointer;
-    frames(1);
+    world.frames(1);
     if (t.WPindexPointer != before) seen.push_back(t.WPindexPointer);
   }
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 0, 1}));
@@ -177,7 +177,7 @@ TEST_F(TrafficTest, AWayPointsCSharpCarBrakesForHardleAndTruckButNotTrafic) {
     t.currentSpeed = 5.0f;
     x += 20.0f;
   }
-  frames(1);
+  world.frames(1);
   x = 0.0f;
   for (const auto& k : cases) {
     auto* t = world->findPath(std::string("Truck ") + k.tag)->getBehaviour<WayPointsCSharp>();
@@ -217,9 +217,9 @@ TEST_P(BadDataTest, LogsOneLineNamingTheCarAndLeavesItStanding) {
   }
   c.waypoints.resize(d.length);
   if (d.callLoad) c.loadTargets();
-  frames(30);
-  EXPECT_EQ(logged("TrafficScript on \"Car\": "), 1);
-  EXPECT_EQ(logged(d.logged), 1);
+  world.frames(30);
+  EXPECT_EQ(world.logged("TrafficScript on \"Car\": "), 1);
+  EXPECT_EQ(world.logged(d.logged), 1);
   EXPECT_TRUE(math::samePosition(c.transform().position(), {0, 0, 0}));
 }
 
@@ -234,7 +234,7 @@ TEST_F(TrafficTest, RaysThatHitAreDrawnRedOnlyWhenDebugDrawingIsOn) {
   auto& c = car<TrafficScript>("Car", {0, 0, 0});
   c.waypoints = {point("Ahead", {0, 0, 1000}).handle()};
   block("Wall", "Untagged", {0, 1, 6}, {4, 2, 1});
-  frames(1);  // no debug drawing: nothing to collect, nothing happens
+  world.frames(1);  // no debug drawing: nothing to collect, nothing happens
   auto& lines = world->addSystem<DebugDraw>();
   c.update();
   ASSERT_EQ(lines.lines().size(), 3u);

@@ -35,7 +35,7 @@ TEST_F(LoopTest, MarkersCycleOneTwoZeroWithExactlyOneActive) {
   std::vector<int> seen;
   for (int i = 0; i < 60 * 40 && seen.size() < 4; ++i) {
     const int before = c.waypoint;
-    frames(1);
+    world.frames(1);
     if (c.waypoint != before) {
       seen.push_back(c.waypoint);
       EXPECT_EQ(activeMarkers(c.target), 1);
@@ -53,15 +53,15 @@ TEST_F(LoopTest, StopsBehindAnotherCarWithin5UnitsAndDrivesOnWhenClear) {
   auto& c = car<waypoints>("Behind", {0, 0, 0});
   c.target = {point("Far 2", {0, 0, 1000}).handle()};
   // Its tail is 6 ahead of the ray's start, beyond 5: the car drives up to 5 from it and stops there.
-  frames(60);
+  world.frames(60);
   const float z = c.transform().position().z;
   EXPECT_GT(z, 1.0f);
   EXPECT_LT(z, 1.05f);
-  EXPECT_GT(logged("Ahead"), 0) << "the blocker's name goes to the log";
-  frames(60);
+  EXPECT_GT(world.logged("Ahead"), 0) << "the blocker's name goes to the log";
+  world.frames(60);
   EXPECT_EQ(c.transform().position().z, z) << "blocked: not a step";
   ahead.gameObject().setActive(false);
-  frames(30);
+  world.frames(30);
   EXPECT_NEAR(c.transform().position().z, z + 1.0f, 1e-3f);
 }
 
@@ -79,7 +79,7 @@ TEST_F(LoopTest, AColliderTaggedObjectStopsItAndOtherTagsDoNot) {
     cars.push_back(&c);
     x += 10.0f;
   }
-  frames(10);
+  world.frames(10);
   for (std::size_t i = 0; i < cars.size(); ++i)
     EXPECT_EQ(cars[i]->transform().position().z == 0.0f, cases[i].stops) << cases[i].tag;
 }
@@ -90,7 +90,7 @@ TEST_F(LoopTest, AnyOtherTriggerVolumeAlsoMovesTheLoopOnByOne) {
   c.target = markers();
   world->findPath("Marker 0")->transform().setPosition({0, 1, 200});
   block("Checkpoint", "Untagged", {0, 2, 4}, {12, 4, 1.5f}, true);
-  frames(120);
+  world.frames(120);
   EXPECT_EQ(c.waypoint, 1);
   EXPECT_EQ(activeMarkers(c.target), 1);
 }
@@ -102,10 +102,10 @@ TEST_F(LoopTest, AnEmptyTargetListOrAMissingMarkerLeavesTheCarStandingWithOneLin
   auto& outside = car<waypoints>("Outside", {20, 0, 0});
   outside.target = {point("Only", {20, 0, 50}).handle()};
   outside.waypoint = 3;
-  frames(30);
-  EXPECT_EQ(logged("waypoints on \"Empty\": its target list is empty; the car stands"), 1);
-  EXPECT_EQ(logged("waypoints on \"Unset\": its marker 0 is not set; the car stands"), 1);
-  EXPECT_EQ(logged("waypoints on \"Outside\": its marker index 3 is outside its target list"), 1);
+  world.frames(30);
+  EXPECT_EQ(world.logged("waypoints on \"Empty\": its target list is empty; the car stands"), 1);
+  EXPECT_EQ(world.logged("waypoints on \"Unset\": its marker 0 is not set; the car stands"), 1);
+  EXPECT_EQ(world.logged("waypoints on \"Outside\": its marker index 3 is outside its target list"), 1);
   for (auto* c : {&empty, &unset, &outside}) EXPECT_EQ(c->transform().position().z, 0.0f);
 }
 

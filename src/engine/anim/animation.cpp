@@ -1,6 +1,7 @@
 #include "engine/anim/animation.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -8,7 +9,7 @@
 namespace engine {
 
 void Animation::reload() {
-  for (auto& e : player_.load(clips)) world().log().write("Animation on \"" + gameObject().path() + "\": " + e);
+  for (auto& e : player_.load(*clips)) world().log().write("Animation on \"" + gameObject().path() + "\": " + e);
 }
 
 void Animation::onCreated() { reload(); }
@@ -38,10 +39,11 @@ void Animation::lateUpdate() {
     std::size_t call;
   };
   std::vector<Due> due;
+  const nlohmann::json& times = *clipEventTimes;
   player_.advance(world().time().delta, gameObject(), [&](const Clip& clip, double from, double to, bool inclusive) {
-    const std::size_t n = std::min(clipEvents.calls.size(), clipEventTimes.is_array() ? clipEventTimes.size() : 0);
+    const std::size_t n = std::min(clipEvents.calls.size(), times.is_array() ? times.size() : 0);
     for (std::size_t i = 0; i < n; ++i) {
-      const auto& when = clipEventTimes[i];
+      const auto& when = times[i];
       if (!when.is_object() || when.value("clip", std::string()) != clip.name) continue;
       const auto t = when.find("time");
       if (t == when.end() || !t->is_number()) continue;

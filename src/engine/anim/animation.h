@@ -1,10 +1,10 @@
 #pragma once
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/anim/clip_player.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/event_list.h"
+#include "engine/core/json_value.h"
 
 namespace engine {
 
@@ -13,13 +13,13 @@ namespace engine {
 class Animation : public Behaviour {
  public:
   // The clip list (format: parseClips in clip.h).
-  nlohmann::json clips = nlohmann::json::array();
+  JsonValue clips = JsonValue::array();
   // The clip started whenever the component is enabled and that clip is not already playing ("" for none).
   std::string playOnAwake;
   // Clip events: call i of `clipEvents` runs when clip `clipEventTimes[i].clip` passes `clipEventTimes[i].time`
   // (seconds of clip time), e.g. [{"clip": "Passenger Pick", "time": 2.5}].
   EventList clipEvents;
-  nlohmann::json clipEventTimes = nlohmann::json::array();
+  JsonValue clipEventTimes = JsonValue::array();
 
   // Starts the clip from its beginning; a clip already playing goes on without rewinding. False if unknown.
   bool play(const std::string& clip);

@@ -1,16 +1,19 @@
 #include "engine/anim/animator.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
 namespace engine {
 
 void Animator::onEnabled() {
-  for (auto& e : player_.load(clips)) world().log().write("Animator on \"" + gameObject().path() + "\": " + e);
+  for (auto& e : player_.load(*clips)) world().log().write("Animator on \"" + gameObject().path() + "\": " + e);
   if (!state_.empty()) return;
   std::string first = defaultState;
-  if (first.empty() && states.is_array() && !states.empty() && states[0].is_object())
-    first = states[0].value("name", std::string());
+  const nlohmann::json& list = *states;
+  if (first.empty() && list.is_array() && !list.empty() && list[0].is_object())
+    first = list[0].value("name", std::string());
   if (!first.empty()) enter(first);
 }
 
@@ -20,8 +23,9 @@ void Animator::setTrigger(const std::string& name) {
 }
 
 std::string Animator::clipOf(const std::string& state) const {
-  if (!states.is_array()) return {};
-  for (auto& s : states)
+  const nlohmann::json& list = *states;
+  if (!list.is_array()) return {};
+  for (auto& s : list)
     if (s.is_object() && s.value("name", std::string()) == state) return s.value("clip", std::string());
   return {};
 }
@@ -36,8 +40,8 @@ void Animator::enter(const std::string& state) {
 
 void Animator::lateUpdate() {
   // One transition per frame at most, the first in the list that a set trigger allows.
-  if (!triggers_.empty() && transitions.is_array()) {
-    for (auto& t : transitions) {
+  if (!triggers_.empty() && transitions->is_array()) {
+    for (auto& t : *transitions) {
       if (!t.is_object()) continue;
       const std::string from = t.value("from", std::string("*"));
       const std::string trigger = t.value("trigger", std::string());

@@ -1,10 +1,10 @@
 #pragma once
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
 #include "engine/anim/clip_player.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/json_value.h"
 
 namespace engine {
 
@@ -15,9 +15,9 @@ namespace engine {
 // triggers; enabled again, it goes on from the state it was in.
 class Animator : public Behaviour {
  public:
-  nlohmann::json clips = nlohmann::json::array();  // format: parseClips in clip.h
-  nlohmann::json states = nlohmann::json::array();
-  nlohmann::json transitions = nlohmann::json::array();
+  JsonValue clips = JsonValue::array();  // format: parseClips in clip.h
+  JsonValue states = JsonValue::array();
+  JsonValue transitions = JsonValue::array();
   std::string defaultState;  // "" starts in the first state
   float speed = 1.0f;
 

@@ -1,12 +1,13 @@
 #include "engine/anim/clip_player.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
 std::vector<std::string> ClipPlayer::load(const nlohmann::json& data) {
   std::vector<std::string> errors;
-  if (!clips_.empty() && data == loaded_) return errors;
+  if (!clips_.empty() && data == *loaded_) return errors;
   const std::string playing = current_ >= 0 ? clips_[current_].name : std::string();
   clips_ = parseClips(data, errors);
   loaded_ = data;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/clip.h"
+#include "engine/core/json_value.h"
 
 namespace engine {
 
@@ -35,7 +36,7 @@ class ClipPlayer {
   void advance(double dt, GameObject& root, const Crossed& crossed);
 
  private:
-  nlohmann::json loaded_;
+  JsonValue loaded_;
   std::vector<Clip> clips_;
   std::map<std::string, float> speeds_;
   int current_ = -1;

@@ -4,7 +4,6 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -14,6 +13,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/event_list.h"
 #include "engine/core/handle.h"
+#include "engine/core/json_value.h"
 #include "engine/core/routine.h"
 
 namespace engine {
@@ -40,7 +40,7 @@ enum class FieldKind {
   Vec3List
 };
 using FieldValue = std::variant<bool, int, float, std::string, glm::vec3, glm::vec4, ObjectRef, BehaviourRef,
-                                std::vector<ObjectRef>, std::vector<BehaviourRef>, EventList, nlohmann::json,
+                                std::vector<ObjectRef>, std::vector<BehaviourRef>, EventList, JsonValue,
                                 std::vector<std::string>, std::vector<float>, std::vector<int>, std::vector<glm::vec3>>;
 const char* fieldKindName(FieldKind k);
 
@@ -135,7 +135,7 @@ struct FieldTraits<EventList> {
   static constexpr FieldKind kind = FieldKind::Events;
 };
 template <>
-struct FieldTraits<nlohmann::json> {
+struct FieldTraits<JsonValue> {
   static constexpr FieldKind kind = FieldKind::Json;
 };
 template <>

@@ -10,6 +10,13 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+SceneErrors checkSceneFile(const fs::path& file, const fs::path& assetsDir, const TypeRegistry& registry,
+                           const SceneLimits& limits) {
+  CompileResult r = compileSceneFile(file, assetsDir, registry, limits);
+  if (r.ok()) runComponentChecks(r.plan, r.errors);
+  return r.errors;
+}
+
 SceneErrors checkScenes(const fs::path& assetsDir, const TypeRegistry& registry, const SceneLimits& limits) {
   SceneErrors errors;
   std::error_code ec;

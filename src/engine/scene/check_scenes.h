@@ -11,5 +11,8 @@ namespace engine {
 // the loader would; `curbside check-scenes [DIR]` prints these and exits 1 when there are any.
 SceneErrors checkScenes(const std::filesystem::path& assetsDir, const TypeRegistry& registry,
                         const SceneLimits& limits = {});
+// Validates one scene file, wherever it is, with the prefabs of `assetsDir`.
+SceneErrors checkSceneFile(const std::filesystem::path& file, const std::filesystem::path& assetsDir,
+                           const TypeRegistry& registry, const SceneLimits& limits = {});
 
 }  // namespace engine

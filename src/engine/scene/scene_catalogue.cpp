@@ -30,6 +30,12 @@ std::optional<SceneEntry> SceneCatalogue::find(const std::string& name) const {
   return std::nullopt;
 }
 
+std::string SceneCatalogue::addFile(const fs::path& file) {
+  SceneEntry entry{file.stem().string(), file};
+  entries_.insert(entries_.begin(), entry);
+  return entry.name;
+}
+
 fs::path findAssetsDir() { return assetsDir(); }
 
 }  // namespace engine

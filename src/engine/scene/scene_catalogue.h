@@ -20,6 +20,9 @@ class SceneCatalogue {
   explicit SceneCatalogue(std::filesystem::path assetsDir);
 
   std::optional<SceneEntry> find(const std::string& name) const;
+  // A scene file outside the folder (a generated one) joins under its file name, before any scene of
+  // that name; its prefabs still come from the assets folder. Returns the name.
+  std::string addFile(const std::filesystem::path& file);
   // Scene names compare without spaces and case: "Mainmenu", "MainMenu" and "Main Menu" are one scene.
   bool sameScene(const std::string& a, const std::string& b) const { return normalSceneName(a) == normalSceneName(b); }
   const std::vector<SceneEntry>& entries() const { return entries_; }

@@ -170,7 +170,7 @@ DecodedValue decodeFieldValue(const FieldInfo& f, const json& v) {
         return wrong();
       return out;
     case FieldKind::Json:
-      out.value = v;
+      out.value = JsonValue(v);
       return out;
     case FieldKind::StringList: {
       std::vector<std::string> list;

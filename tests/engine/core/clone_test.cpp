@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
-#include "engine/core/world.h"
+#include "support/test_world.h"
 
 using engine::GameObject;
 namespace {
@@ -16,18 +16,15 @@ struct Linker : engine::Behaviour {
 };
 
 struct Cloning : ::testing::Test {
-  engine::TypeRegistry registry;
-  std::unique_ptr<engine::World> world;
+  testsupport::TestWorld world;
   void SetUp() override {
-    registry.add<Linker>("Linker")
+    world.registry.add<Linker>("Linker")
         .field("object", &Linker::object)
         .field("peer", &Linker::peer)
         .field("list", &Linker::list)
         .field("onFire", &Linker::onFire)
         .field("value", &Linker::value)
         .op("bump", &Linker::bump);
-    world = std::make_unique<engine::World>(registry);
-    world->log().setEcho(false);
   }
 };
 

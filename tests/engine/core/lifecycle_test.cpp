@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "recorder.h"
+#include "support/test_world.h"
 
 using engine::GameObject;
 using engine::World;
@@ -9,14 +10,9 @@ using Journal = std::vector<std::string>;
 namespace {
 
 struct Fixture : ::testing::Test {
-  engine::TypeRegistry registry;
   Journal journal;  // outlives the world, whose end still writes to it
-  std::unique_ptr<World> world;
-  void SetUp() override {
-    registry.add<Recorder>("Recorder");
-    world = std::make_unique<World>(registry);
-    world->log().setEcho(false);
-  }
+  testsupport::TestWorld world;
+  void SetUp() override { world.registry.add<Recorder>("Recorder"); }
   // The order in which `labels` first show `callback` in the journal.
   std::size_t indexOf(const std::string& entry) const {
     auto it = std::find(journal.begin(), journal.end(), entry);
@@ -101,7 +97,7 @@ struct Killer : engine::Behaviour {
 };
 
 TEST_F(Lifecycle, DestroyTakesEffectWhenThePhaseEndsAndRunsDisabledThenDestroyed) {
-  registry.add<Killer>("Killer");
+  world.registry.add<Killer>("Killer");
   auto& killer = world->createObject("Killer").addBehaviour<Killer>();
   auto& o = world->createObject("Doomed");
   record(o, journal, "d");
@@ -133,9 +129,8 @@ struct Faulty : engine::Behaviour {
 };
 
 TEST_F(Lifecycle, EmptyHandleInUpdateLogsOneLineAndTheNextBehaviourStillRuns) {
-  registry.add<Faulty>("Faulty");
-  std::vector<std::string> lines;
-  world->log().addSink([&](std::string_view l) { lines.emplace_back(l); });
+  world.registry.add<Faulty>("Faulty");
+  const std::vector<std::string>& lines = world.logLines();
   auto& target = world->createObject("Target");
   auto& o = world->createObject("Broken");
   o.addBehaviour<Faulty>().missing = target.handle();

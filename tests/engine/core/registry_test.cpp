@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
-#include "engine/core/world.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ struct Door : engine::Behaviour {
 };
 
 TEST(Registry, EventListsCallBoundOperationsWithTheirArgument) {
-  engine::TypeRegistry reg;
-  reg.add<Door>("Door")
+  testsupport::TestWorld w;
+  w.registry.add<Door>("Door")
       .field("opened", &Door::opened)
       .op("open", &Door::open)
       .op("setAngle", &Door::setAngle)
@@ -35,12 +35,9 @@ TEST(Registry, EventListsCallBoundOperationsWithTheirArgument) {
       .op("point", &Door::point)
       .op("fail", &Door::fail)
       .op("swing", &Door::swing);
-  engine::World w(reg);
-  w.log().setEcho(false);
-  std::vector<std::string> lines;
-  w.log().addSink([&](std::string_view l) { lines.emplace_back(l); });
-  auto& o = w.createObject("Gate");
-  auto& panel = w.createObject("Panel");
+  const std::vector<std::string>& lines = w.logLines();
+  auto& o = w->createObject("Gate");
+  auto& panel = w->createObject("Panel");
   auto& d = o.addBehaviour<Door>();
   ASSERT_EQ(d.typeName(), "Door");
   engine::EventList ev;
@@ -61,14 +58,13 @@ TEST(Registry, EventListsCallBoundOperationsWithTheirArgument) {
   EXPECT_TRUE(d.locked);
   EXPECT_EQ(d.lastTarget.get(), &panel);
   EXPECT_FALSE(panel.activeSelf());
-  w.step(0.016);
-  w.step(0.016);
+  w.frames(2, 0.016);
   EXPECT_EQ(d.opened, 3);  // the timed sequence went on
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("jammed"), std::string::npos);
   EXPECT_NE(lines[1].find("missing"), std::string::npos);
   // Every type has "enabled".
-  const engine::FieldInfo* en = reg.find("Door")->field("enabled");
+  const engine::FieldInfo* en = w.registry.find("Door")->field("enabled");
   ASSERT_NE(en, nullptr);
   en->set(d, false);
   EXPECT_FALSE(d.enabled());

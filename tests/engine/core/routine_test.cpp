@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
-#include "engine/core/world.h"
+#include "support/test_world.h"
 
 using engine::World;
 using Journal = std::vector<std::string>;
@@ -43,14 +43,9 @@ struct Sequencer : engine::Behaviour {
 };
 
 struct Routines : ::testing::Test {
-  engine::TypeRegistry registry;
   Journal journal;  // outlives the world, whose end still writes to it
-  std::unique_ptr<World> world;
-  void SetUp() override {
-    registry.add<Sequencer>("Sequencer");
-    world = std::make_unique<World>(registry);
-    world->log().setEcho(false);
-  }
+  testsupport::TestWorld world;
+  void SetUp() override { world.registry.add<Sequencer>("Sequencer"); }
   Sequencer& make(const std::string& name) {
     auto& s = world->createObject(name).addBehaviour<Sequencer>();
     s.journal = &journal;

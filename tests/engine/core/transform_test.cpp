@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
-#include "engine/core/world.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -32,9 +32,8 @@ TEST(Math, EulerConventions) {
 }
 
 TEST(Math, LookAtTurnsForwardTowardThePoint) {
-  engine::TypeRegistry reg;
-  engine::World w(reg);
-  auto& o = w.createObject("Eye");
+  testsupport::TestWorld w;
+  auto& o = w->createObject("Eye");
   o.transform().setPosition({1, 0, 1});
   o.transform().lookAt({4, 0, 1});
   expectNear(o.transform().forward(), {1, 0, 0});
@@ -49,13 +48,12 @@ TEST(Math, PositionsCompareBySquaredDistance) {
 }
 
 TEST(TransformTree, WorldPlacementThroughParents) {
-  engine::TypeRegistry reg;
-  engine::World w(reg);
-  auto& parent = w.createObject("P");
+  testsupport::TestWorld w;
+  auto& parent = w->createObject("P");
   parent.transform().setPosition({10, 0, 0});
   parent.transform().setEulerAngles({0, 90, 0});
   parent.transform().setLocalScale({2, 2, 2});
-  auto& child = w.createObject("C", &parent);
+  auto& child = w->createObject("C", &parent);
   child.transform().setLocalPosition({0, 0, 1});
   expectNear(child.transform().position(), {12, 0, 0});
   child.transform().setPosition({10, 0, -4});
@@ -69,11 +67,10 @@ TEST(TransformTree, WorldPlacementThroughParents) {
 // World and drawn matrices are cached: every change up the chain (a setter, a new parent, a drawn pose set
 // or cleared on an ancestor) must show in the next read.
 TEST(TransformTree, CachedMatricesFollowEveryChangeUpTheChain) {
-  engine::TypeRegistry reg;
-  engine::World w(reg);
-  auto& root = w.createObject("R");
-  auto& mid = w.createObject("M", &root);
-  auto& leaf = w.createObject("L", &mid);
+  testsupport::TestWorld w;
+  auto& root = w->createObject("R");
+  auto& mid = w->createObject("M", &root);
+  auto& leaf = w->createObject("L", &mid);
   leaf.transform().setLocalPosition({0, 0, 1});
   auto at = [&] { return vec3(leaf.transform().localToWorld()[3]); };
   auto drawnAt = [&] { return vec3(leaf.transform().drawnToWorld()[3]); };
@@ -89,7 +86,7 @@ TEST(TransformTree, CachedMatricesFollowEveryChangeUpTheChain) {
   expectNear(at(), {5, 0, 3});  // the simulated pose is not the drawn one
   mid.transform().clearDrawnPose();
   expectNear(drawnAt(), {5, 0, 3});
-  auto& other = w.createObject("O");
+  auto& other = w->createObject("O");
   other.transform().setLocalPosition({0, -2, 0});
   mid.setParent(&other, false);
   expectNear(at(), {0, -2, 3});

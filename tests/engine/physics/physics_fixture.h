@@ -5,14 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "engine/input/player_controls.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_types.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
+#include "support/test_world.h"
 
 namespace physics_test {
 
@@ -32,13 +29,11 @@ class ContactRecorder : public Behaviour {
 class PhysicsTest : public ::testing::Test {
  protected:
   PhysicsTest() {
-    registerPhysicsTypes(registry);
-    registry.add<ContactRecorder>("ContactRecorder");
-    world = std::make_unique<World>(registry);
-    world->log().setEcho(false);
-    input = &world->addSystem<Input>();
-    controls = &world->addSystem<PlayerControls>();
-    physics = &world->addSystem<PhysicsWorld>();
+    world.registry.add<ContactRecorder>("ContactRecorder");
+    world.withInput().withPlayerControls().withPhysics();
+    input = &world.get<Input>();
+    controls = &world.get<PlayerControls>();
+    physics = &world.get<PhysicsWorld>();
   }
 
   GameObject& box(const std::string& name, glm::vec3 pos, glm::vec3 size, bool trigger = false,
@@ -66,13 +61,7 @@ class PhysicsTest : public ::testing::Test {
   // A 200 m square road whose top is at y = 0.
   GameObject& road() { return box("Road", {0, -0.5f, 0}, {200, 1, 200}); }
 
-  void frames(int n, double dt = 1.0 / 60.0) {
-    for (int i = 0; i < n; ++i) world->step(dt);
-  }
-  void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
-
-  TypeRegistry registry;
-  std::unique_ptr<World> world;
+  testsupport::TestWorld world{registerPhysicsTypes};
   Input* input = nullptr;
   PlayerControls* controls = nullptr;
   PhysicsWorld* physics = nullptr;

@@ -92,12 +92,12 @@ TEST_F(PhysicsTest, RayFindsAGroundSlabFarFromItsCentre) {
 TEST_F(PhysicsTest, MovingBodyIsDrawnBlendedBetweenStepsAndAdvancesEveryFrame) {
   physics->setGravity({0, 0, 0});
   GameObject& puck = ball("Puck", {0, 0, 0}, 0.5f);
-  frames(1);
+  world.frames(1);
   puck.getBehaviour<RigidBody>()->setVelocity({0, 0, 10});
   // 50 Hz steps under 60 Hz frames: one frame in six runs no step, yet the drawn puck moves in each.
   float last = puck.transform().drawnPosition().z;
   for (int i = 0; i < 60; ++i) {
-    frames(1);
+    world.frames(1);
     const float drawn = puck.transform().drawnPosition().z;
     const float simulated = puck.transform().position().z;
     EXPECT_GT(drawn, last + 0.05f) << "frame " << i;
@@ -116,10 +116,10 @@ TEST_F(PhysicsTest, CentreOfMassMovesTheBalanceNotTheObject) {
   GameObject& crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
   auto& body = crate.addBehaviour<RigidBody>();
   body.setCenterOfMass({0, -0.3f, 0});
-  seconds(1);
+  world.seconds(1);
   EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f);  // resting on its box, not sunk by the offset
   crate.transform().setPosition({3, 2, 0});                  // teleported by code
-  frames(3);
+  world.frames(3);
   EXPECT_NEAR(crate.transform().position().x, 3.0f, 1e-4f);
   EXPECT_LT(crate.transform().position().y, 2.0f);  // falling from where it was put
   EXPECT_GT(crate.transform().position().y, 1.9f);
@@ -133,7 +133,7 @@ TEST_F(PhysicsTest, DynamicBodyFallingThroughStaticVolumeEntersAndLeavesOnce) {
   GameObject& rock = ball("Rock", {0, 6, 0}, 0.3f);
   auto& volumeLog = recorder(volume);
   auto& rockLog = recorder(rock);
-  seconds(3);
+  world.seconds(3);
   EXPECT_EQ(volumeLog.events, (std::vector<std::string>{"trigger:Rock", "leave:Rock"}));
   EXPECT_EQ(rockLog.events, (std::vector<std::string>{"trigger:Volume", "leave:Volume", "enter:Road"}));
 }
@@ -170,7 +170,7 @@ TEST_F(PhysicsTest, KinematicBodyMovedByItsTransformEntersAndLeavesVolumes) {
     auto& volumeLog = recorder(volume);
     for (int i = 0; i < 120; ++i) {
       car.transform().translate({0.1f, 0, 0});
-      frames(1);
+      world.frames(1);
     }
     EXPECT_EQ(volumeLog.events, (std::vector<std::string>{"trigger:" + shape.name(), "leave:" + shape.name()}));
     EXPECT_EQ(carLog.events, (std::vector<std::string>{"trigger:Volume", "leave:Volume"}));
@@ -185,11 +185,11 @@ TEST_F(PhysicsTest, KinematicBodyMovedByItsTransformHasItsRealVelocityInEverySte
     world->unloadScene();
     GameObject& car = box("Car", {0, 0.5f, 0}, {1.8f, 1, 4});
     auto& body = kinematicBody(car);
-    frames(2, dt);
+    world.frames(2, dt);
     for (int i = 0; i < 40; ++i) {
       const auto before = physics->stepCount();
       car.transform().translate({0, 0, 10.0f * static_cast<float>(dt)});
-      frames(1, dt);
+      world.frames(1, dt);
       if (physics->stepCount() != before && i > 1) {
         EXPECT_NEAR(body.velocity().z, 10.0f, 0.01f) << "frame " << i;
       }
@@ -204,16 +204,16 @@ TEST_F(PhysicsTest, AKinematicBodyMovedFarInOneFrameSweepsInsteadOfTunnelling) {
   GameObject& car = box("Car", {0, 0.5f, 0}, {1.8f, 1, 4});
   kinematicBody(car);
   GameObject& rock = ball("Rock", {1.5f, 0.5f, 0}, 0.5f);
-  frames(5);
+  world.frames(5);
   car.transform().setPosition({2.5f, 0.5f, 0});
-  frames(1, 0.2);
+  world.frames(1, 0.2);
   EXPECT_GT(rock.transform().position().x, 2.5f + 0.9f) << "ahead of the car's front";
 }
 
 TEST_F(PhysicsTest, TwoStaticCollidersNeverMeet) {
   auto& a = recorder(box("A", {0, 0, 0}, {2, 2, 2}, true));
   auto& b = recorder(box("B", {0.5f, 0, 0}, {2, 2, 2}));
-  frames(10);
+  world.frames(10);
   EXPECT_TRUE(a.events.empty());
   EXPECT_TRUE(b.events.empty());
 }
@@ -224,11 +224,11 @@ TEST_F(PhysicsTest, CollisionEnterOncePerContactAndAgainAfterLeaving) {
   auto& roadLog = recorder(road());
   GameObject& rock = ball("Rock", {0, 1, 0}, 0.5f);
   auto& rockLog = recorder(rock);
-  seconds(2);  // lands and rests
+  world.seconds(2);  // lands and rests
   EXPECT_EQ(rockLog.events, std::vector<std::string>{"enter:Road"});
   EXPECT_EQ(roadLog.events, std::vector<std::string>{"enter:Rock"});
   rock.getBehaviour<RigidBody>()->addImpulse({0, 6, 0});
-  seconds(3);  // off the road and back
+  world.seconds(3);  // off the road and back
   EXPECT_EQ(rockLog.count("enter:Road"), 2);
   EXPECT_EQ(roadLog.count("enter:Rock"), 2);
 }
@@ -251,18 +251,18 @@ TEST_F(PhysicsTest, ContactThatBeginsAndEndsWithinOneFrameIsReported) {
 TEST_F(PhysicsTest, BodyDeactivatedOrDestroyedWhileTouching) {
   auto& roadLog = recorder(road());
   GameObject& rock = ball("Rock", {0, 0.5f, 0}, 0.5f);
-  seconds(1);
+  world.seconds(1);
   ASSERT_EQ(roadLog.count("enter:Rock"), 1);
 
   rock.setActive(false);
-  seconds(1);
+  world.seconds(1);
   EXPECT_FALSE(physics->rayCast({0, 5, 0}, {0, -1, 0})->object == &rock);
   rock.setActive(true);  // back in the world while touching: a new contact
-  seconds(1);
+  world.seconds(1);
   EXPECT_EQ(roadLog.count("enter:Rock"), 2);
 
   world->destroy(rock);
-  seconds(1);
+  world.seconds(1);
   EXPECT_EQ(roadLog.events.size(), 2u);
   EXPECT_EQ(physics->rayCast({0, 5, 0}, {0, -1, 0})->object->name(), "Road");
 }
@@ -273,11 +273,11 @@ TEST_F(PhysicsTest, ColliderSwitchedToTriggerMidContactStopsSolidContacts) {
   auto& floorLog = recorder(floor);
   GameObject& rock = ball("Rock", {0, 0.5f, 0}, 0.5f);
   auto& rockLog = recorder(rock);
-  seconds(1);
+  world.seconds(1);
   ASSERT_EQ(rockLog.events, std::vector<std::string>{"enter:Floor"});
 
   floor.getBehaviour<BoxCollider>()->setTrigger(true);
-  seconds(1);
+  world.seconds(1);
   EXPECT_EQ(rockLog.events, (std::vector<std::string>{"enter:Floor", "trigger:Floor", "leave:Floor"}));
   EXPECT_EQ(floorLog.count("enter:Rock"), 1);
   EXPECT_LT(rock.transform().position().y, -0.5f);  // it fell through
@@ -291,7 +291,7 @@ TEST_F(PhysicsTest, EventsReachTheColliderObjectAndItsBodyObject) {
   GameObject& wheel = box("Wheel", {0, -0.5f, 0}, {1, 0.4f, 1}, false, &cart);
   auto& cartLog = recorder(cart);
   auto& wheelLog = recorder(wheel);
-  seconds(2);
+  world.seconds(2);
   EXPECT_EQ(cartLog.events, std::vector<std::string>{"enter:Road"});
   EXPECT_EQ(wheelLog.events, std::vector<std::string>{"enter:Road"});
   EXPECT_NEAR(cart.transform().position().y, 0.7f, 0.05f);  // resting on its child collider
@@ -307,21 +307,21 @@ TEST_F(PhysicsTest, BodySwitchedToKinematicStopsAtOnce) {
     GameObject& rock = ball("Rock", {0, 0.5f, 0}, 0.5f);
     auto* body = rock.getBehaviour<RigidBody>();
     body->setFreezeRotation(true);
-    frames(10);
+    world.frames(10);
     body->setVelocity({10, 0, 0});
-    frames(5);
+    world.frames(5);
     if (throughField) {
       body->isKinematic = true;
-      frames(1);  // picked up before the next step
+      world.frames(1);  // picked up before the next step
     } else {
       body->setKinematic(true);
     }
     const glm::vec3 held = rock.transform().position();
-    frames(30);
+    world.frames(30);
     EXPECT_EQ(rock.transform().position(), held);
     EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
     body->setKinematic(false);
-    frames(30);
+    world.frames(30);
     EXPECT_NEAR(rock.transform().position().x, held.x, 0.05f);  // released from rest
   }
 }
@@ -329,10 +329,10 @@ TEST_F(PhysicsTest, BodySwitchedToKinematicStopsAtOnce) {
 TEST_F(PhysicsTest, RigidBodyAddedAtRunTimeTakesTheObjectsCollider) {
   road();
   GameObject& crate = box("Crate", {0, 3, 0}, {1, 1, 1});
-  seconds(0.5);
+  world.seconds(0.5);
   EXPECT_EQ(crate.transform().position().y, 3.0f);
   crate.addBehaviour<RigidBody>();
-  seconds(2);
+  world.seconds(2);
   EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
 }
 
@@ -347,7 +347,7 @@ TEST_F(PhysicsTest, StepsFollowGameTime) {
     world->time().timeScale = c.timeScale;
     GameObject& rock = ball("Rock", {0, 10, 0}, 0.5f);
     const std::uint64_t before = physics->stepCount();
-    frames(60);
+    world.frames(60);
     EXPECT_NEAR(static_cast<double>(physics->stepCount() - before), static_cast<double>(c.steps), 1.0);
     if (c.timeScale == 0.0) {
       EXPECT_EQ(rock.transform().position().y, 10.0f);
@@ -360,10 +360,10 @@ TEST_F(PhysicsTest, StaticColliderMovedByCodeIsReadBeforeTheStep) {
   GameObject& walker = box("Walker", {5, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
   kinematicBody(walker);
   auto& log = recorder(walker);
-  frames(2);
+  world.frames(2);
   EXPECT_TRUE(log.events.empty());
   gate.transform().setPosition({5, 0, 0});
-  frames(2);
+  world.frames(2);
   EXPECT_EQ(log.events, std::vector<std::string>{"trigger:Gate"});
   EXPECT_EQ(physics->rayCast({5, 5, 0}, {0, -1, 0})->object, &gate);  // ray casts see it there too
 }
@@ -372,9 +372,9 @@ TEST_F(PhysicsTest, StaticColliderFollowsItsParentAndANewParent) {
   GameObject& holder = world->createObject("Holder");
   GameObject& gate = box("Gate", {0, 0, 0}, {1, 1, 1}, true);
   gate.setParent(&holder);
-  frames(1);
+  world.frames(1);
   holder.transform().setPosition({0, 0, 10});  // only the parent moves
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(physics->rayCast({0, 5, 10}, {0, -1, 0})->object, &gate);
   GameObject& town = world->createObject("Town");
   holder.setParent(&town);  // keeps its place
@@ -385,7 +385,7 @@ TEST_F(PhysicsTest, StaticColliderFollowsItsParentAndANewParent) {
   GameObject& other = world->createObject("Other");
   other.transform().setPosition({20, 0, 0});
   gate.setParent(&other, false);  // keeps its local placement: moves to x = 20
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(physics->rayCast({20, 5, 0}, {0, -1, 0})->object, &gate);
   EXPECT_FALSE(physics->rayCast({0, 5, 10}, {0, -1, 0}));
 }
@@ -400,7 +400,7 @@ TEST_F(PhysicsTest, CapsuleAndClonesWork) {
   walker.addBehaviour<RigidBody>().setFreezeRotation(true);
   GameObject& copy = world->clone(walker);
   copy.transform().setPosition({3, 2, 0});
-  seconds(2);
+  world.seconds(2);
   EXPECT_NEAR(walker.transform().position().y, 0.9f, 0.05f);
   EXPECT_NEAR(copy.transform().position().y, 0.9f, 0.05f);
   EXPECT_TRUE(copy.getBehaviour<RigidBody>()->freezeRotation);
@@ -584,7 +584,7 @@ TEST_F(PhysicsTest, StepHooksRunByOrderThenInTheOrderAddedAndHearOfLeavingBodies
   physics->removeStepHook(second);
   log.clear();
   world->destroy(b);
-  frames(1);
+  world.frames(1);
   std::erase_if(log, [](const std::string& e) { return e.ends_with(":step"); });
   EXPECT_EQ(log, (std::vector<std::string>{"first:leaving:Ball", "late:leaving:Ball"}));
   physics->removeStepHook(first);

@@ -25,13 +25,13 @@ class VehicleTest : public PhysicsTest {
     vehicle = &v;
     controller = &c;
     controls->set({});
-    seconds(1);
+    world.seconds(1);
     start = v.transform().position();
     return v;
   }
   void drive(float throttle, float steer, double s) {
     controls->set({throttle, 0.0f, steer});
-    seconds(s);
+    world.seconds(s);
   }
   glm::vec3 moved() const { return vehicle->transform().position() - start; }
   float upright() const { return vehicle->transform().up().y; }
@@ -44,7 +44,7 @@ class VehicleTest : public PhysicsTest {
   }
   void press(float brake, double s) {
     controls->set({0.0f, brake, 0.0f});
-    seconds(s);
+    world.seconds(s);
   }
 
   GameObject* vehicle = nullptr;
@@ -93,7 +93,7 @@ TEST_F(VehicleTest, SteerRightTurnsTowardPlusXWithABelievableRadius) {
   // Keep circling: the turning circle of a car, a few metres across, not a spin on the spot.
   glm::vec3 lo = vehicle->transform().position(), hi = lo;
   for (int i = 0; i < 600; ++i) {
-    frames(1);
+    world.frames(1);
     lo = glm::min(lo, vehicle->transform().position());
     hi = glm::max(hi, vehicle->transform().position());
   }
@@ -109,7 +109,7 @@ TEST_F(VehicleTest, FullLockAtSpeedDoesNotTipOver) {
   float lowest = 1.0f;
   controls->set({1, 0, 1});
   for (int i = 0; i < 600; ++i) {
-    frames(1);
+    world.frames(1);
     lowest = std::min(lowest, upright());
   }
   EXPECT_GT(lowest, 0.9f);
@@ -210,11 +210,11 @@ TEST_F(VehicleTest, SteeringLockFallsWithSpeedNotWithTheShareOfTopSpeed) {
     world->unloadScene();
     spawn(names[n]);
     controls->set({0.3f, 0, 1});
-    seconds(1);
+    world.seconds(1);
     lock[n][0] = controller->steerAngle();  // walking pace: full lock
     while (controller->speed < 13.0f) drive(1, 0, 0.02);
     controls->set({0, 0, 1});
-    frames(30);
+    world.frames(30);
     lock[n][1] = controller->steerAngle();
   }
   EXPECT_NEAR(lock[0][0], slow.steerAngle, 0.5f);
@@ -229,12 +229,12 @@ TEST_F(VehicleTest, WheelsBridgeACrackBetweenRoadSlabs) {
   box("Slab A", {0, -0.5f, 10}, {12, 1, 60});
   box("Slab B", {0, -0.5f, 70.1f}, {12, 1, 60});
   world->destroy(*world->find("Road"));
-  frames(2);
+  world.frames(2);
   const float restHeight = vehicle->transform().position().y;
   int missing = 0;
   while (vehicle->transform().position().z < 44.0f && world->time().gameTime < 60) {
     controls->set({controller->speed < 2.0f ? 0.5f : 0.0f, 0, 0});  // walking pace across the crack
-    frames(1);
+    world.frames(1);
     missing += 4 - controller->wheelsOnGround();
   }
   EXPECT_EQ(missing, 0);
@@ -247,7 +247,7 @@ TEST_F(VehicleTest, AtASteadySpeedTheDrawnVehicleAdvancesEveryFrame) {
   float last = vehicle->transform().drawnPosition().z;
   for (int i = 0; i < 120; ++i) {
     controls->set({controller->speed < 10.0f ? 1.0f : 0.3f, 0, 0});
-    frames(1);
+    world.frames(1);
     const float drawn = vehicle->transform().drawnPosition().z;
     EXPECT_GT(drawn, last + 0.1f) << "frame " << i;  // 10 m/s is about 0.17 m a frame
     last = drawn;
@@ -288,7 +288,7 @@ TEST_F(VehicleTest, WheelsLookThroughTriggersAndStopMarkers) {
   float lowest = restHeight, highest = restHeight;
   controls->set({0.5f, 0, 0});
   for (int i = 0; i < 300; ++i) {
-    frames(1);
+    world.frames(1);
     EXPECT_EQ(controller->wheelsOnGround(), 4);
     lowest = std::min(lowest, vehicle->transform().position().y);
     highest = std::max(highest, vehicle->transform().position().y);
@@ -333,32 +333,31 @@ TEST_F(VehicleTest, ThePlayersControlsReachOnlyThePlayersVehicle) {
   auto& own = other.addBehaviour<VehicleController>();
   own.controls = {0.0f, 1.0f, 0.0f};
   controls->set({0.5f, 0.0f, 0.25f});
-  frames(2);
+  world.frames(2);
   EXPECT_EQ(controller->controls, (VehicleControls{0.5f, 0.0f, 0.25f}));
   EXPECT_EQ(own.controls, (VehicleControls{0.0f, 1.0f, 0.0f}));
 }
 
 TEST_F(VehicleTest, KeyboardOverridesHeldControlsWhileAKeyIsDown) {
   controls->set({0.3f, 0.0f, -0.2f});
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(controls->current(), (VehicleControls{0.3f, 0.0f, -0.2f}));
   input->setKey("w", true);
   input->setKey("right", true);
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(controls->current(), (VehicleControls{1.0f, 0.0f, 1.0f}));
   input->setKey("w", false);
   input->setKey("right", false);
   input->setKey("space", true);
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(controls->current(), (VehicleControls{0.0f, 1.0f, 0.0f}));
   input->setKey("space", false);
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(controls->current(), (VehicleControls{0.3f, 0.0f, -0.2f}));
 }
 
 TEST_F(VehicleTest, UnknownTuningFallsBackToDefaultsWithALogLine) {
-  std::vector<std::string> lines;
-  world->log().addSink([&](std::string_view l) { lines.emplace_back(l); });
+  const std::vector<std::string>& lines = world.logLines();
   spawn("NoSuchVehicle");
   EXPECT_EQ(controller->wheelsOnGround(), 4);
   ASSERT_FALSE(lines.empty());
@@ -379,7 +378,7 @@ TEST_F(VehicleTest, WheelModelsRollAndSteerWithTheVehicle) {
   };
   VehicleWheel& front = wheel("Front", true, *vehicle);
   VehicleWheel& rear = wheel("Rear", false, *vehicle);
-  frames(1);
+  world.frames(1);
   const glm::vec3 from = vehicle->transform().position();
   drive(1, 1, 0.5);
   const float metres = glm::dot(vehicle->transform().position() - from, vehicle->transform().forward());
@@ -395,12 +394,12 @@ TEST_F(VehicleTest, WheelModelsRollAndSteerWithTheVehicle) {
 
   GameObject& car = world->createObject("Car");
   VehicleWheel& pushed = wheel("Wheel", false, car);
-  frames(1);
+  world.frames(1);
   car.transform().setPosition({0, 0, 0.5f});
-  frames(1);
+  world.frames(1);
   EXPECT_NEAR(pushed.spinDegrees(), glm::degrees(1.0f), 1e-3f);
   car.transform().setPosition({0, 0, 50});
-  frames(1);
+  world.frames(1);
   EXPECT_NEAR(pushed.spinDegrees(), glm::degrees(1.0f), 1e-3f);
 }
 

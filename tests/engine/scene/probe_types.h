@@ -27,7 +27,7 @@ struct Probe : engine::Behaviour {
   std::vector<engine::ObjectRef> stops;
   std::vector<engine::Handle<Marker>> markers;
   engine::EventList onHit;
-  nlohmann::json extra;
+  engine::JsonValue extra;
   std::vector<std::string> names;
   std::vector<float> times;
   std::vector<int> ids;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/math.h"
 #include "engine/scene/check_scenes.h"
 #include "engine/scene/scene_loader.h"
 #include "probe_types.h"
+#include "support/test_world.h"
 
 using namespace engine;
 using namespace scene_test;
@@ -11,17 +14,9 @@ using namespace scene_test;
 namespace {
 
 struct SceneFileTest : ::testing::Test {
-  SceneFileTest() {
-    registerProbeTypes(registry);
-    world = std::make_unique<World>(registry);
-    world->log().setEcho(false);
-    world->log().addSink([this](std::string_view l) { log.emplace_back(l); });
-    loader = &world->addSystem<SceneLoader>(*world, SceneCatalogue(fixtures() / "good"));
-  }
-  TypeRegistry registry;
-  std::unique_ptr<World> world;
-  SceneLoader* loader = nullptr;
-  std::vector<std::string> log;
+  testsupport::TestWorld world{registerProbeTypes};
+  const std::vector<std::string>& log = world.logLines();
+  SceneLoader* loader = &world->addSystem<SceneLoader>(*world, SceneCatalogue(fixtures() / "good"));
 };
 
 TEST_F(SceneFileTest, FillsEverySettingKindAndExpandsPrefabInstancesWithTheirOwnReferences) {
@@ -50,7 +45,7 @@ TEST_F(SceneFileTest, FillsEverySettingKindAndExpandsPrefabInstancesWithTheirOwn
   EXPECT_EQ(probe->stops[1].get(), nullptr);
   ASSERT_EQ(probe->markers.size(), 1u);
   EXPECT_EQ(probe->markers[0].get(), stop->getBehaviour<Marker>());
-  EXPECT_EQ(probe->extra["any"][1], "x");
+  EXPECT_EQ((*probe->extra)["any"][1], "x");
   EXPECT_EQ(probe->names, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(probe->times, (std::vector<float>{0.5f, 1.0f}));
   EXPECT_EQ(probe->ids, (std::vector<int>{4, 5}));
@@ -118,7 +113,7 @@ TEST_F(SceneFileTest, UnknownSceneNameLogsAndChangesNothing) {
 }
 
 TEST_F(SceneFileTest, CheckScenesPassesAGoodFolder) {
-  for (auto& e : checkScenes(fixtures() / "good", registry)) ADD_FAILURE() << e.text();
+  for (auto& e : checkScenes(fixtures() / "good", world.registry)) ADD_FAILURE() << e.text();
 }
 
 }  // namespace
