@@ -378,9 +378,9 @@ TEST_F(PhysicsTest, StaticColliderFollowsItsParentAndANewParent) {
   EXPECT_EQ(physics->rayCast({0, 5, 10}, {0, -1, 0})->object, &gate);
   GameObject& town = world->createObject("Town");
   holder.setParent(&town);  // keeps its place
-  frames(1);
+  world.frames(1);
   town.transform().setPosition({0, 0, 30});  // two levels up
-  frames(1);
+  world.frames(1);
   EXPECT_EQ(physics->rayCast({0, 5, 40}, {0, -1, 0})->object, &gate);
   GameObject& other = world->createObject("Other");
   other.transform().setPosition({20, 0, 0});
@@ -458,14 +458,14 @@ TEST_F(PhysicsTest, ASleepingBodyStaysInsideItsTriggerAndLeavesOnceWoken) {
     kinematicBody(pusher);
     auto& crateLog = recorder(crate);
     auto& penLog = recorder(pen);
-    seconds(4);
+    world.seconds(4);
     ASSERT_TRUE(asleep(crate));
     EXPECT_EQ(crateLog.events, (std::vector<std::string>{"enter:Road", "trigger:Pen"})) << "inside while asleep";
     for (int i = 0; i < c.frames; ++i) {
       c.wake(crate);
-      frames(1);
+      world.frames(1);
     }
-    seconds(3);
+    world.seconds(3);
     EXPECT_GT(std::abs(crate.transform().position().x), 2.0f) << "out of the pen";
     EXPECT_EQ(crateLog.count("leave:Pen"), 1);
     EXPECT_EQ(penLog.count("leave:Crate"), 1);
@@ -482,21 +482,21 @@ TEST_F(PhysicsTest, ChangesAroundASleepingBodyReachIt) {
   GameObject& crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
   crate.addBehaviour<RigidBody>();
   auto& log = recorder(crate);
-  seconds(4);
+  world.seconds(4);
   ASSERT_TRUE(asleep(crate));
   log.events.clear();
 
   gate.transform().setPosition({0, 0.5f, 0});
-  frames(2);
+  world.frames(2);
   EXPECT_EQ(log.events, (std::vector<std::string>{"trigger:Gate"}));
   gate.transform().setPosition({20, 0.5f, 0});
-  frames(2);
+  world.frames(2);
   EXPECT_EQ(log.events, (std::vector<std::string>{"trigger:Gate", "leave:Gate"}));
 
-  seconds(3);
+  world.seconds(3);
   ASSERT_TRUE(asleep(crate));
   floor.setActive(false);
-  seconds(2);
+  world.seconds(2);
   EXPECT_NEAR(crate.transform().position().y, -9.5f, 0.05f) << "fell onto the basement";
   EXPECT_EQ(log.count("enter:Basement"), 1);
 }
@@ -520,14 +520,14 @@ TEST_F(PhysicsTest, AddingAndRemovingManyBodiesLeavesTheWorldConsistent) {
   GameObject& crates = world->attach(std::move(root));
   std::vector<GameObject*> crate;
   for (std::size_t i = 0; i < crates.childCount(); ++i) crate.push_back(crates.child(i));
-  seconds(1);
+  world.seconds(1);
   for (int i = 0; i < kCrates; i += 4) crate[i]->setActive(false);
   for (int i = 1; i < kCrates; i += 4) world->destroy(*crate[i]);
   for (int i = 2; i < kCrates; i += 4) world->destroy(*crate[i]->getBehaviour<RigidBody>());
-  frames(1);
+  world.frames(1);
   for (int i = 0; i < kCrates; i += 4) crate[i]->setActive(true);
   crate[3]->transform().setPosition({-20, 0.5f, 0});  // a body moved by code
-  seconds(1);
+  world.seconds(1);
 
   // Each crate left: a body and its sensor, or (rigid body gone) a static box and a static sensor.
   ASSERT_EQ(crates.childCount(), static_cast<std::size_t>(kCrates - kCrates / 4));
@@ -551,7 +551,7 @@ TEST_F(PhysicsTest, AddingAndRemovingManyBodiesLeavesTheWorldConsistent) {
   check(false);
   EXPECT_NEAR(crate[3]->transform().position().x, -20.0f, 0.01f) << "the moved crate is where it was put";
   physics->setGravity({0, 9.81f, 0});  // asleep or not, every body rises
-  seconds(1);
+  world.seconds(1);
   check(true);
 }
 

@@ -140,7 +140,7 @@ TEST_F(VehicleTest, AVehicleAsleepAtRestRespondsAtOnceToThePedals) {
   const float freshSpeed = controller->speed;
   world->unloadScene();
   spawn();
-  seconds(5);
+  world.seconds(5);
   ASSERT_TRUE(vehicle->getBehaviour<RigidBody>()->sleeping()) << "asleep after resting";
   start = vehicle->transform().position();
   drive(1, 0, 1);
@@ -148,7 +148,7 @@ TEST_F(VehicleTest, AVehicleAsleepAtRestRespondsAtOnceToThePedals) {
   EXPECT_NEAR(controller->speed, freshSpeed, 0.05f);
   press(1, 3);  // stopped and held
   controls->set({});
-  seconds(4);
+  world.seconds(4);
   ASSERT_TRUE(vehicle->getBehaviour<RigidBody>()->sleeping());
   press(1, 1);  // the brake at a standstill reverses: it wakes the vehicle too
   EXPECT_LT(controller->speed, -0.5f);
