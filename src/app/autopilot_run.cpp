@@ -1,7 +1,6 @@
 #include "app/autopilot_run.h"
 
 #include <algorithm>
-#include <chrono>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -10,6 +9,7 @@
 #include "app/game.h"
 #include "app/script_runner.h"
 #include "autopilot/autopilot.h"
+#include "engine/core/cpu_clock.h"
 #include "engine/prefs/preferences.h"
 #include "flow/pref_keys.h"
 
@@ -34,6 +34,16 @@ engine::Behaviour* levelManager(engine::World& world) {
     return found == nullptr;
   });
   return found;
+}
+
+// What one reading of the thread's CPU clock costs, as seen between two readings (the least of many).
+double clockReadSeconds() {
+  double least = 1.0;
+  for (int i = 0; i < 2000; ++i) {
+    const double a = engine::threadCpuSeconds();
+    least = std::min(least, engine::threadCpuSeconds() - a);
+  }
+  return least;
 }
 }  // namespace
 
@@ -73,9 +83,9 @@ int runAutopilot(const Options& options, std::ostream& out) {
   long frames = 0;
   double frameSeconds = 0.0;
   auto frame = [&] {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = engine::threadCpuSeconds();
     game.frame(o.dt);
-    frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    frameSeconds += engine::threadCpuSeconds() - t0;
     ++frames;
   };
   // The level's own ending comes first; the cap only stops a scene that never ends.
@@ -90,10 +100,13 @@ int runAutopilot(const Options& options, std::ostream& out) {
   const int deliveries = prefs.getInt(flow::keys::kPassenger) - deliveredBefore;
   out << "autopilot: " << level << " | vehicle " << (vehicle > 0 ? vehicle : 1) << " | " << outcome << " | " << timeLeft
       << " | " << deliveries << " | " << frames << " frames\n";
-  // The road graph is built once a scene: counted apart from what driving costs each frame.
+  // The road graph is built once a scene: counted apart from what driving costs each frame. The thread
+  // clock is a system call: each reading's own cost is taken off what it timed (the autopilot's two
+  // readings a frame fall inside the frame's).
+  const double read = clockReadSeconds();
   const double build = pilot.secondsBuilding();
-  const double own = pilot.secondsSpent() - build;
-  const double frameOnly = frameSeconds - build;
+  const double own = std::max(0.0, pilot.secondsSpent() - build - read * static_cast<double>(pilot.framesTimed()));
+  const double frameOnly = frameSeconds - build - read * static_cast<double>(frames + 2 * pilot.framesTimed());
   if (frames > 0 && frameOnly > 0.0)
     out << "autopilot: cost " << std::fixed << std::setprecision(1) << own / frames * 1e6 << " us a frame, "
         << std::setprecision(2) << 100.0 * own / frameOnly << "% of a headless frame (" << std::setprecision(1)

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 #include "app/allocation_count.h"
+#include "engine/core/cpu_clock.h"
 #include "engine/render/renderer.h"
 
 namespace app {

@@ -5,12 +5,12 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 #include <limits>
 
+#include "engine/core/cpu_clock.h"
 #include "engine/core/debug_draw.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -31,51 +31,54 @@ namespace autopilot {
 namespace {
 // How the autopilot drives. These are a careful player's habits, not level data, so they live here.
 struct Style {
-  float cruiseShare = 0.95f;     // of the vehicle's top speed
-  float cruiseMax = 28.0f;       // m/s, whatever the vehicle could do
-  float brakeShare = 0.7f;       // of the vehicle's braking it plans with
-  float cornerShare = 0.75f;     // of the tyres' grip (or the tuning's cornering, if less) it uses in a bend
-  float bendSpan = 3.0f;         // m of path over which a bend's sharpness is judged
-  float minCornerRadius = 9.0f;  // m: corners are rounded at least this wide ...
-  float cornerRoom = 1.3f;       // ... or this many times the vehicle's tightest turn
-  float curveStep = 1.0f;        // m between the points of a rounded corner
-  float bendStep = 2.0f;         // m between the places it judges
-  float lockMargin = 1.1f;       // of the steering lock a bend needs, kept in hand
-  float wideOfLine = 2.5f;       // m off the path where it slows to find it again
-  float fullLockShare = 0.75f;   // of the speed up to which full lock is given, for bends on full lock
-  float creepSpeed = 1.5f;       // m/s when it must creep (well off the line, the way on behind)
-  float padSpeed = 9.0f;         // m/s at most over a pad: the vehicle stops there as its centre crosses it
-  float runOn = 15.0f;           // m of path beyond the goal, so that it drives over it, not up to it
-  float turnRoundSpeed = 3.0f;   // m/s at most in a leg of a turn round
-  float nimbleRadius = 5.0f;     // m: a vehicle that turns this tight turns round on a road's width ...
-  float nimbleUTurn = 400.0f;    // ... so turning round costs it this many metres of road in a plan
-  float lookBase = 3.0f;         // m of steering look-ahead at a standstill ...
-  float lookGain = 0.55f;        // ... plus this many metres per m/s
-  float lookMax = 12.0f;         // m
-  float gapToTraffic = 4.0f;     // m kept clear behind whatever is ahead, beyond the vehicle's own half
-  float corridor = 1.4f;         // m either side of the vehicle's half width that counts as "ahead"
-  float offRoute = 9.0f;         // m from the path before it plans again
-  float replanSeconds = 4.0f;    // plans again this often anyway (traffic, moved pads)
-  float stuckSeconds = 2.0f;     // asking to move but not moving this long is stuck
-  float waitSeconds = 6.0f;      // waiting behind something that stays put this long is stuck too
-  float reverseSeconds = 1.5f;   // then it backs off this long
-  float rayHeight = 0.6f;        // m above a lane where obstacles are looked for
-  float walkerRoom = 2.5f;       // m round the vehicle's ends a walker must be clear of before it moves off
-  float laneProbe = 1.4f;        // m either side of a lane's centre that must be clear for it to be open
-  float probeStep = 0.46f;       // m between the rays that look (a cone is 0.5 m across)
-  int probeHits = 32;            // colliders a ray looks past (pads, checkpoints, props) along a lane
-  float turnRoundAngle = 1.75f;  // rad: the way on this far round starts a turn in legs ...
-  float tightBendAngle = 0.8f;   // rad: a target this far round on full lock may be a bend too tight
-  float turnRoundDone = 0.5f;    // ... until it is within this
-  float turnRoundLeg = 4.0f;     // s of one leg at most
-  float roadShare = 0.5f;        // of a lane's width beyond its centre that is still road
-  float turnRoundRoom = 1.0f;    // m kept from a wall ahead before backing
-  int senseFrames = 3;           // frames between looks straight ahead
-  float controlSteps = 64.0f;    // the controls move in steps of 1/this
-  int lookFrames = 15;
-  int rescanFrames = 120;   // frames between walks over the whole scene (new traffic, clones)
-  int briefingFrames = 30;  // frames between taps on a briefing that stays up           // frames between looks round
-                            // for pads, traffic and walkers
+  float cruiseShare = 0.95f;       // of the vehicle's top speed
+  float cruiseMax = 28.0f;         // m/s, whatever the vehicle could do
+  float brakeShare = 0.7f;         // of the vehicle's braking it plans with
+  float cornerShare = 0.75f;       // of the tyres' grip (or the tuning's cornering, if less) it uses in a bend
+  float bendSpan = 3.0f;           // m of path over which a bend's sharpness is judged
+  float minCornerRadius = 9.0f;    // m: corners are rounded at least this wide ...
+  float cornerRoom = 1.3f;         // ... or this many times the vehicle's tightest turn
+  float wideCornerRadius = 15.0f;  // m: a turn across the oncoming lane is rounded at least this wide
+  float curveStep = 1.0f;          // m between the points of a rounded corner
+  float bendStep = 2.0f;           // m between the places it judges
+  float lockMargin = 1.1f;         // of the steering lock a bend needs, kept in hand
+  float wideOfLine = 2.5f;         // m off the path where it slows to find it again
+  float fullLockShare = 0.75f;     // of the speed up to which full lock is given, for bends on full lock
+  float creepSpeed = 1.5f;         // m/s when it must creep (well off the line, the way on behind)
+  float padSpeed = 9.0f;           // m/s at most over a pad: the vehicle stops there as its centre crosses it
+  float runOn = 15.0f;             // m of path beyond the goal, so that it drives over it, not up to it
+  float turnRoundSpeed = 3.0f;     // m/s at most in a leg of a turn round
+  float nimbleRadius = 5.0f;       // m: a vehicle that turns this tight turns round on a road's width ...
+  float nimbleUTurn = 400.0f;      // ... so turning round costs it this many metres of road in a plan
+  float sidestepCost = 2.0f;       // metres of road a metre sideways onto a lane costs, where a plan starts
+  float sharpStartAngle = 1.4f;    // rad: a lane this far round from the heading is only reached by turning round
+  float bendStartAngle = 0.6f;     // rad: ... and this far round, when faster than a bend is taken
+  float lookBase = 3.0f;           // m of steering look-ahead at a standstill ...
+  float lookGain = 0.55f;          // ... plus this many metres per m/s
+  float lookMax = 12.0f;           // m
+  float gapToTraffic = 4.0f;       // m kept clear behind whatever is ahead, beyond the vehicle's own half
+  float corridor = 1.4f;           // m either side of the vehicle's half width that counts as "ahead"
+  float offRoute = 9.0f;           // m from the path before it plans again
+  float replanSeconds = 4.0f;      // plans again this often anyway (traffic, moved pads)
+  float stuckSeconds = 2.0f;       // asking to move but not moving this long is stuck
+  float waitSeconds = 6.0f;        // waiting behind something that stays put this long is stuck too
+  float reverseSeconds = 1.5f;     // then it backs off this long
+  float rayHeight = 0.6f;          // m above a lane where obstacles are looked for
+  float walkerRoom = 2.5f;         // m round the vehicle's ends a walker must be clear of before it moves off
+  float laneProbe = 1.4f;          // m either side of a lane's centre that must be clear for it to be open
+  float probeStep = 0.46f;         // m between the rays that look (a cone is 0.5 m across)
+  int probeHits = 32;              // colliders a ray looks past (pads, checkpoints, props) along a lane
+  float turnRoundAngle = 1.75f;    // rad: the way on this far round starts a turn in legs ...
+  float tightBendAngle = 0.8f;     // rad: a target this far round on full lock may be a bend too tight
+  float turnRoundDone = 0.5f;      // ... until it is within this
+  float turnRoundLeg = 4.0f;       // s of one leg at most
+  float roadShare = 0.5f;          // of a lane's width beyond its centre that is still road
+  float turnRoundRoom = 1.0f;      // m kept from a wall ahead before backing
+  int senseFrames = 3;             // frames between looks straight ahead
+  float controlSteps = 64.0f;      // the controls move in steps of 1/this
+  int lookFrames = 15;             // frames between looks round for pads, traffic and walkers
+  int walkLooks = 120;             // looks between walks over an unchanged scene for an untagged player vehicle
+  int briefingFrames = 30;         // frames between taps on a briefing that stays up
 };
 constexpr Style kStyle;
 // Below this (m/s) the vehicle counts as standing, as its controller counts it.
@@ -85,8 +88,12 @@ constexpr const char* kDemoKey = "tab";
 // The levels' briefing dialog button; and the pointer the autopilot taps with (the mouse's).
 constexpr const char* kBriefingButton = "OK Button";
 constexpr int kTapPointer = 0;
-// What a volume that ends the level as a crash is tagged.
+// What a volume that ends the level as a crash is tagged; the player's vehicles, the traffic's cars, and
+// a stop's group of walkers.
 constexpr const char* kCrashTag = "gameover";
+constexpr const char* kVehicleTag = "Vehicle";
+constexpr const char* kTrafficTag = "TrafficCar";
+constexpr const char* kWalkersTag = "Passengers";
 
 glm::vec3 flat(glm::vec3 v) {
   v.y = 0.0f;
@@ -136,9 +143,10 @@ void Autopilot::onSceneUnload(engine::World&) {
   path_.clear();
   goal_ = sighted_ = {};
   car_ = {};
-  cast_ = {};
   traffic_.clear();
   walkers_.clear();
+  walkedAt_ = 0;
+  walkCountdown_ = 0;
   lookCountdown_ = 0;
 }
 
@@ -148,7 +156,7 @@ void Autopilot::onInput(engine::World& world) {
   if (input && input->keyDown(kDemoKey)) setOn(!on_);
   auto* lines = world.system<engine::DebugDraw>();
   if (!on_ && !lines) return;
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = engine::threadCpuSeconds();
   if (on_) {
     tapBriefing(world);
     drive(world);
@@ -157,15 +165,16 @@ void Autopilot::onInput(engine::World& world) {
     if (!graph_) buildGraph(world);
     draw(*lines);
   }
-  spent_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  spent_ += engine::threadCpuSeconds() - t0;
+  ++framesTimed_;
 }
 
 void Autopilot::buildGraph(engine::World& world) {
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = engine::threadCpuSeconds();
   graph_ = std::make_unique<RoadGraph>(RoadGraph::fromWorld(world));
   markBlockedEdges(world);
   if (auto* physics = world.system<engine::PhysicsWorld>()) gravity_ = std::max(0.1f, -physics->gravity().y);
-  building_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  building_ += engine::threadCpuSeconds() - t0;
 }
 
 void Autopilot::tapBriefing(engine::World& world) {
@@ -214,68 +223,57 @@ void Autopilot::draw(engine::DebugDraw& lines) const {
   if (sighted_.object) lines.line(sighted_.position, sighted_.position + glm::vec3(0, 8, 0), route);
 }
 
-void Autopilot::rescan(engine::World& world) {
-  rescanCountdown_ = kStyle.rescanFrames;
-  cast_ = {};
-  world.visit(
-      [&](engine::GameObject& o) {
-        if (auto* v = o.getBehaviour<engine::VehicleController>())
-          cast_.vehicles.push_back(v->handle<engine::VehicleController>());
-        const std::string& tag = o.tag();
-        const levelplay::GoalKind kind = levelplay::goalKindOfTag(tag);
-        if (kind == levelplay::GoalKind::Destination)
-          cast_.drops.push_back(o.handle());
-        else if (kind == levelplay::GoalKind::PickUp)
-          cast_.picks.push_back(o.handle());
-        else if (kind == levelplay::GoalKind::Finish)
-          cast_.finishes.push_back(o.handle());
-        else if (tag == "TrafficCar")
-          cast_.traffic.push_back(o.handle());
-        else if (tag == "Passengers")
-          cast_.groups.push_back(o.handle());
-        return true;
-      },
-      false);
+engine::VehicleController* Autopilot::findCar(engine::World& world) {
+  // The player's vehicle, among those tagged as vehicles (every vehicle prefab is); the first in scene
+  // order, as a walk would find it.
+  engine::VehicleController* car = nullptr;
+  world.forEachWithTag(kVehicleTag, [&](engine::GameObject& o) {
+    auto* v = o.getBehaviour<engine::VehicleController>();
+    if (v && v->player && v->isActiveAndEnabled() && (!car || world.comesBefore(o, car->gameObject()))) car = v;
+  });
+  if (car) return car;
+  // One tagged otherwise is looked for over the whole scene: kept while it drives, and looked for again
+  // only once the scene has changed.
+  if (car_ && car_->player && car_->isActiveAndEnabled()) return &*car_;
+  if (world.hierarchyChanges() == walkedAt_ && --walkCountdown_ > 0) return nullptr;
+  walkedAt_ = world.hierarchyChanges();
+  walkCountdown_ = kStyle.walkLooks;
+  world.visit([&](engine::GameObject& o) {
+    if (auto* v = o.getBehaviour<engine::VehicleController>(); v && v->player && v->isActiveAndEnabled()) car = v;
+    return car == nullptr;
+  });
+  return car;
 }
 
 void Autopilot::lookAround(engine::World& world) {
   lookCountdown_ = kStyle.lookFrames;
-  // The scene is walked (hidden objects too) now and then; a glance only asks what of it shows.
-  if (--rescanCountdown_ <= 0 || cast_.vehicles.empty()) rescan(world);
-  auto shown = [](const std::vector<engine::ObjectRef>& from) {
-    std::vector<engine::GameObject*> out;
-    for (auto& r : from)
-      if (auto* o = r.get(); o && o->activeInHierarchy()) out.push_back(o);
-    return out;
-  };
-  const auto drops = shown(cast_.drops), picks = shown(cast_.picks), finishes = shown(cast_.finishes);
-  const auto groups = shown(cast_.groups);
-  traffic_.clear();
-  for (auto* o : shown(cast_.traffic)) traffic_.push_back(o->handle());
-  engine::VehicleController* car = nullptr;
-  for (auto& v : cast_.vehicles)
-    if (auto* c = v.get(); c && c->player && c->isActiveAndEnabled()) {
-      car = c;
-      break;
-    }
+  // What shows is asked of the scene's tag index: no walk over the scene, no list built.
+  engine::VehicleController* car = findCar(world);
   car_ = car ? car->handle<engine::VehicleController>() : engine::Handle<engine::VehicleController>();
-  const glm::vec3 pos = car ? car->transform().position() : glm::vec3(0.0f);
+  traffic_.clear();
+  world.forEachWithTag(kTrafficTag, [&](engine::GameObject& o) { traffic_.push_back(o.handle()); });
+  const glm::vec3 pos = car_ ? car_->transform().position() : glm::vec3(0.0f);
   // What a player sees, chosen as the guidance arrow chooses it.
   sighted_ = {};
-  if (const levelplay::NextGoal next = levelplay::chooseGoal(pos, drops, picks, finishes); next.object)
+  if (const levelplay::NextGoal next = levelplay::findNextGoal(world, pos); next.object)
     sighted_ = {next.object->handle(), next.object->transform().position(), levelplay::goalKindName(next.kind),
                 next.kind != levelplay::GoalKind::Finish};
-  // Walkers on their way (boarding, or still walking round) are those that moved since the last look.
-  std::vector<Walker> seen;
-  for (auto* group : groups)
-    for (std::size_t i = 0; i < group->childCount(); ++i) {
-      engine::GameObject* w = group->child(i);
+  // Walkers on their way (boarding, or still walking round) are those that moved since the last look. The
+  // list is kept from look to look (two lists, swapped), and a walker is mostly where it was in it.
+  walkersNow_.clear();
+  world.forEachWithTag(kWalkersTag, [&](engine::GameObject& group) {
+    for (std::size_t i = 0; i < group.childCount(); ++i) {
+      engine::GameObject* w = group.child(i);
       Walker now{w->handle(), w->transform().position(), false};
-      for (auto& before : walkers_)
-        if (before.object == now.object) now.walking = flatDistance(before.position, now.position) > 0.05f;
-      seen.push_back(now);
+      const std::size_t at = walkersNow_.size();
+      const Walker* before = at < walkers_.size() && walkers_[at].object == now.object ? &walkers_[at] : nullptr;
+      for (std::size_t k = 0; !before && k < walkers_.size(); ++k)
+        if (walkers_[k].object == now.object) before = &walkers_[k];
+      if (before) now.walking = flatDistance(before->position, now.position) > 0.05f;
+      walkersNow_.push_back(now);
     }
-  walkers_ = std::move(seen);
+  });
+  walkers_.swap(walkersNow_);
 }
 
 bool Autopilot::walkerClose(const engine::VehicleController& car) const {
@@ -304,7 +302,11 @@ void Autopilot::drive(engine::World& world) {
   status_.position = pos;
   const Goal& goal = sighted_;
   status_.goal = goal.kind;
-  status_.goalObject = goal.object ? goal.object->path() : "";
+  // Its name is spelled out when the goal changes, not every frame.
+  if (!(namedGoal_ == goal.object)) {
+    namedGoal_ = goal.object;
+    status_.goalObject = goal.object ? goal.object->path() : "";
+  }
   status_.goalPosition = goal.position;
   // Boarding, alighting, the briefing or the end; or people still walking round the vehicle:
   // hands off, and the brake only while it still rolls (pressed at a standstill it would reverse).
@@ -319,7 +321,10 @@ void Autopilot::drive(engine::World& world) {
   replanTimer_ -= dt;
   const bool goalMoved = goal.object != goal_.object || flatDistance(goal.position, goal_.position) > 1.0f;
   // Not in the middle of turning round: a plan made half-way round may well undo it.
-  if (path_.empty() || goalMoved || (replanTimer_ <= 0.0 && turning_ == 0)) plan(world, car, goal);
+  // On the line, a plan stands until its goal changes: a fresh one at speed may start on another lane
+  // and undo the way in. Wide of it, it plans again now and then (and at once when far off).
+  if (path_.empty() || goalMoved || (replanTimer_ <= 0.0 && turning_ == 0 && offLine_ > kStyle.wideOfLine))
+    plan(world, car, goal);
   controls_ = follow(world, car);
   // In steps of 1/64, as a finger or a pedal would: no driver needs more, and recordings stay small.
   auto step = [](float v) { return std::round(v * kStyle.controlSteps) / kStyle.controlSteps; };
@@ -345,11 +350,13 @@ void Autopilot::plan(engine::World&, const engine::VehicleController& car, const
     const engine::VehicleTuning& t = car.currentTuning();
     const float committed = t.wheelbase / std::tan(glm::radians(std::max(t.steerAngle, 5.0f)));
     graph_->setUTurnCost(committed <= kStyle.nimbleRadius ? kStyle.nimbleUTurn : RoadGraph::kUTurnCost);
-    auto from = graph_->nearest(pos + heading * committed, &heading, true);
+    const glm::vec3 start = pos + heading * committed;
     // A finish is driven into: the lane that leads on toward it, not the one coming back.
     const glm::vec3 onward = flat(goal.position - pos);
     auto to = goal.pad ? graph_->nearest(goal.position) : graph_->nearest(goal.position, &onward);
-    if (from && to) path_ = graph_->route(*from, *to);
+    const float bendSpeed = std::sqrt(cornerPull(t, gravity_) * turnRadius(t));
+    const float sweepRadius = std::max(turnRadius(t), car.speed * car.speed / cornerPull(t, gravity_));
+    if (to) path_ = graph_->route(startsNear(start, heading, std::abs(car.speed), bendSpeed, sweepRadius), *to);
   }
   // Off the graph, or no way found on it: straight for the goal, as a player would try.
   if (path_.empty()) path_ = {pos};
@@ -363,7 +370,8 @@ void Autopilot::plan(engine::World&, const engine::VehicleController& car, const
     if (glm::length(dir) > 1e-3f) path_.push_back(goal.position + glm::normalize(dir) * kStyle.runOn);
     break;
   }
-  path_ = roundCorners(path_, turnRadius(car.currentTuning()));
+  const float radius = turnRadius(car.currentTuning());
+  path_ = roundCorners(path_, radius, std::max(radius, kStyle.wideCornerRadius));
   cum_.assign(1, 0.0f);
   for (std::size_t i = 0; i + 1 < path_.size(); ++i) cum_.push_back(cum_.back() + flatDistance(path_[i], path_[i + 1]));
   length_ = cum_.back();
@@ -377,37 +385,86 @@ void Autopilot::plan(engine::World&, const engine::VehicleController& car, const
     }
 }
 
+std::vector<RoadGraph::Start> Autopilot::startsNear(const glm::vec3& at, const glm::vec3& heading, float speed,
+                                                    float bendSpeed, float sweepRadius) const {
+  // Every lane close by may be where the drive starts (where lanes meet, the nearest is often the wrong
+  // one): each costs the sideways step onto it and the turn from the heading onto its direction.
+  std::vector<RoadGraph::Start> starts;
+  const auto nearest = graph_->nearest(at, &heading, true);
+  if (!nearest) return starts;
+  const float reach = nearest->distance + graph_->nodes()[static_cast<std::size_t>(nearest->from)].width;
+  for (RoadGraph::Spot spot : graph_->near(at, reach, true)) {
+    const glm::vec3 end = graph_->nodes()[static_cast<std::size_t>(spot.to)].position;
+    const glm::vec3 along = end - graph_->nodes()[static_cast<std::size_t>(spot.from)].position;
+    // A lane beside is joined by a sweep across, never a jump: the faster, the longer (two arcs no
+    // tighter than the bends it drives).
+    const float sweep = 2.0f * std::sqrt(spot.distance * sweepRadius);
+    if (const float left = flatDistance(spot.position, end); left > 1e-3f)
+      spot.position += (end - spot.position) * std::min(1.0f, sweep / left);
+    const float angle =
+        std::acos(std::clamp(glm::dot(glm::normalize(flat(heading)), glm::normalize(flat(along))), -1.0f, 1.0f));
+    // A lane well round from the heading needs a turn in legs where it stands, and one across the
+    // heading cannot be taken at speed at all: both cost what turning round costs.
+    const bool sharp = angle > kStyle.sharpStartAngle || (angle > kStyle.bendStartAngle && speed > bendSpeed);
+    const float cost = kStyle.sidestepCost * spot.distance +
+                       (sharp ? graph_->uTurnCost() : RoadGraph::turnCost(at - heading, at, at + along));
+    starts.push_back({spot, cost});
+  }
+  return starts;
+}
+
 float Autopilot::turnRadius(const engine::VehicleTuning& t) {
   const float tightest = t.wheelbase / std::tan(glm::radians(std::max(t.steerAngle, 5.0f)));
   return std::max(kStyle.minCornerRadius, kStyle.cornerRoom * tightest);
 }
 
-std::vector<glm::vec3> Autopilot::roundCorners(const std::vector<glm::vec3>& route, float radius) {
+std::vector<glm::vec3> Autopilot::roundCorners(const std::vector<glm::vec3>& route, float radius, float wideRadius) {
   // Where lanes meet, several nodes share a place: one point each.
   std::vector<glm::vec3> in;
   for (const auto& p : route)
     if (in.empty() || flatDistance(in.back(), p) > 0.05f) in.push_back(p);
-  // Each corner becomes a curve the vehicle can drive (a quadratic Bezier, close enough to an arc),
-  // cut short where the straights beside it are short.
+  // Each corner becomes a circular arc the vehicle can hold at one steady lock, cut short where the
+  // straights beside it are short. A turn to the left crosses the oncoming lane and has the whole
+  // crossing to sweep through, so it is rounded wider (and taken faster) than one to the right.
   if (in.size() < 3) return in;
   std::vector<glm::vec3> out{in.front()};
+  float freeIn = 0.0f;  // of the straight before this corner, what the last corner's arc left over
   for (std::size_t i = 1; i + 1 < in.size(); ++i) {
     const glm::vec3 a = in[i - 1], p = in[i], c = in[i + 1];
     const float lenIn = flatDistance(a, p), lenOut = flatDistance(p, c);
+    if (i == 1) freeIn = lenIn;
     if (lenIn < 1e-3f || lenOut < 1e-3f) continue;
-    const glm::vec3 dIn = (p - a) / lenIn, dOut = (c - p) / lenOut;
-    const float turn =
-        std::acos(std::clamp(glm::dot(glm::normalize(flat(dIn)), glm::normalize(flat(dOut))), -1.0f, 1.0f));
+    const glm::vec3 dIn = glm::normalize(flat(p - a)), dOut = glm::normalize(flat(c - p));
+    const float turn = std::acos(std::clamp(glm::dot(dIn, dOut), -1.0f, 1.0f));
     if (turn < 0.05f) {
+      out.push_back(p);
+      freeIn = lenOut;
+      continue;
+    }
+    const glm::vec3 rightIn(dIn.z, 0.0f, -dIn.x);
+    const float r = glm::dot(dOut, rightIn) > 0.0f ? radius : wideRadius;
+    const float half = std::tan(std::min(turn, 2.6f) * 0.5f);
+    const float cut = std::min({r * half, freeIn, 0.5f * lenOut});
+    freeIn = lenOut - cut;
+    if (cut < 0.05f) {
       out.push_back(p);
       continue;
     }
-    const float cut = std::min({radius * std::tan(std::min(turn, 2.6f) * 0.5f), 0.5f * lenIn, 0.5f * lenOut});
-    const glm::vec3 from = p - dIn * cut, to = p + dOut * cut;
-    const int steps = std::max(2, static_cast<int>(cut * 2.0f / kStyle.curveStep));
+    // The arc that leaves the way in `cut` before the corner and meets the way out `cut` after it.
+    const float rr = cut / half;
+    const glm::vec3 from = p - dIn * cut;
+    const glm::vec3 toCentre = glm::dot(dOut, rightIn) > 0.0f ? rightIn : -rightIn;
+    const glm::vec3 centre = from + toCentre * rr;
+    const glm::vec3 r0 = from - centre, to = p + dOut * cut;
+    const float sweep = std::min(turn, 2.6f) * (glm::dot(dOut, rightIn) > 0.0f ? 1.0f : -1.0f);
+    const int steps = std::max(2, static_cast<int>(rr * std::abs(sweep) / kStyle.curveStep));
     for (int k = 0; k <= steps; ++k) {
       const float u = static_cast<float>(k) / static_cast<float>(steps);
-      out.push_back((1 - u) * (1 - u) * from + 2 * u * (1 - u) * p + u * u * to);
+      // Turning by `sweep * u` about the centre (right turns clockwise seen from above).
+      const float ang = sweep * u, cs = std::cos(ang), sn = std::sin(ang);
+      glm::vec3 q = centre + glm::vec3(r0.x * cs + r0.z * sn, 0.0f, -r0.x * sn + r0.z * cs);
+      q.y = glm::mix(from.y, to.y, u);
+      out.push_back(k == steps ? to : q);
     }
   }
   out.push_back(in.back());
@@ -622,6 +679,7 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
     const float l2 = glm::dot(ab, ab);
     if (l2 > 1e-6f) along_ += std::clamp(glm::dot(flat(pos - path_[progress_]), ab) / l2, 0.0f, 1.0f) * std::sqrt(l2);
   }
+  offLine_ = best;
   if (best > kStyle.offRoute) replanTimer_ = 0.0;
 
   // Pure pursuit: steer along the arc that meets the path one look-ahead distance on.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -46,10 +47,11 @@ class Autopilot : public engine::System {
   const RoadGraph* graph() const { return graph_.get(); }
   const std::vector<glm::vec3>& path() const { return path_; }
   const engine::VehicleControls& lastControls() const { return controls_; }
-  // Wall-clock seconds spent deciding, over all frames, and of that the one-off build of each scene's road
-  // graph (for the cost figures; never fed back into play).
+  // CPU seconds of this thread spent deciding, over all frames, and of that the one-off build of each
+  // scene's road graph; and how many frames were timed so (for the cost figures; never fed back into play).
   double secondsSpent() const { return spent_; }
   double secondsBuilding() const { return building_; }
+  long framesTimed() const { return framesTimed_; }
   long framesDriven() const { return framesDriven_; }
 
  private:
@@ -67,7 +69,7 @@ class Autopilot : public engine::System {
   void draw(engine::DebugDraw& lines) const;
   // What a player takes in at a glance; looked at a few times a second, not every frame.
   void lookAround(engine::World& world);
-  void rescan(engine::World& world);
+  engine::VehicleController* findCar(engine::World& world);
   bool walkerClose(const engine::VehicleController& car) const;
   Goal sighted_;
   void plan(engine::World& world, const engine::VehicleController& car, const Goal& goal);
@@ -78,8 +80,11 @@ class Autopilot : public engine::System {
   float obstacleDistance(engine::World& world, const engine::VehicleController& car, float range) const;
   float pathSpeedLimit(const engine::VehicleController& car, float speed, float decel) const;
   glm::vec3 pointAhead(float distance, glm::vec3* direction) const;
+  // Where a plan may start: the lanes near `at`, each with what getting onto it costs at this speed.
+  std::vector<RoadGraph::Start> startsNear(const glm::vec3& at, const glm::vec3& heading, float speed, float bendSpeed,
+                                           float sweepRadius) const;
   static float turnRadius(const engine::VehicleTuning& t);
-  static std::vector<glm::vec3> roundCorners(const std::vector<glm::vec3>& in, float radius);
+  static std::vector<glm::vec3> roundCorners(const std::vector<glm::vec3>& in, float radius, float wideRadius);
 
   bool on_ = false;
   engine::Handle<engine::VehicleController> car_;
@@ -89,15 +94,11 @@ class Autopilot : public engine::System {
     glm::vec3 position{0.0f};
     bool walking = false;
   };
-  std::vector<Walker> walkers_;
+  std::vector<Walker> walkers_, walkersNow_;
   int lookCountdown_ = 0;
-  // Everything in the scene the autopilot may look at, shown or hidden.
-  struct Cast {
-    std::vector<engine::Handle<engine::VehicleController>> vehicles;
-    std::vector<engine::ObjectRef> drops, picks, finishes, traffic, groups;
-  };
-  Cast cast_;
-  int rescanCountdown_ = 0;
+  // When the scene was last walked for a player vehicle without the vehicles' tag, and looks till the next.
+  std::uint64_t walkedAt_ = 0;
+  int walkCountdown_ = 0;
   std::optional<glm::vec2> briefingUp_;
   int briefingWait_ = 0;
   std::unique_ptr<RoadGraph> graph_;
@@ -109,6 +110,7 @@ class Autopilot : public engine::System {
   float goalAlong_ = 0.0f;    // distance along the path to the goal
   Goal goal_;
   double replanTimer_ = 0.0;
+  float offLine_ = 0.0f;  // m from the path at the last look
   int senseCountdown_ = 0;
   bool wasBraking_ = false;
   float ahead_ = 0.0f;
@@ -120,11 +122,13 @@ class Autopilot : public engine::System {
   double reverseTime_ = 0.0;
   float reverseSteer_ = 0.0f;
   Status status_;
+  engine::ObjectRef namedGoal_;  // the goal whose name status_ holds
   engine::VehicleControls controls_;
   double spent_ = 0.0;
   double building_ = 0.0;
   float gravity_ = 9.81f;  // m/s² downward, from the physics world when the graph is built
   long framesDriven_ = 0;
+  long framesTimed_ = 0;
 };
 
 }  // namespace autopilot

@@ -1,8 +1,10 @@
 #include "autopilot/road_graph.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <limits>
-#include <queue>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -181,6 +183,49 @@ void RoadGraph::index() {
     for (int b : nodes_[a].next) file(static_cast<int>(a), b, false);
     for (int b : nodes_[a].against) file(static_cast<int>(a), b, true);
   }
+  // The search's edges: each node's lane steps, then its wrong-way steps.
+  edges_.clear();
+  outStart_.assign(1, 0);
+  auto searchEdge = [&](std::size_t a, int b, float factor) {
+    const glm::vec3& pa = nodes_[a].position;
+    const glm::vec3& pb = nodes_[static_cast<std::size_t>(b)].position;
+    const glm::vec2 along = flat(pb) - flat(pa);
+    const bool still = glm::dot(along, along) < 1e-8f;
+    edges_.push_back({static_cast<int>(a), b, glm::distance(pa, pb), factor,
+                      still ? glm::vec2(0.0f) : glm::normalize(along), still});
+  };
+  for (std::size_t a = 0; a < nodes_.size(); ++a) {
+    for (int b : nodes_[a].next) searchEdge(a, b, 1.0f);
+    for (int b : nodes_[a].against) searchEdge(a, b, kWrongWayFactor);
+    outStart_.push_back(static_cast<int>(edges_.size()));
+  }
+  wayIn_.clear();
+  for (const SearchEdge& e : edges_) wayIn_.push_back({-1, e.length});
+  // What each turn from one edge onto the next costs (a U-turn marked -1: its cost is the vehicle's).
+  turnStart_.clear();
+  turns_.clear();
+  for (const SearchEdge& in : edges_) {
+    turnStart_.push_back(static_cast<int>(turns_.size()));
+    for (int e = outStart_[static_cast<std::size_t>(in.to)]; e < outStart_[static_cast<std::size_t>(in.to) + 1]; ++e) {
+      const SearchEdge& out = edges_[static_cast<std::size_t>(e)];
+      if (in.still || out.still)
+        turns_.push_back({0.0f, 1.0f});
+      else
+        turns_.push_back({bendCost(in.direction, out.direction, -1.0f),
+                          std::clamp(glm::dot(in.direction, out.direction), -1.0f, 1.0f)});
+    }
+  }
+}
+
+void RoadGraph::setBlocked(int from, int to) {
+  blocked_.insert({from, to});
+  // Either way along a closed lane is closed to the search.
+  for (const int n : {from, to})
+    if (n >= 0 && static_cast<std::size_t>(n) + 1 < outStart_.size())
+      for (int e = outStart_[static_cast<std::size_t>(n)]; e < outStart_[static_cast<std::size_t>(n) + 1]; ++e) {
+        SearchEdge& edge = edges_[static_cast<std::size_t>(e)];
+        if ((edge.from == from && edge.to == to) || (edge.from == to && edge.to == from)) edge.closed = true;
+      }
 }
 
 glm::ivec2 RoadGraph::cellOf(const glm::vec3& p) const {
@@ -232,53 +277,111 @@ std::optional<RoadGraph::Spot> RoadGraph::nearest(const glm::vec3& p, const glm:
 float RoadGraph::turnCost(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, float uTurnCost) {
   const glm::vec2 in = flat(b) - flat(a), out = flat(c) - flat(b);
   if (glm::dot(in, in) < 1e-8f || glm::dot(out, out) < 1e-8f) return 0.0f;
-  const float cosA = std::clamp(glm::dot(glm::normalize(in), glm::normalize(out)), -1.0f, 1.0f);
+  return bendCost(glm::normalize(in), glm::normalize(out), uTurnCost);
+}
+
+float RoadGraph::bendCost(const glm::vec2& in, const glm::vec2& out, float uTurnCost) {
+  const float cosA = std::clamp(glm::dot(in, out), -1.0f, 1.0f);
   const float quarter = std::acos(cosA) / 1.5707963f;  // right angles turned
   // A turn on the spot (a U-turn between the two sides of a road) only when nothing else leads there.
-  if (quarter > 1.6f) return uTurnCost;
+  if (quarter > kUTurnQuarters) return uTurnCost;
   return kTurnCost * quarter * quarter;
 }
 
+std::vector<RoadGraph::Spot> RoadGraph::near(const glm::vec3& p, float reach, bool wrongWayToo) const {
+  std::vector<Spot> found;
+  if (cells_.empty()) return found;
+  const glm::ivec2 c0 = cellOf(p - glm::vec3(reach, 0.0f, reach)), c1 = cellOf(p + glm::vec3(reach, 0.0f, reach));
+  for (int z = c0.y; z <= c1.y; ++z)
+    for (int x = c0.x; x <= c1.x; ++x)
+      for (const GridEdge& e : cells_[static_cast<std::size_t>(z * gridSize_.x + x)]) {
+        if (e.wrongWay && !wrongWayToo) continue;
+        // An edge filed under several cells is looked at once.
+        if (std::any_of(found.begin(), found.end(), [&](const Spot& s) { return s.from == e.from && s.to == e.to; }))
+          continue;
+        const glm::vec3& pa = nodes_[static_cast<std::size_t>(e.from)].position;
+        const glm::vec3& pb = nodes_[static_cast<std::size_t>(e.to)].position;
+        const glm::vec3 q = glm::mix(pa, pb, project(pa, pb, p));
+        const float d = glm::distance(flat(q), flat(p));
+        if (d <= reach) found.push_back({e.from, e.to, q, d});
+      }
+  std::sort(found.begin(), found.end(), [](const Spot& x, const Spot& y) { return x.distance < y.distance; });
+  return found;
+}
+
 std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const {
+  const Start start{from, 0.0f};
+  return route(&start, 1, to);
+}
+
+std::vector<glm::vec3> RoadGraph::route(const std::vector<Start>& from, const Spot& to) const {
+  return route(from.data(), from.size(), to);
+}
+
+std::vector<glm::vec3> RoadGraph::route(const Start* starts, std::size_t count, const Spot& to) const {
   const auto pos = [&](int n) { return nodes_[static_cast<std::size_t>(n)].position; };
-  // Both spots on one edge (either way along it), the goal ahead: straight there.
-  const bool sameEdge = (from.from == to.from && from.to == to.to) || (from.from == to.to && from.to == to.from);
-  if (sameEdge && glm::distance(flat(pos(from.from)), flat(from.position)) <=
-                      glm::distance(flat(pos(from.from)), flat(to.position)))
-    return {from.position, to.position};
-  // Dijkstra over edges rather than nodes, so that each turn costs what it takes to drive it.
-  struct Edge {
-    int from, to;
-    float factor;  // cost per metre
+  auto withTraffic = [&](int a, int b) {
+    const auto& next = nodes_[static_cast<std::size_t>(a)].next;
+    return std::find(next.begin(), next.end(), b) != next.end();
   };
-  std::vector<Edge> edges;
-  std::vector<std::vector<int>> out(nodes_.size());
-  for (std::size_t a = 0; a < nodes_.size(); ++a) {
-    for (int b : nodes_[a].next) {
-      out[a].push_back(static_cast<int>(edges.size()));
-      edges.push_back({static_cast<int>(a), b, 1.0f});
-    }
-    for (int b : nodes_[a].against) {
-      out[a].push_back(static_cast<int>(edges.size()));
-      edges.push_back({static_cast<int>(a), b, kWrongWayFactor});
+  // A start on the goal's edge (either way along it) with the goal ahead: straight there, unless another
+  // start does better.
+  const float inf = std::numeric_limits<float>::max();
+  float best = inf;
+  std::vector<glm::vec3> straight;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Spot& from = starts[i].spot;
+    const bool sameEdge = (from.from == to.from && from.to == to.to) || (from.from == to.to && from.to == to.from);
+    if (!sameEdge || glm::distance(flat(pos(from.from)), flat(from.position)) >
+                         glm::distance(flat(pos(from.from)), flat(to.position)))
+      continue;
+    const float cost = starts[i].cost + glm::distance(from.position, to.position) *
+                                            (withTraffic(from.from, from.to) ? 1.0f : kWrongWayFactor);
+    if (cost < best) {
+      best = cost;
+      straight = {from.position, to.position};
     }
   }
-  const float inf = std::numeric_limits<float>::max();
-  std::vector<float> dist(edges.size(), inf);
-  std::vector<int> prev(edges.size(), -1);
-  using Item = std::pair<float, int>;
-  std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-  for (int e : out[static_cast<std::size_t>(from.from)])
-    if (edges[static_cast<std::size_t>(e)].to == from.to) {
-      dist[static_cast<std::size_t>(e)] = glm::distance(from.position, pos(from.to));
-      open.push({dist[static_cast<std::size_t>(e)], e});
-    }
+  // Dijkstra over edges rather than nodes, so that each turn costs what it takes to drive it. The edges
+  // and the search's lists are kept from one plan to the next: a plan allocates nothing once warmed up.
+  std::vector<float>& dist = dist_;
+  dist.assign(edges_.size(), inf);
+  // The edge each was reached from, beside its length: the way in is walked back at every step.
+  for (WayIn& w : wayIn_) w.prev = -1;
+  auto prevOf = [&](int edge) -> int& { return wayIn_[static_cast<std::size_t>(edge)].prev; };
+  // A heap of (cost, edge), cheapest on top, each as one number: a cost is never negative, and the bits
+  // of such floats sort as the floats do, so the cost goes on top and the edge breaks ties.
+  std::vector<std::uint64_t>& open = open_;
+  open.clear();
+  auto push = [&](float d, int e) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &d, sizeof bits);
+    open.push_back(std::uint64_t{bits} << 32 | static_cast<std::uint32_t>(e));
+    std::push_heap(open.begin(), open.end(), std::greater<>());
+  };
+  auto edgeAt = [&](int id) -> const SearchEdge& { return edges_[static_cast<std::size_t>(id)]; };
+  for (std::size_t i = 0; i < count; ++i) {
+    const Spot& from = starts[i].spot;
+    for (int e = outStart_[static_cast<std::size_t>(from.from)]; e < outStart_[static_cast<std::size_t>(from.from) + 1];
+         ++e)
+      if (edgeAt(e).to == from.to) {
+        const float d = starts[i].cost + glm::distance(from.position, pos(from.to)) * edgeAt(e).factor;
+        if (d >= dist[static_cast<std::size_t>(e)]) continue;
+        dist[static_cast<std::size_t>(e)] = d;
+        push(d, e);
+      }
+  }
   int bestEdge = -1;
-  float best = inf;
+  // Whether a sharper turn always costs at least as much (a U-turn no less than the sharpest other turn).
+  const bool wideCostsMore = uTurnCost_ >= kTurnCost * kUTurnQuarters * kUTurnQuarters;
   while (!open.empty()) {
-    auto [d, e] = open.top();
-    open.pop();
-    const Edge here = edges[static_cast<std::size_t>(e)];
+    std::pop_heap(open.begin(), open.end(), std::greater<>());
+    const auto bits = static_cast<std::uint32_t>(open.back() >> 32);
+    float d = 0.0f;
+    std::memcpy(&d, &bits, sizeof d);
+    const int e = static_cast<int>(open.back() & 0xffffffffu);
+    open.pop_back();
+    const SearchEdge here = edgeAt(e);
     if (d > dist[static_cast<std::size_t>(e)] || d >= best) continue;
     // The goal edge is entered at its start, or (the wrong way) at its end.
     for (const bool wrongWay : {false, true}) {
@@ -293,34 +396,51 @@ std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const 
         bestEdge = e;
       }
     }
-    for (int e2 : out[static_cast<std::size_t>(here.to)]) {
-      const Edge next = edges[static_cast<std::size_t>(e2)];
-      if (blocked(next.from, next.to) || blocked(next.to, next.from)) continue;
-      // Turns are judged against the way the route came in over the last few metres too, so two quick
-      // right angles (a U-turn across a crossing) cost what a U-turn costs.
-      auto edgeAt = [&](int id) { return edges[static_cast<std::size_t>(id)]; };
-      int back = e;
-      float came = 0.0f;
-      while (prev[static_cast<std::size_t>(back)] >= 0 && came < kTurnMemory) {
-        came += glm::distance(pos(edgeAt(back).from), pos(edgeAt(back).to));
-        back = prev[static_cast<std::size_t>(back)];
-      }
-      const float turn = std::max(turnCost(pos(here.from), pos(here.to), pos(next.to), uTurnCost_),
-                                  turnCost(pos(edgeAt(back).from), pos(here.to), pos(next.to), uTurnCost_));
-      const float nd = d + glm::distance(pos(next.from), pos(next.to)) * next.factor + turn;
+    // Turns are judged against the way the route came in over the last few metres too, so two quick
+    // right angles (a U-turn across a crossing) cost what a U-turn costs. (Nothing below changes that
+    // way in: every edge on it costs less than those reached from here.)
+    int back = e;
+    float came = 0.0f;
+    while (prevOf(back) >= 0 && came < kTurnMemory) {
+      came += wayIn_[static_cast<std::size_t>(back)].length;
+      back = prevOf(back);
+    }
+    const glm::vec2 backIn = flat(pos(here.to)) - flat(pos(edgeAt(back).from));
+    const bool backTurns = back != e && glm::dot(backIn, backIn) >= 1e-8f;
+    const glm::vec2 backDir = backTurns ? glm::normalize(backIn) : glm::vec2(0.0f);
+    const int firstOut = outStart_[static_cast<std::size_t>(here.to)];
+    const Turn* turns = &turns_[static_cast<std::size_t>(turnStart_[static_cast<std::size_t>(e)])];
+    for (int e2 = firstOut; e2 < outStart_[static_cast<std::size_t>(here.to) + 1]; ++e2) {
+      const SearchEdge& next = edgeAt(e2);
+      if (next.closed) continue;
+      const Turn& step = turns[e2 - firstOut];
+      float turn = step.cost < 0.0f ? uTurnCost_ : step.cost;
+      // A turn from the way in no sharper than the one from this edge costs no more: no need to price it.
+      if (backTurns && !next.still &&
+          (!wideCostsMore || std::clamp(glm::dot(backDir, next.direction), -1.0f, 1.0f) < step.cosine))
+        turn = std::max(turn, bendCost(backDir, next.direction, uTurnCost_));
+      const float nd = d + next.length * next.factor + turn;
       if (nd < dist[static_cast<std::size_t>(e2)]) {
         dist[static_cast<std::size_t>(e2)] = nd;
-        prev[static_cast<std::size_t>(e2)] = e;
-        open.push({nd, e2});
+        prevOf(e2) = e;
+        // What costs more than the best way found yet is never taken off the heap anyway.
+        if (nd < best) push(nd, e2);
       }
     }
   }
-  std::vector<glm::vec3> path;
-  if (bestEdge < 0) return path;
-  path.push_back(to.position);
-  for (int e = bestEdge; e != -1; e = prev[static_cast<std::size_t>(e)])
-    path.push_back(pos(edges[static_cast<std::size_t>(e)].to));
-  path.push_back(from.position);
+  if (bestEdge < 0) return straight;
+  std::vector<glm::vec3> path{to.position};
+  int first = bestEdge;
+  for (int e = bestEdge; e != -1; e = prevOf(e)) {
+    path.push_back(pos(edgeAt(e).to));
+    first = e;
+  }
+  // The start the way began from (one spot per edge).
+  for (std::size_t i = 0; i < count; ++i)
+    if (starts[i].spot.from == edgeAt(first).from && starts[i].spot.to == edgeAt(first).to) {
+      path.push_back(starts[i].spot.position);
+      break;
+    }
   std::reverse(path.begin(), path.end());
   return path;
 }

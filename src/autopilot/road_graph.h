@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 #include <set>
@@ -44,23 +45,38 @@ class RoadGraph {
   // What a turn from a→b onto b→c costs on top of its length, in metres: a right angle a little, a turn
   // on the spot a lot.
   static float turnCost(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, float uTurnCost = kUTurnCost);
+  // The same from the two directions (unit vectors seen from above).
+  static float bendCost(const glm::vec2& in, const glm::vec2& out, float uTurnCost);
   static constexpr float kTurnCost = 12.0f;
+  static constexpr float kUTurnQuarters = 1.6f;  // right angles turned beyond which a turn is a U-turn
   static constexpr float kHeadingWeight = 2.0f;
   static constexpr float kWrongWayFactor = 3.0f;  // a metre against the traffic costs this many
   static constexpr float kUTurnCost = 400.0f;
   static constexpr float kTurnMemory = 14.0f;  // m of the way in that a turn is judged against
   static constexpr float kCell = 8.0f;         // m: the side of a cell of the grid `nearest` looks in
 
+  // The nearest point of every edge within `reach` of p (one spot per edge), nearest first.
+  std::vector<Spot> near(const glm::vec3& p, float reach, bool wrongWayToo = false) const;
+
   // The shortest drive from one spot to another, as the points to pass (start and end spots included).
   // Empty when the goal cannot be reached.
   std::vector<glm::vec3> route(const Spot& from, const Spot& to) const;
+  // A place the drive may start from, and what starting there costs on top of the drive (metres).
+  struct Start {
+    Spot spot;
+    float cost = 0.0f;
+  };
+  // The cheapest drive from any of the starts: a car standing where several lanes meet picks the one
+  // that leads on best, not the one that happens to be a metre nearer.
+  std::vector<glm::vec3> route(const std::vector<Start>& from, const Spot& to) const;
   // A closed edge (something fixed stands across it) is never routed along; a drive may still start or
   // end on it.
-  void setBlocked(int from, int to) { blocked_.insert({from, to}); }
+  void setBlocked(int from, int to);
   bool blocked(int from, int to) const { return blocked_.count({from, to}) > 0; }
   // What turning round costs the vehicle that asks, in metres of road (a small car turns on a road's
   // width, a bus hardly anywhere).
   void setUTurnCost(float metres) { uTurnCost_ = metres; }
+  float uTurnCost() const { return uTurnCost_; }
 
  private:
   int addNode(const glm::vec3& p, float width);
@@ -68,6 +84,7 @@ class RoadGraph {
   // Files every edge under the grid cells its bounds cover, so `nearest` looks at a few cells, not the town.
   void index();
   glm::ivec2 cellOf(const glm::vec3& p) const;
+  std::vector<glm::vec3> route(const Start* starts, std::size_t count, const Spot& to) const;
 
   struct GridEdge {
     int from, to;
@@ -79,6 +96,32 @@ class RoadGraph {
   std::vector<std::vector<GridEdge>> cells_;  // row-major, gridSize_.x wide
   std::set<std::pair<int, int>> blocked_;
   float uTurnCost_ = kUTurnCost;
+  // What route searches: every lane step and wrong-way step, built with the graph, not at every plan.
+  struct SearchEdge {
+    int from, to;
+    float length;         // m
+    float factor;         // cost per metre
+    glm::vec2 direction;  // unit, seen from above
+    bool still;           // no length seen from above: no direction to turn from
+    bool closed = false;
+  };
+  std::vector<SearchEdge> edges_;
+  std::vector<int> outStart_;  // the edges leaving node n are outStart_[n] up to outStart_[n + 1]
+  // The cost of turning from edge e onto the k-th edge leaving its end is turns_[turnStart_[e] + k].
+  struct Turn {
+    float cost;    // -1: a U-turn, whose cost is the vehicle's
+    float cosine;  // of the angle turned
+  };
+  std::vector<int> turnStart_;
+  std::vector<Turn> turns_;
+  // The search's own lists, kept between plans so that planning allocates nothing once warmed up.
+  struct WayIn {
+    int prev;      // the edge this one was reached from in the last search, or -1
+    float length;  // of this edge
+  };
+  mutable std::vector<float> dist_;
+  mutable std::vector<WayIn> wayIn_;
+  mutable std::vector<std::uint64_t> open_;
 };
 
 }  // namespace autopilot

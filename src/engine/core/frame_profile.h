@@ -2,6 +2,8 @@
 #include <array>
 #include <cstddef>
 
+#include "engine/core/cpu_clock.h"
+
 namespace engine {
 
 class System;
@@ -24,9 +26,6 @@ struct FrameProfile {
     driverSeconds = 0.0;
   }
 };
-
-// CPU seconds the calling thread has used (wall seconds where the platform has no thread clock).
-double threadCpuSeconds();
 
 // Adds the CPU time of its scope to a profile's driver time; with no profile it reads no clock.
 class DriverTime {

@@ -1,10 +1,11 @@
-#include "engine/core/frame_profile.h"
-
+#pragma once
 #include <ctime>
 
 namespace engine {
 
-double threadCpuSeconds() {
+// Seconds of CPU the calling thread has used: what a piece of code costs, whatever else the machine runs
+// (a busy machine stretches wall time, not this). Wall time where the platform has no thread clock.
+inline double threadCpuSeconds() {
   timespec ts{};
 #ifdef CLOCK_THREAD_CPUTIME_ID
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
