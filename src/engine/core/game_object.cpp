@@ -61,6 +61,7 @@ GameObject* GameObject::findChild(const std::string& name) const {
 void GameObject::addChildNode(std::unique_ptr<GameObject> child) {
   child->parent_ = this;
   children_.push_back(std::move(child));
+  children_.back()->transform_.touch();  // placed by a new chain of parents
 }
 
 GameObject& GameObject::addChild(std::unique_ptr<GameObject> child) {
@@ -97,7 +98,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
     me.transform_.setPosition(pos);
     me.transform_.setRotation(rot);
   }
-  me.transform_.touch();  // a new chain of parents
+  if (!newParent) me.transform_.touch();  // a root now (under a parent, adding it stamped it)
   me.refreshActivity();
 }
 
