@@ -52,8 +52,9 @@ class RoadGraph {
   static constexpr float kHeadingWeight = 2.0f;
   static constexpr float kWrongWayFactor = 3.0f;  // a metre against the traffic costs this many
   static constexpr float kUTurnCost = 400.0f;
-  static constexpr float kTurnMemory = 14.0f;  // m of the way in that a turn is judged against
-  static constexpr float kCell = 8.0f;         // m: the side of a cell of the grid `nearest` looks in
+  static constexpr float kTurnMemory = 14.0f;      // m of the way in that a turn is judged against
+  static constexpr float kCell = 8.0f;             // m: the side of a cell of the grid `nearest` looks in
+  static constexpr float kBelowStraight = 0.999f;  // of the straight line to the goal that route expects
 
   // The shortest drive from one spot to another, as the points to pass (start and end spots included).
   // Empty when the goal cannot be reached.
