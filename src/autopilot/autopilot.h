@@ -80,8 +80,11 @@ class Autopilot : public engine::System {
   float obstacleDistance(engine::World& world, const engine::VehicleController& car, float range) const;
   float pathSpeedLimit(const engine::VehicleController& car, float speed, float decel) const;
   glm::vec3 pointAhead(float distance, glm::vec3* direction) const;
+  // Where a plan may start: the lanes near `at`, each with what getting onto it costs at this speed.
+  std::vector<RoadGraph::Start> startsNear(const glm::vec3& at, const glm::vec3& heading, float speed, float bendSpeed,
+                                           float sweepRadius) const;
   static float turnRadius(const engine::VehicleTuning& t);
-  static std::vector<glm::vec3> roundCorners(const std::vector<glm::vec3>& in, float radius);
+  static std::vector<glm::vec3> roundCorners(const std::vector<glm::vec3>& in, float radius, float wideRadius);
 
   bool on_ = false;
   engine::Handle<engine::VehicleController> car_;
@@ -107,6 +110,7 @@ class Autopilot : public engine::System {
   float goalAlong_ = 0.0f;    // distance along the path to the goal
   Goal goal_;
   double replanTimer_ = 0.0;
+  float offLine_ = 0.0f;  // m from the path at the last look
   int senseCountdown_ = 0;
   bool wasBraking_ = false;
   float ahead_ = 0.0f;

@@ -1,9 +1,8 @@
-#include <fstream>
-
 #include "ads/demo_scene.h"
 #include "ads/gui_manager.h"
 #include "ads/medaition_setting.h"
 #include "ads_fixture.h"
+#include "support/temp_dir.h"
 
 namespace adstest {
 namespace {
@@ -119,12 +118,11 @@ TEST(MedaitionSettingTest, TheShippedIdentifiersReadCleanAndAFaultNamesFileAndId
         &ads::MedaitionSetting::zorvoIntertetitalAdId(), &ads::MedaitionSetting::zorvoRewardedAdId(),
         &ads::MedaitionSetting::zorvoNativeAdId(), &ads::MedaitionSetting::testAdDeviceId()})
     EXPECT_FALSE(id->empty());
-  const auto file = std::filesystem::temp_directory_path() / "curbside-ads-units-test.json";
-  std::ofstream(file) << R"({"units": {"zorvoApId": "a", "zorvoBannerAdId": 7}})";
+  const testsupport::TempDir dir("ads-units");
+  const auto file = dir.write("units.json", R"({"units": {"zorvoApId": "a", "zorvoBannerAdId": 7}})");
   const auto bad = ads::MedaitionSetting::read(file);
   EXPECT_EQ(bad.problem, file.string() + ": /units/zorvoBannerAdId: expected a string");
   EXPECT_EQ(bad.zorvoApId, "") << "nothing half-read is kept";
-  std::filesystem::remove(file);
 }
 
 }  // namespace

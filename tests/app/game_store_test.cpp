@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include "app/game.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/dialogs.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -12,8 +12,7 @@ namespace {
 
 // The player hears once that progress is not being saved, and plays on with what the store holds.
 TEST(GameStore, AStoreThatCannotBeWrittenIsToldOnceAndStillPlayed) {
-  const fs::path dir = fs::temp_directory_path() / ("curbside-game-store-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testsupport::TempDir dir("game-store");
   const fs::path file = dir / "prefs.db";
   {
     engine::Log log;
@@ -40,7 +39,6 @@ TEST(GameStore, AStoreThatCannotBeWrittenIsToldOnceAndStillPlayed) {
   }
   engine::Log log;
   EXPECT_EQ(engine::PrefStore(file, log).getInt("TotalEarning"), 700);  // the newer file is left as it was
-  fs::remove_all(dir);
 }
 
 }  // namespace

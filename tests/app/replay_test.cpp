@@ -5,11 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+#include "support/temp_dir.h"
 
-std::filesystem::path scratch(const std::string& name) {
-  return std::filesystem::temp_directory_path() / ("curbside-replay-test-" + name);
-}
+namespace {
 
 TEST(Replay, ARecordingReadsBackFrameForFrame) {
   app::Recording r;
@@ -33,8 +31,9 @@ TEST(Replay, ARecordingReadsBackFrameForFrame) {
   r.outcome = "LevelComplete";
   r.vehicle = glm::vec3(92.0667f, 0.8936f, 1.7104f);
   std::string error;
-  ASSERT_TRUE(r.save(scratch("roundtrip"), error)) << error;
-  auto back = app::Recording::load(scratch("roundtrip"), error);
+  const testsupport::TempDir dir("replay-roundtrip");
+  ASSERT_TRUE(r.save(dir / "roundtrip.json", error)) << error;
+  auto back = app::Recording::load(dir / "roundtrip.json", error);
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(back->seed, 7u);
   EXPECT_EQ(back->ints, r.ints);
@@ -65,11 +64,12 @@ TEST(Replay, ABrokenRecordingIsRefusedWithTheReason) {
       {"huge repeat", head + R"({"dt": 0.02, "controls": [0, 0, 0], "repeat": 1000000000}]})", "repeat"},
       {"bad tap", head + R"({"dt": 0.02, "controls": [0, 0, 0], "taps": [[0, "press", 1, 2]]}]})", "phase"},
   };
+  const testsupport::TempDir dir("replay-broken");
   for (const auto& c : cases) {
-    std::ofstream(scratch("broken")) << c.text;
+    const auto file = dir.write("broken.json", c.text);
     std::string error;
-    EXPECT_FALSE(app::Recording::load(scratch("broken"), error)) << c.name;
-    EXPECT_NE(error.find("curbside-replay-test-broken"), std::string::npos) << c.name << ": " << error;
+    EXPECT_FALSE(app::Recording::load(file, error)) << c.name;
+    EXPECT_NE(error.find(file.string()), std::string::npos) << c.name << ": " << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
   }
 }

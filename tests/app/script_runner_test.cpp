@@ -5,24 +5,20 @@
 #include <sstream>
 
 #include "app/test_scene.h"
-#include "engine/input/input.h"
 #include "engine/scene/scene_loader.h"
+#include "support/test_world.h"
 
 namespace {
 
 struct Scripts : ::testing::Test {
-  engine::TypeRegistry registry;
-  std::unique_ptr<engine::World> world;
+  testsupport::TestWorld world{app::registerAppTypes};
   void SetUp() override {
-    app::registerAppTypes(registry);
-    world = std::make_unique<engine::World>(registry);
-    world->log().setEcho(false);
-    world->addSystem<engine::Input>();
+    world.withInput();
     world->addSystem<engine::SceneLoader>(*world, engine::SceneCatalogue(engine::findAssetsDir()))
         .activateNow("TestScene");
   }
   std::pair<int, std::string> run(const std::string& text) {
-    app::ScriptRunner runner(*world, [this] { world->step(1.0 / 60); });
+    app::ScriptRunner runner(*world, [this] { world.frames(1); });
     std::ostringstream out;
     const int code = runner.runText(text, "t.play", out);
     return {code, out.str()};
@@ -107,7 +103,7 @@ TEST_F(Scripts, PathFormsAndSetUpCommands) {
 // A long run keeps bounded memory: repeated log lines cost nothing, and past the limit the oldest
 // distinct lines are forgotten, never the recent ones.
 TEST_F(Scripts, TheLogRecordStaysBounded) {
-  app::ScriptRunner runner(*world, [this] { world->step(1.0 / 60); });
+  app::ScriptRunner runner(*world, [this] { world.frames(1); });
   world->log().write("keep");
   for (int i = 0; i < 100000; ++i) world->log().write("the same line");
   EXPECT_TRUE(runner.logged("keep"));

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "autopilot/autopilot_types.h"
-#include "engine/core/world.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -23,12 +23,7 @@ engine::GameObject& road(engine::World& world, glm::vec3 at, float yaw, float le
 }
 
 struct Roads : ::testing::Test {
-  engine::TypeRegistry registry;
-  std::unique_ptr<engine::World> world;
-  void SetUp() override {
-    autopilot::registerAutopilotTypes(registry);
-    world = std::make_unique<engine::World>(registry);
-  }
+  testsupport::TestWorld world{autopilot::registerAutopilotTypes};
   // The drive from `a` (heading `dir`) to `b`, or nothing.
   std::vector<glm::vec3> drive(const RoadGraph& g, glm::vec3 a, glm::vec3 dir, glm::vec3 b) {
     auto from = g.nearest(a, &dir);

@@ -11,7 +11,7 @@
 #include "cutscenes/cutscenes_types.h"
 #include "engine/anim/anim_types.h"
 #include "engine/anim/animator.h"
-#include "engine/core/world.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -22,19 +22,13 @@ constexpr double kDt = 1.0 / 60.0;
 glm::vec3 along(int i) { return {0.0f, 0.0f, 2.0f * i}; }
 
 struct Walker {
-  engine::TypeRegistry registry;
-  std::unique_ptr<engine::World> world;
-  std::vector<std::string> logLines;
+  testsupport::TestWorld world{engine::registerAnimTypes, cutscenes::registerCutsceneTypes};
+  const std::vector<std::string>& logLines = world.logLines();
   GameObject* character = nullptr;
   cutscenes::ChracterController* walker = nullptr;
   engine::Animator* anim = nullptr;
 
   explicit Walker(std::vector<glm::vec3> points, int index = 0, float speed = 2.0f, bool withAnimator = true) {
-    engine::registerAnimTypes(registry);
-    cutscenes::registerCutsceneTypes(registry);
-    world = std::make_unique<engine::World>(registry);
-    world->log().setEcho(false);
-    world->log().addSink([this](std::string_view l) { logLines.emplace_back(l); });
     auto& route = world->createObject("Route");
     std::vector<engine::ObjectRef> refs;
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -58,9 +52,6 @@ struct Walker {
   }
   glm::vec3 position() const { return character->transform().position(); }
   glm::vec3 facing() const { return character->transform().forward(); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) world->step(kDt);
-  }
   int framesUntilIndex(int wanted, int limit = 2000) {
     for (int n = 1; n <= limit; ++n) {
       world->step(kDt);
@@ -86,15 +77,15 @@ TEST(ChracterController, StartingOnItsPointItIdlesATenthOfARealSecondWhateverThe
   for (double scale : {1.0, 0.3, 0.0}) {
     Walker w(straightRoute());
     w.world->time().timeScale = scale;
-    w.frames(1);
+    w.world.frames(1);
     EXPECT_EQ(w.position(), along(0)) << scale;
     EXPECT_EQ(w.anim->currentState(), "idle") << scale;
     EXPECT_NEAR(glm::dot(w.facing(), glm::vec3(0, 0, 1)), 1.0f, 1e-5f) << "already facing point 1";
     // 0.1 s at 60 frames per second: walking again six frames later.
     EXPECT_TRUE(tenthOfASecond(w.framesUntilIndex(1))) << scale;
-    w.frames(1);
+    w.world.frames(1);
     EXPECT_EQ(w.anim->currentState(), "Walk") << scale;
-    w.frames(30);
+    w.world.frames(30);
     EXPECT_NEAR(w.position().z, static_cast<float>(2.0 * scale * kDt * 31), 1e-3f) << "walks in game time";
   }
 }
@@ -107,7 +98,7 @@ TEST(ChracterController, WalksToEachPointTurnsThereAndComesBackToTheFirst) {
   for (int i = 0; i < 4; ++i) pts.push_back({4.0f, 0.0f, 4.0f - i});
   for (int i = 0; i < 4; ++i) pts.push_back({4.0f - i, 0.0f, 0.0f});
   Walker w(pts, 0, 3.0f);
-  w.frames(1);
+  w.world.frames(1);
   ASSERT_GT(w.framesUntilIndex(4), 0);
   // Idling on point 3 it faces point 4; idling on the corner, point 4, it already faces along the next side.
   EXPECT_TRUE(at(w.position(), pts[3]));
@@ -118,7 +109,7 @@ TEST(ChracterController, WalksToEachPointTurnsThereAndComesBackToTheFirst) {
   ASSERT_GT(w.framesUntilIndex(15), 0);
   ASSERT_GT(w.framesUntilIndex(0), 0) << "after point 15 comes point 0";
   EXPECT_TRUE(at(w.position(), pts[15]));
-  w.frames(10);
+  w.world.frames(10);
   EXPECT_NEAR(glm::dot(w.facing(), glm::vec3(-1, 0, 0)), 1.0f, 1e-5f) << "faces point 0 on the way back";
   EXPECT_LT(w.position().x, 1.0f);
   ASSERT_GT(w.framesUntilIndex(1), 0);
@@ -129,10 +120,10 @@ TEST(ChracterController, NeverStepsPastAPointAndAPointOnThePreviousOneIsReachedA
   auto pts = straightRoute();
   pts[2] = pts[1];
   Walker w(pts, 1, 50.0f);  // 0.83 m a frame against 2 m between points
-  w.frames(3);
+  w.world.frames(3);
   EXPECT_EQ(w.position(), along(1)) << "arrived on the third frame exactly, not past it";
   ASSERT_TRUE(tenthOfASecond(w.framesUntilIndex(2)));
-  w.frames(1);
+  w.world.frames(1);
   EXPECT_EQ(w.position(), along(1)) << "point 2 lies on point 1: a second pause, no step";
   EXPECT_EQ(w.anim->currentState(), "idle");
   EXPECT_TRUE(tenthOfASecond(w.framesUntilIndex(3)));
@@ -140,7 +131,7 @@ TEST(ChracterController, NeverStepsPastAPointAndAPointOnThePreviousOneIsReachedA
 
 TEST(ChracterController, WithSpeedZeroItNeverReachesAnotherPoint) {
   Walker w(straightRoute(), 1, 0.0f);
-  w.frames(120);
+  w.world.frames(120);
   EXPECT_EQ(w.position(), along(0));
   EXPECT_EQ(w.walker->index, 1);
 }
@@ -166,7 +157,7 @@ TEST(ChracterController, ARouteThatCannotWorkIsLoggedOnceAndTheCharacterStands) 
     Walker w(pts, c.index);
     if (c.unsetPoint) w.walker->targetpositions[7] = engine::ObjectRef();
     const glm::vec3 start = w.position();
-    w.frames(60);
+    w.world.frames(60);
     EXPECT_EQ(w.position(), start) << c.what;
     ASSERT_EQ(w.logLines.size(), 1u) << c.what;
     EXPECT_NE(w.logLines[0].find("ChracterController on \"Character\": "), std::string::npos) << w.logLines[0];
@@ -176,7 +167,7 @@ TEST(ChracterController, ARouteThatCannotWorkIsLoggedOnceAndTheCharacterStands) 
 
 TEST(ChracterController, WithoutAnAnimatorItSaysSoAndWalksAnyway) {
   Walker w(straightRoute(), 1, 2.0f, false);
-  w.frames(30);
+  w.world.frames(30);
   ASSERT_EQ(w.logLines.size(), 1u);
   EXPECT_NE(w.logLines[0].find("no Animator"), std::string::npos);
   EXPECT_GT(w.position().z, 0.9f);

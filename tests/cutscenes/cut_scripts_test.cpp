@@ -13,11 +13,11 @@
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/path_mover.h"
-#include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_types.h"
 #include "levelmanager/free_mode_game_manager.h"
 #include "levelmanager/levelmanager_types.h"
+#include "support/test_world.h"
 #include "traffic/traffic_types.h"
 
 namespace {
@@ -54,24 +54,15 @@ bool hasAnimator(const std::string& field) {
 
 // A minimal level frame: the level manager with its objective dialog, then the member on "CutScene".
 struct CutsceneWorld {
-  engine::TypeRegistry registry;
-  std::unique_ptr<engine::World> world;
-  std::vector<std::string> logLines;
+  testsupport::TestWorld world{engine::render::registerRenderTypes, engine::registerAnimTypes,
+                               traffic::registerTrafficTypes, levelmanager::registerLevelManagerTypes,
+                               cutscenes::registerCutsceneTypes};
   FreeModeGameManager* manager = nullptr;
   GameObject* cutscene = nullptr;
   engine::Behaviour* member = nullptr;
   const Member& table;
 
   CutsceneWorld(const Member& m, int figures, bool cutsceneActive = true) : table(m) {
-    engine::render::registerRenderTypes(registry);
-    engine::registerAnimTypes(registry);
-    traffic::registerTrafficTypes(registry);
-    levelmanager::registerLevelManagerTypes(registry);
-    cutscenes::registerCutsceneTypes(registry);
-    world = std::make_unique<engine::World>(registry);
-    world->log().setEcho(false);
-    world->log().addSink([this](std::string_view l) { logLines.emplace_back(l); });
-
     auto& canvas = world->createObject("GameCanvous");
     auto& level = world->createObject("LevelManager");
     manager = &level.addBehaviour<FreeModeGameManager>();
@@ -79,7 +70,7 @@ struct CutsceneWorld {
     manager->controls = world->createObject("Controls", &canvas).handle();
 
     auto holder = world->createDetached("CutScene");
-    const engine::TypeInfo* type = registry.find(m.type);
+    const engine::TypeInfo* type = world.registry.find(m.type);
     member = &holder->addBehaviour(*type);
     for (const auto& field : type->fields) {
       if (field.kind == engine::FieldKind::Object) field.set(*member, objectFor(field.name).handle());
@@ -117,7 +108,7 @@ struct CutsceneWorld {
     const double until = gameTime() + s;
     while (gameTime() < until) frame();
   }
-  void trigger() { registry.find(table.type)->operation(table.trigger)->invoke(*member, engine::Arg{}); }
+  void trigger() { world.registry.find(table.type)->operation(table.trigger)->invoke(*member, engine::Arg{}); }
 
   bool state(const Row& r) {
     GameObject* o = r.what == Check::Clock ? nullptr : &object(r.object);
@@ -170,7 +161,7 @@ struct CutsceneWorld {
   }
   std::vector<std::string> errors() const {
     std::vector<std::string> out;
-    for (const auto& l : logLines)
+    for (const auto& l : world.logLines())
       if (l.rfind("error in", 0) == 0) out.push_back(l);
     return out;
   }
@@ -438,7 +429,7 @@ TEST(TriggeredCutScene, ASecondCallRunsASecondSequenceBesideTheFirst) {
 TEST(CutSceneData, AMissingComponentIsLoggedNamingTheMemberAndTheObject) {
   CutsceneWorld w(kCutScript, 2);
   auto& plain = w.world->createObject("Plain");
-  w.registry.find("CutScript")->field("MainCamera")->set(*w.member, plain.handle());
+  w.world.registry.find("CutScript")->field("MainCamera")->set(*w.member, plain.handle());
   w.frame();
   ASSERT_EQ(w.errors().size(), 1u);
   EXPECT_NE(w.errors()[0].find("CutScript"), std::string::npos) << w.errors()[0];

@@ -14,7 +14,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/math.h"
-#include "engine/core/world.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -32,18 +32,11 @@ struct Recorder : engine::Behaviour {
 };
 
 struct Intro {
-  engine::TypeRegistry registry;
-  std::unique_ptr<engine::World> world;
-  std::vector<std::string> logLines;
+  testsupport::TestWorld world{engine::registerAudioTypes, cutscenes::registerCutsceneTypes};
   cutscenes::HelecopterLogic* logic = nullptr;
 
   Intro() {
-    engine::registerAudioTypes(registry);
-    cutscenes::registerCutsceneTypes(registry);
-    registry.add<Recorder>("Recorder").op("enabled", &Recorder::enabled).op("disabled", &Recorder::disabled);
-    world = std::make_unique<engine::World>(registry);
-    world->log().setEcho(false);
-    world->log().addSink([this](std::string_view l) { logLines.emplace_back(l); });
+    world.registry.add<Recorder>("Recorder").op("enabled", &Recorder::enabled).op("disabled", &Recorder::disabled);
     for (const auto& name : kFields) {
       auto& o = world->createObject(name);
       // What the scene starts with: the helicopter view up, the text part and the fades waiting.
@@ -52,7 +45,7 @@ struct Intro {
     object("hele").addBehaviour<engine::AudioSource>().playOnAwake = false;
     auto holder = world->createDetached("Helicopter Intro");
     logic = &holder->addBehaviour<cutscenes::HelecopterLogic>();
-    const engine::TypeInfo* type = registry.find("HelecopterLogic");
+    const engine::TypeInfo* type = world.registry.find("HelecopterLogic");
     for (const auto& name : kFields) type->field(name)->set(*logic, object(name).handle());
     world->attach(std::move(holder));
   }
@@ -94,7 +87,7 @@ TEST(HelecopterLogic, HidesTheGameplayViewAndPlaysTheChainAfterAnEntry) {
   intro.runUntil(1.0);
   const double entry = intro.gameTime();
   intro.enter();
-  EXPECT_EQ(intro.logLines, std::vector<std::string>{"Entered"});
+  EXPECT_EQ(intro.world.logLines(), std::vector<std::string>{"Entered"});
   for (const Row& row : kChain) {
     intro.runUntil(entry + row.t);
     EXPECT_EQ(intro.active(row.object), row.active) << row.object << " at " << row.t << " s";
@@ -109,7 +102,7 @@ TEST(HelecopterLogic, WithoutAnEntryTheGameplayViewStaysHidden) {
   EXPECT_FALSE(intro.active("maincam"));
   EXPECT_FALSE(intro.active("controols"));
   EXPECT_TRUE(intro.active("helecam"));
-  EXPECT_TRUE(intro.logLines.empty());
+  EXPECT_TRUE(intro.world.logLines().empty());
 }
 
 bool sameRotation(const glm::quat& a, const glm::quat& b) { return glm::abs(glm::dot(a, b)) > 1.0f - 1e-5f; }
@@ -162,7 +155,7 @@ TEST(HelecopterLogic, OverlappingChainsSwitchTwiceAndTheFirstOneHandsBack) {
   intro.runUntil(second + 24.13);
   EXPECT_TRUE(intro.active("maincam"));
   EXPECT_TRUE(intro.active("controols"));
-  EXPECT_EQ(intro.logLines, (std::vector<std::string>{"Entered", "Entered"}));
+  EXPECT_EQ(intro.world.logLines(), (std::vector<std::string>{"Entered", "Entered"}));
   // Off at the start, on once at the end.
   EXPECT_EQ(recorder.calls, (std::vector<std::string>{"disable", "enable"}));
 

@@ -7,39 +7,36 @@
 #include "cutscenes/cutscenes_types.h"
 #include "engine/anim/anim_types.h"
 #include "engine/anim/animator.h"
-#include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_types.h"
+#include "support/test_world.h"
 
 namespace {
 
 // The dialogue prefab's shape: the animator on the panel keys its bubble's transform from off-screen in.
 TEST(PanelSlide, AnAnimatorSlidesTheBubbleInOnlyOnceItIsEnabled) {
-  engine::TypeRegistry registry;
-  engine::registerAnimTypes(registry);
-  engine::ui::registerUiTypes(registry);
-  cutscenes::registerCutsceneTypes(registry);
-  engine::World world(registry);
-  auto& panel = world.createObject("Dialogue");
+  testsupport::TestWorld world{engine::registerAnimTypes, engine::ui::registerUiTypes,
+                               cutscenes::registerCutsceneTypes};
+  auto& panel = world->createObject("Dialogue");
   auto& animator = panel.addBehaviour<engine::Animator>();
   animator.clips = nlohmann::json::parse(
       R"([{"name": "SlideIn", "length": 0.5, "wrap": "clamp",
            "tracks": [{"path": "Bubble", "position": [[0, -700, 0, 0], [0.5, 0, 0, 0]]}]}])");
   animator.states = nlohmann::json::parse(R"([{"name": "SlideIn", "clip": "SlideIn"}])");
   animator.setEnabled(false);
-  auto& bubble = world.createObject("Bubble", &panel);
+  auto& bubble = world->createObject("Bubble", &panel);
   bubble.transform().setLocalPosition({-700, 0, 0});
   auto& rect = bubble.addBehaviour<engine::ui::RectTransform>();
   rect.position = {30, 30, 0};
   bubble.addBehaviour<cutscenes::PanelSlide>();
 
-  for (int i = 0; i < 30; ++i) world.step(1.0 / 60);
+  world.frames(30);
   EXPECT_FLOAT_EQ(rect.position.x, -670) << "held off-screen while the animator is off";
   animator.setEnabled(true);
-  for (int i = 0; i < 15; ++i) world.step(1.0 / 60);
+  world.frames(15);
   EXPECT_GT(rect.position.x, -670);
   EXPECT_LT(rect.position.x, 30);
-  for (int i = 0; i < 30; ++i) world.step(1.0 / 60);
+  world.frames(30);
   EXPECT_FLOAT_EQ(rect.position.x, 30);
   EXPECT_FLOAT_EQ(rect.position.y, 30);
 }

@@ -41,8 +41,10 @@ class TestWorld {
   TestWorld(const TestWorld&) = delete;
   TestWorld& operator=(const TestWorld&) = delete;
 
+  // The World itself: `world->find(...)`, `*world`, or `world` where a World& is asked for.
   engine::World& operator*() const { return *world_; }
   engine::World* operator->() const { return world_.get(); }
+  operator engine::World&() const { return *world_; }
 
   TestWorld& withInput() {
     return with([](engine::World& w) { w.addSystem<engine::Input>(); });

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/anim_types.h"
-#include "engine/core/world.h"
+#include "support/test_world.h"
 
 namespace engine {
 namespace {
@@ -23,24 +23,18 @@ class Recorder : public Behaviour {
 };
 
 struct AnimFixture : ::testing::Test {
-  TypeRegistry registry;
-  std::unique_ptr<World> world;
+  testsupport::TestWorld world{registerAnimTypes};
   GameObject* vehicle = nullptr;
   Animation* anim = nullptr;
   Recorder* recorder = nullptr;
 
-  AnimFixture() {
-    registerAnimTypes(registry);
-    registry.add<Recorder>("Recorder").op("hit", &Recorder::hit);
-    world = std::make_unique<World>(registry);
-    world->log().setEcho(false);
-  }
+  AnimFixture() { world.registry.add<Recorder>("Recorder").op("hit", &Recorder::hit); }
 
   // A vehicle whose clip "Passenger Pick" (2 s, `wrap`) moves it up and fires `hit` at `eventTime`.
   void build(const std::string& wrap = "once", double eventTime = 2.0) {
     auto v = world->createDetached("Vehicle");
-    anim = &static_cast<Animation&>(v->addBehaviour(*registry.find("Animation")));
-    recorder = &static_cast<Recorder&>(v->addBehaviour(*registry.find("Recorder")));
+    anim = &static_cast<Animation&>(v->addBehaviour(*world.registry.find("Animation")));
+    recorder = &static_cast<Recorder&>(v->addBehaviour(*world.registry.find("Recorder")));
     recorder->watched = anim;
     anim->clips = nlohmann::json::parse(R"([
       {"name": "Passenger Pick", "length": 2, "wrap": ")" +
@@ -53,9 +47,7 @@ struct AnimFixture : ::testing::Test {
     vehicle = &world->attach(std::move(v));
     world->createObject("Door", vehicle);
   }
-  void run(int frames, double dt = 0.1) {
-    for (int i = 0; i < frames; ++i) world->step(dt);
-  }
+  void run(int frames) { world.frames(frames, 0.1); }
 };
 
 TEST_F(AnimFixture, EventFiresOnceAtItsClipTimeAtEverySpeed) {
@@ -65,8 +57,7 @@ TEST_F(AnimFixture, EventFiresOnceAtItsClipTimeAtEverySpeed) {
   };
   for (Case c : {Case{1.0f, 19}, Case{2.0f, 9}, Case{0.5f, 39}}) {
     SCOPED_TRACE(c.speed);
-    world = std::make_unique<World>(registry);
-    world->log().setEcho(false);
+    world.restart();
     build();
     anim->setSpeed("Passenger Pick", c.speed);
     anim->play("Passenger Pick");
@@ -135,8 +126,7 @@ TEST_F(AnimFixture, LoopAndPingPongFireOncePerPass) {
   // Event at 1.5 s of a 2 s clip: a loop passes it at 1.5 and 3.5; a ping-pong at 1.5, 2.5 and 5.5 is later.
   for (Case c : {Case{"loop", 2}, Case{"pingpong", 2}, Case{"clamp", 1}}) {
     SCOPED_TRACE(c.wrap);
-    world = std::make_unique<World>(registry);
-    world->log().setEcho(false);
+    world.restart();
     build(c.wrap, 1.5);
     anim->play("Passenger Pick");
     run(50);
@@ -157,8 +147,7 @@ TEST_F(AnimFixture, ChildTracksPoseRotationAndActivity) {
 }
 
 TEST_F(AnimFixture, PlayOnAwakeStartsWhenEnabledAndUnknownClipsAreLogged) {
-  std::vector<std::string> lines;
-  world->log().addSink([&](std::string_view l) { lines.emplace_back(l); });
+  const std::vector<std::string>& lines = world.logLines();
   auto v = world->createDetached("Figure");
   auto& a = v->addBehaviour<Animation>();
   a.clips = nlohmann::json::parse(R"([{"name": "Walk", "length": 1, "wrap": "loop", "tracks": []}])");

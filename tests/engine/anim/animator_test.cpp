@@ -5,20 +5,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/anim_types.h"
-#include "engine/core/world.h"
+#include "support/test_world.h"
 
 namespace engine {
 namespace {
 
 struct AnimatorFixture : ::testing::Test {
-  TypeRegistry registry;
-  std::unique_ptr<World> world;
+  testsupport::TestWorld world{registerAnimTypes};
   Animator* animator = nullptr;
 
   AnimatorFixture() {
-    registerAnimTypes(registry);
-    world = std::make_unique<World>(registry);
-    world->log().setEcho(false);
     auto o = world->createDetached("Character");
     animator = &o->addBehaviour<Animator>();
     animator->clips = nlohmann::json::parse(R"([

@@ -3,28 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/anim_types.h"
-#include "engine/core/world.h"
+#include "support/test_world.h"
 
 namespace engine {
 namespace {
 
 struct PathFixture : ::testing::Test {
-  TypeRegistry registry;
-  std::unique_ptr<World> world;
+  testsupport::TestWorld world{registerAnimTypes};
   PathMover* mover = nullptr;
   GameObject* group = nullptr;
 
   PathFixture() {
-    registerAnimTypes(registry);
-    world = std::make_unique<World>(registry);
     group = &world->createObject("Criminals");
     mover = &group->addBehaviour<PathMover>();
     mover->points = {{0, 0, 10}, {10, 0, 10}};
     mover->speed = 5.0f;
   }
-  void run(int frames) {
-    for (int i = 0; i < frames; ++i) world->step(0.1);
-  }
+  void run(int frames) { world.frames(frames, 0.1); }
   glm::vec3 pos() const { return group->transform().position(); }
 };
 

@@ -3,26 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_types.h"
-#include "engine/audio/silent_audio.h"
-#include "engine/core/world.h"
+#include "support/test_world.h"
 
 namespace engine {
 namespace {
 
 struct AudioFixture : ::testing::Test {
-  TypeRegistry registry;
-  std::unique_ptr<World> world;
-  SilentAudio* audio = nullptr;
-  std::vector<std::string> lines;
+  testsupport::TestWorld world{registerAudioTypes};
+  const std::vector<std::string>& lines = world.logLines();
+  SilentAudio* audio = &world.withAudio().get<SilentAudio>();
 
-  AudioFixture() {
-    registerAudioTypes(registry);
-    world = std::make_unique<World>(registry);
-    world->log().setEcho(false);
-    world->log().addSink([this](std::string_view l) { lines.emplace_back(l); });
-    audio = &world->addSystem<SilentAudio>(world->log());
-    world->provide<AudioSystem>(*audio);
-  }
   AudioSource& source(const std::string& name, const std::string& clip, bool loop, bool playOnAwake,
                       bool active = true) {
     auto o = world->createDetached(name);
@@ -34,9 +24,7 @@ struct AudioFixture : ::testing::Test {
     world->attach(std::move(o));
     return s;
   }
-  void run(int frames) {
-    for (int i = 0; i < frames; ++i) world->step(1.0 / 60.0);
-  }
+  void run(int frames) { world.frames(frames); }
 };
 
 TEST_F(AudioFixture, LevelSoundsGoIntoTheRecord) {

@@ -130,8 +130,7 @@ struct Faulty : engine::Behaviour {
 
 TEST_F(Lifecycle, EmptyHandleInUpdateLogsOneLineAndTheNextBehaviourStillRuns) {
   world.registry.add<Faulty>("Faulty");
-  std::vector<std::string> lines;
-  world->log().addSink([&](std::string_view l) { lines.emplace_back(l); });
+  const std::vector<std::string>& lines = world.logLines();
   auto& target = world->createObject("Target");
   auto& o = world->createObject("Broken");
   o.addBehaviour<Faulty>().missing = target.handle();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/world.h"
+#include "support/test_world.h"
 
 namespace engine {
 namespace {
@@ -24,11 +24,10 @@ class Watcher : public Behaviour {
 };
 
 struct InputFixture : ::testing::Test {
-  TypeRegistry registry;
-  World world{registry};
-  Input& input = world.addSystem<Input>();
-  Watcher& watcher = world.createObject("Watcher").addBehaviour<Watcher>();
-  void frame() { world.step(1.0 / 60.0); }
+  testsupport::TestWorld world;
+  Input& input = world.withInput().get<Input>();
+  Watcher& watcher = world->createObject("Watcher").addBehaviour<Watcher>();
+  void frame() { world.frames(1); }
 };
 
 TEST_F(InputFixture, PointerDownIsSeenInExactlyOneFrame) {

@@ -334,8 +334,7 @@ TEST_F(VehicleTest, KeyboardOverridesHeldControlsWhileAKeyIsDown) {
 }
 
 TEST_F(VehicleTest, UnknownTuningFallsBackToDefaultsWithALogLine) {
-  std::vector<std::string> lines;
-  world->log().addSink([&](std::string_view l) { lines.emplace_back(l); });
+  const std::vector<std::string>& lines = world.logLines();
   spawn("NoSuchVehicle");
   EXPECT_EQ(controller->wheelsOnGround(), 4);
   ASSERT_FALSE(lines.empty());

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "engine/prefs/fault_vfs.h"
+#include "support/temp_dir.h"
 
 using engine::Log;
 using engine::PrefStore;
@@ -19,16 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct PrefStoreTest : ::testing::Test {
-  PrefStoreTest() : dir(fs::temp_directory_path() / ("curbside-prefs-" + std::to_string(::getpid()))) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+  PrefStoreTest() {
     log.setEcho(false);
     log.addSink([this](std::string_view l) { lines.emplace_back(l); });
-  }
-  ~PrefStoreTest() override {
-    std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir, ec);
   }
   fs::path file() const { return dir / "prefs.db"; }
   // Runs `body` in a forked child that exits 0 when it returns.
@@ -46,7 +40,8 @@ struct PrefStoreTest : ::testing::Test {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  fs::path dir;
+  testsupport::TempDir temp{"prefs"};
+  const fs::path& dir = temp.path();
   Log log;
   std::vector<std::string> lines;
 };
@@ -400,14 +395,13 @@ TEST_F(PrefStoreTest, ValuesThatAreNoIntReadAsTheDefaultOnceLoggedAndStayInTheFi
 }
 
 TEST(PrefsPathProblem, FoldersAndUnreachablePlacesAreRefusedReadOnlyOnesAreNot) {
-  const fs::path dir = fs::temp_directory_path() / ("curbside-prefs-path-" + std::to_string(::getpid()));
+  const testsupport::TempDir dir("prefs-path");
   fs::create_directories(dir / "folder.db");
   std::ofstream(dir / "plain") << "x";
   EXPECT_NE(engine::prefsPathProblem(dir / "folder.db"), "");
   EXPECT_NE(engine::prefsPathProblem(dir / "plain" / "prefs.db"), "");
   EXPECT_EQ(engine::prefsPathProblem(dir / "new" / "deeper" / "prefs.db"), "");
   EXPECT_EQ(engine::prefsPathProblem(dir / "plain"), "");
-  fs::remove_all(dir);
 }
 
 TEST(PrefsPath, FlagThenEnvironmentThenDataFolder) {

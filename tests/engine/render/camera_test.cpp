@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/world.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/render_types.h"
+#include "support/test_world.h"
 
 using namespace engine;
 using namespace engine::render;
@@ -35,11 +35,9 @@ TEST(PrimitiveMesh, EveryShapeIsClosedOutwardAndMatchesItsBounds) {
 }
 
 struct CameraFixture : ::testing::Test {
-  TypeRegistry registry;
-  World world{registry};
-  void SetUp() override { registerRenderTypes(registry); }
+  testsupport::TestWorld world{registerRenderTypes};
   Camera& camera(const char* name, float depth) {
-    GameObject& o = world.createObject(name);
+    GameObject& o = world->createObject(name);
     Camera& c = o.addBehaviour<Camera>();
     c.depth = depth;
     return c;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/world.h"
 #include "engine/render/render_types.h"
+#include "support/test_world.h"
 
 using namespace engine;
 using namespace engine::render;
@@ -13,22 +13,17 @@ namespace {
 constexpr double kDt = 1.0 / 60.0;
 
 struct ParticleFixture : ::testing::Test {
-  TypeRegistry registry;
-  World world{registry};
-  ParticleFixture() { registerRenderTypes(registry); }
+  testsupport::TestWorld world{registerRenderTypes};
 
   // Built inactive so the settings are in place before the first burst.
   ParticleEffect& effect(bool loop, int count) {
-    GameObject& o = world.createObject("Effect");
+    GameObject& o = world->createObject("Effect");
     o.setActive(false);
     o.transform().setLocalPosition({1, 2, 3});
     auto& e = o.addBehaviour<ParticleEffect>();
     e.loop = loop;
     e.count = count;
     return e;
-  }
-  void frames(int n) {
-    for (int k = 0; k < n; ++k) world.step(kDt);
   }
 };
 
@@ -41,13 +36,13 @@ TEST_F(ParticleFixture, BurstOnActivationFallsUnderGravityAndDiesOut) {
   e.gameObject().setActive(true);
   ASSERT_EQ(e.particles().size(), 30u);
   for (const auto& p : e.particles()) EXPECT_EQ(p.position, glm::vec3(1, 2, 3));
-  frames(30);  // half a second: risen, and slowing under gravity
+  world.frames(30);  // half a second: risen, and slowing under gravity
   for (const auto& p : e.particles()) {
     EXPECT_GT(p.position.y, 2.0f);
     EXPECT_NEAR(p.position.x, 1.0f, 1e-4f);
     EXPECT_LE(p.velocity.y, 4.0f - 2.0f * 0.5f + 1e-3f);  // launched at 2..4 m/s, slowed by g t
   }
-  frames(31);  // past the longest lifetime
+  world.frames(31);  // past the longest lifetime
   EXPECT_TRUE(e.particles().empty());
   // Shown again: a fresh burst. Hidden: nothing left flying.
   e.gameObject().setActive(false);
@@ -63,12 +58,12 @@ TEST_F(ParticleFixture, LoopSpreadsItsCountOverEachCycleUntilStopped) {
   e.lifetime = 10;
   e.gameObject().setActive(true);
   EXPECT_TRUE(e.particles().empty());
-  frames(30);
+  world.frames(30);
   EXPECT_NEAR(static_cast<int>(e.particles().size()), 30, 1);
-  frames(90);  // two cycles in all
+  world.frames(90);  // two cycles in all
   EXPECT_NEAR(static_cast<int>(e.particles().size()), 120, 1);
   e.Stop();
-  frames(30);
+  world.frames(30);
   EXPECT_NEAR(static_cast<int>(e.particles().size()), 120, 1);
 }
 
@@ -78,8 +73,8 @@ TEST_F(ParticleFixture, FrozenGameTimeHoldsItUnlessItRunsOnRealTime) {
   real.unscaledTime = true;
   frozen.gameObject().setActive(true);
   real.gameObject().setActive(true);
-  world.time().timeScale = 0;
-  frames(10);
+  world->time().timeScale = 0;
+  world.frames(10);
   EXPECT_EQ(frozen.particles()[0].age, 0.0f);
   EXPECT_NEAR(real.particles()[0].age, 10 * kDt, 1e-4);
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/ground_decal.h"
@@ -16,6 +15,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
+#include "support/test_world.h"
 
 using namespace engine;
 using namespace engine::render;
@@ -35,14 +35,11 @@ class WindowDrawing : public ::testing::Test {
   void SetUp() override {
     window_ = Window::open(smallWindow(), error_);
     ASSERT_TRUE(window_) << error_;
-    registerRenderTypes(registry_);
-    world_ = std::make_unique<World>(registry_);
     renderer_ = &world_->addSystem<Renderer>(*window_, "");
   }
   std::string error_;
   std::unique_ptr<Window> window_;
-  TypeRegistry registry_;
-  std::unique_ptr<World> world_;
+  testsupport::TestWorld world_{registerRenderTypes};  // goes before the window
   Renderer* renderer_ = nullptr;
 };
 
@@ -209,9 +206,8 @@ TEST_F(WindowDrawing, DrawsEqualMeshesInOneInstancedCall) {
 TEST_F(WindowDrawing, DrawsTheSkyGradientAndGroundDecals) {
   std::string error;
   World& world = *world_;
-  std::vector<std::string> problems;
-  world.log().setEcho(false);
-  world.log().addSink([&](std::string_view line) { problems.emplace_back(line); });
+  world_.clearLog();
+  const std::vector<std::string>& problems = world_.logLines();
   GameObject& cam = world.createObject("Camera");
   cam.transform().setLocalPosition({0, 2, 0});
   Camera& c = cam.addBehaviour<Camera>();

@@ -6,6 +6,8 @@
 #include "engine/scene/scene_compiler.h"
 #include "engine/scene/scene_loader.h"
 #include "probe_types.h"
+#include "support/temp_dir.h"
+#include "support/test_world.h"
 
 using namespace engine;
 using namespace scene_test;
@@ -76,13 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.scene); });
 
 struct LimitsTest : ::testing::Test {
-  LimitsTest() : dir(fs::temp_directory_path() / ("curbside-limits-" + std::to_string(::getpid()))) {
+  LimitsTest() {
     registerProbeTypes(registry);
     fs::create_directories(dir / "scenes");
   }
-  ~LimitsTest() override { fs::remove_all(dir); }
   TypeRegistry registry;
-  fs::path dir;
+  testsupport::TempDir temp{"limits"};
+  const fs::path& dir = temp.path();
 };
 
 TEST_F(LimitsTest, DeeplyNestedFileIsRefusedWithoutRecursing) {
@@ -175,32 +177,24 @@ TEST(CheckScenes, ReportsEveryBrokenFileOfAFolder) {
 }
 
 TEST(SceneLoaderFaults, ABrokenSceneLeavesTheCurrentSceneRunning) {
-  TypeRegistry registry;
-  registerProbeTypes(registry);
-  World world(registry);
-  world.log().setEcho(false);
-  std::vector<std::string> log;
-  world.log().addSink([&](std::string_view l) { log.emplace_back(l); });
-  auto& loader = world.addSystem<SceneLoader>(world, SceneCatalogue(fixtures() / "broken"));
+  testsupport::TestWorld world{registerProbeTypes};
+  auto& loader = world->addSystem<SceneLoader>(*world, SceneCatalogue(fixtures() / "broken"));
   loader.setWaitForReads(true);
-  world.setSceneName("Current");
-  world.createObject("Survivor").addBehaviour<Marker>().value = 5;
+  world->setSceneName("Current");
+  world->createObject("Survivor").addBehaviour<Marker>().value = 5;
 
   EXPECT_FALSE(loader.loadNow("wrong_type"));
   auto bg = loader.loadInBackground("dangling_ref");
-  world.step(1.0 / 60);
+  world.frames(1);
   EXPECT_TRUE(bg->failed);
-  world.step(1.0 / 60);
+  world.frames(1);
 
-  EXPECT_EQ(world.sceneName(), "Current");
-  ASSERT_NE(world.find("Survivor"), nullptr);
-  EXPECT_EQ(world.find("Survivor")->getBehaviour<Marker>()->value, 5);
-  auto logged = [&](const std::string& text) {
-    return std::any_of(log.begin(), log.end(), [&](auto& l) { return l.find(text) != std::string::npos; });
-  };
-  EXPECT_TRUE(logged("scene \"wrong_type\" not loaded (1 errors); the current scene stays"));
-  EXPECT_TRUE(logged("wrong_type.json: /objects/0/components/0/settings/value: expected an integer"));
-  EXPECT_TRUE(logged("dangling_ref.json: /objects/0/components/0/settings/target/ref: reference"));
+  EXPECT_EQ(world->sceneName(), "Current");
+  ASSERT_NE(world->find("Survivor"), nullptr);
+  EXPECT_EQ(world->find("Survivor")->getBehaviour<Marker>()->value, 5);
+  EXPECT_TRUE(world.logged("scene \"wrong_type\" not loaded (1 errors); the current scene stays"));
+  EXPECT_TRUE(world.logged("wrong_type.json: /objects/0/components/0/settings/value: expected an integer"));
+  EXPECT_TRUE(world.logged("dangling_ref.json: /objects/0/components/0/settings/target/ref: reference"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/scene/check_scenes.h"
 #include "engine/scene/scene_loader.h"
 #include "probe_types.h"
+#include "support/test_world.h"
 
 using namespace engine;
 using namespace scene_test;
@@ -13,17 +14,9 @@ using namespace scene_test;
 namespace {
 
 struct SceneFileTest : ::testing::Test {
-  SceneFileTest() {
-    registerProbeTypes(registry);
-    world = std::make_unique<World>(registry);
-    world->log().setEcho(false);
-    world->log().addSink([this](std::string_view l) { log.emplace_back(l); });
-    loader = &world->addSystem<SceneLoader>(*world, SceneCatalogue(fixtures() / "good"));
-  }
-  TypeRegistry registry;
-  std::unique_ptr<World> world;
-  SceneLoader* loader = nullptr;
-  std::vector<std::string> log;
+  testsupport::TestWorld world{registerProbeTypes};
+  const std::vector<std::string>& log = world.logLines();
+  SceneLoader* loader = &world->addSystem<SceneLoader>(*world, SceneCatalogue(fixtures() / "good"));
 };
 
 TEST_F(SceneFileTest, FillsEverySettingKindAndExpandsPrefabInstancesWithTheirOwnReferences) {
@@ -120,7 +113,7 @@ TEST_F(SceneFileTest, UnknownSceneNameLogsAndChangesNothing) {
 }
 
 TEST_F(SceneFileTest, CheckScenesPassesAGoodFolder) {
-  for (auto& e : checkScenes(fixtures() / "good", registry)) ADD_FAILURE() << e.text();
+  for (auto& e : checkScenes(fixtures() / "good", world.registry)) ADD_FAILURE() << e.text();
 }
 
 }  // namespace

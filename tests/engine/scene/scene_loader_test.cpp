@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "probe_types.h"
+#include "support/temp_dir.h"
+#include "support/test_world.h"
 
 using namespace engine;
 using namespace scene_test;
@@ -36,16 +38,14 @@ void writeBigScene(const fs::path& file, int streets) {
 }
 
 TEST(SceneLoaderBackground, ProgressRisesOverFramesThenTheSceneActivates) {
-  const fs::path dir = fs::temp_directory_path() / ("curbside-bg-" + std::to_string(::getpid()));
+  const testsupport::TempDir dir("bg");
   fs::create_directories(dir / "scenes");
   writeBigScene(dir / "scenes" / "Big.json", 150);  // 3,000 objects
-  TypeRegistry registry;
-  registerProbeTypes(registry);
-  World world(registry);
-  auto& loader = world.addSystem<SceneLoader>(world, SceneCatalogue(dir));
-  world.setSceneName("Before");
-  world.keepAcrossLoads(world.createObject("Facade"));
-  world.createObject("OldStuff");
+  testsupport::TestWorld world{registerProbeTypes};
+  auto& loader = world->addSystem<SceneLoader>(*world, SceneCatalogue(dir.path()));
+  world->setSceneName("Before");
+  world->keepAcrossLoads(world->createObject("Facade"));
+  world->createObject("OldStuff");
 
   auto load = loader.loadInBackground("big");
   EXPECT_FALSE(load->done);
@@ -54,11 +54,11 @@ TEST(SceneLoaderBackground, ProgressRisesOverFramesThenTheSceneActivates) {
   // Real time, not frames: the file is read on another thread while frames go on.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!load->done && std::chrono::steady_clock::now() < deadline) {
-    world.step(1.0 / 60);
+    world.frames(1);
     std::this_thread::sleep_for(std::chrono::microseconds(200));
     if (seen.empty() || load->progress != seen.back()) seen.push_back(load->progress);
     if (!load->done) {
-      EXPECT_EQ(world.sceneName(), "Before");
+      EXPECT_EQ(world->sceneName(), "Before");
     }
   }
   ASSERT_TRUE(load->done);
@@ -67,37 +67,34 @@ TEST(SceneLoaderBackground, ProgressRisesOverFramesThenTheSceneActivates) {
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
   EXPECT_EQ(seen.back(), 1.0f);
 
-  world.step(1.0 / 60);  // the switch happens at the end of the next frame
-  EXPECT_EQ(world.sceneName(), "Big");
-  EXPECT_EQ(world.find("OldStuff"), nullptr);
-  EXPECT_NE(world.find("Facade"), nullptr);
-  GameObject* h5 = world.findPath("Street149/House5");
+  world.frames(1);  // the switch happens at the end of the next frame
+  EXPECT_EQ(world->sceneName(), "Big");
+  EXPECT_EQ(world->find("OldStuff"), nullptr);
+  EXPECT_NE(world->find("Facade"), nullptr);
+  GameObject* h5 = world->findPath("Street149/House5");
   ASSERT_NE(h5, nullptr);
-  EXPECT_EQ(h5->getBehaviour<Probe>()->target.get(), world.findPath("Street149/House4"));
+  EXPECT_EQ(h5->getBehaviour<Probe>()->target.get(), world->findPath("Street149/House4"));
   int count = 0;
-  world.visit([&](GameObject&) { return ++count, true; });
+  world->visit([&](GameObject&) { return ++count, true; });
   EXPECT_EQ(count, 3000 + 1);
-  fs::remove_all(dir);
 }
 
 TEST(SceneLoaderBackground, HeldActivationWaitsForTheSwitch) {
-  TypeRegistry registry;
-  registerProbeTypes(registry);
-  World world(registry);
-  auto& loader = world.addSystem<SceneLoader>(world, SceneCatalogue(fixtures() / "good"));
+  testsupport::TestWorld world{registerProbeTypes};
+  auto& loader = world->addSystem<SceneLoader>(*world, SceneCatalogue(fixtures() / "good"));
   loader.setWaitForReads(true);
-  world.setSceneName("Before");
+  world->setSceneName("Before");
   auto load = loader.loadInBackground("Mainmenu");
   load->allowActivation = false;
-  for (int i = 0; i < 10 && load->progress < 1.0f; ++i) world.step(1.0 / 60);
-  for (int i = 0; i < 5; ++i) world.step(1.0 / 60);
+  for (int i = 0; i < 10 && load->progress < 1.0f; ++i) world.frames(1);
+  world.frames(5);
   EXPECT_FALSE(load->done);
-  EXPECT_EQ(world.sceneName(), "Before");
+  EXPECT_EQ(world->sceneName(), "Before");
   load->allowActivation = true;
-  world.step(1.0 / 60);
+  world.frames(1);
   EXPECT_TRUE(load->done);
-  world.step(1.0 / 60);
-  EXPECT_EQ(world.sceneName(), "MainMenu");
+  world.frames(1);
+  EXPECT_EQ(world->sceneName(), "MainMenu");
 }
 
 }  // namespace

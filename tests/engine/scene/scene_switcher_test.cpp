@@ -2,19 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/world.h"
+#include "support/test_world.h"
 
 namespace {
 
 struct Switching : ::testing::Test {
-  engine::TypeRegistry registry;
-  std::unique_ptr<engine::World> world;
+  testsupport::TestWorld world;
+  const std::vector<std::string>& lines = world.logLines();
   engine::CodeSceneSwitcher* scenes = nullptr;
-  std::vector<std::string> lines;
   void SetUp() override {
-    world = std::make_unique<engine::World>(registry);
-    world->log().setEcho(false);
-    world->log().addSink([this](std::string_view l) { lines.emplace_back(l); });
     scenes = &world->addSystem<engine::CodeSceneSwitcher>(*world);
     scenes->add("Main Menu", [](engine::World& w) { w.createObject("Menu"); });
     scenes->add("Level1", [](engine::World& w) { w.createObject("Town"); });

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_types.h"
+#include "support/test_world.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -21,16 +21,12 @@ using namespace engine::ui;
 namespace {
 
 struct UiFixture : ::testing::Test {
-  TypeRegistry registry;
-  std::unique_ptr<World> world;
+  testsupport::TestWorld world{registerUiTypes};
   UiSystem* ui = nullptr;
   GameObject* canvas = nullptr;
 
   void SetUp() override {
-    registerUiTypes(registry);
-    world = std::make_unique<World>(registry);
-    world->log().setEcho(false);
-    ui = &world->addSystem<UiSystem>();
+    ui = &world.withUi().get<UiSystem>();
     canvas = &world->createObject("Canvas");
     canvas->addBehaviour<Canvas>();
     canvas->addBehaviour<RectTransform>();
@@ -60,7 +56,7 @@ struct UiFixture : ::testing::Test {
     ui->layout(*world);
     return o.getBehaviour<RectTransform>()->screenRect().centre();
   }
-  void frame() { world->step(1.0 / 60.0); }
+  void frame() { world.frames(1); }
   void tap(glm::vec2 p, int id = 0) {
     ui->pointerQueue().down(id, p);
     frame();
