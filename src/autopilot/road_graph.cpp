@@ -418,7 +418,8 @@ std::vector<glm::vec3> RoadGraph::route(const Start* starts, std::size_t count, 
     const bool backTurns = back != e && glm::dot(backIn, backIn) >= 1e-8f;
     const glm::vec2 backDir = backTurns ? glm::normalize(backIn) : glm::vec2(0.0f);
     const int firstOut = outStart_[static_cast<std::size_t>(here.to)];
-    const Turn* turns = &turns_[static_cast<std::size_t>(turnStart_[static_cast<std::size_t>(e)])];
+    // data(): an edge with no way on starts at the end of the list, which [] may not reach.
+    const Turn* turns = turns_.data() + turnStart_[static_cast<std::size_t>(e)];
     for (int e2 = firstOut; e2 < outStart_[static_cast<std::size_t>(here.to) + 1]; ++e2) {
       const SearchEdge& next = edgeAt(e2);
       if (next.closed) continue;
