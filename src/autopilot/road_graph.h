@@ -52,8 +52,9 @@ class RoadGraph {
   static constexpr float kHeadingWeight = 2.0f;
   static constexpr float kWrongWayFactor = 3.0f;  // a metre against the traffic costs this many
   static constexpr float kUTurnCost = 400.0f;
-  static constexpr float kTurnMemory = 14.0f;  // m of the way in that a turn is judged against
-  static constexpr float kCell = 8.0f;         // m: the side of a cell of the grid `nearest` looks in
+  static constexpr float kTurnMemory = 14.0f;      // m of the way in that a turn is judged against
+  static constexpr float kCell = 8.0f;             // m: the side of a cell of the grid `nearest` looks in
+  static constexpr float kBelowStraight = 0.999f;  // of the straight line to the goal that route expects
 
   // The nearest point of every edge within `reach` of p (one spot per edge), nearest first.
   std::vector<Spot> near(const glm::vec3& p, float reach, bool wrongWayToo = false) const;

@@ -52,7 +52,12 @@ void GameObject::refreshActivity() {
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActivity();
 }
 
-GameObject* GameObject::findChild(const std::string& name) const {
+void GameObject::setName(std::string n) {
+  name_ = std::move(n);
+  world_.noteHierarchyChange();
+}
+
+GameObject* GameObject::findChild(std::string_view name) const {
   for (auto& c : children_)
     if (c->name_ == name) return c.get();
   return nullptr;
