@@ -1,4 +1,5 @@
-// Loading a scene of 2,000 objects: reading and checking the file, then building the objects.
+// Loading a scene of 2,000 objects: reading and checking the file (beside reading and parsing it with the
+// JSON library alone), then building the objects.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -51,6 +52,17 @@ void BM_ParseAndCheck2000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ParseAndCheck2000)->Unit(benchmark::kMillisecond);
+
+// The reference: reading and parsing the same file with the JSON library alone, nothing checked.
+void BM_ParseJson2000(benchmark::State& state) {
+  BenchScene scene;
+  for (auto _ : state) {
+    std::ifstream in(scene.file());
+    auto j = nlohmann::json::parse(in);
+    benchmark::DoNotOptimize(j);
+  }
+}
+BENCHMARK(BM_ParseJson2000)->Unit(benchmark::kMillisecond);
 
 void BM_Build2000(benchmark::State& state) {
   BenchScene scene;

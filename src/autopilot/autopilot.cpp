@@ -31,50 +31,55 @@ namespace autopilot {
 namespace {
 // How the autopilot drives. These are a careful player's habits, not level data, so they live here.
 struct Style {
-  float cruiseShare = 0.95f;     // of the vehicle's top speed
-  float cruiseMax = 28.0f;       // m/s, whatever the vehicle could do
-  float brakeShare = 0.7f;       // of the vehicle's braking it plans with
-  float cornerShare = 0.75f;     // of the tyres' grip (or the tuning's cornering, if less) it uses in a bend
-  float bendSpan = 3.0f;         // m of path over which a bend's sharpness is judged
-  float minCornerRadius = 9.0f;  // m: corners are rounded at least this wide ...
-  float cornerRoom = 1.3f;       // ... or this many times the vehicle's tightest turn
-  float curveStep = 1.0f;        // m between the points of a rounded corner
-  float bendStep = 2.0f;         // m between the places it judges
-  float lockMargin = 1.1f;       // of the steering lock a bend needs, kept in hand
-  float wideOfLine = 2.5f;       // m off the path where it slows to find it again
-  float fullLockShare = 0.75f;   // of the speed up to which full lock is given, for bends on full lock
-  float creepSpeed = 1.5f;       // m/s when it must creep (well off the line, the way on behind)
-  float padSpeed = 9.0f;         // m/s at most over a pad: the vehicle stops there as its centre crosses it
-  float runOn = 15.0f;           // m of path beyond the goal, so that it drives over it, not up to it
-  float turnRoundSpeed = 3.0f;   // m/s at most in a leg of a turn round
-  float nimbleRadius = 5.0f;     // m: a vehicle that turns this tight turns round on a road's width ...
-  float nimbleUTurn = 400.0f;    // ... so turning round costs it this many metres of road in a plan
-  float lookBase = 3.0f;         // m of steering look-ahead at a standstill ...
-  float lookGain = 0.55f;        // ... plus this many metres per m/s
-  float lookMax = 12.0f;         // m
-  float gapToTraffic = 4.0f;     // m kept clear behind whatever is ahead, beyond the vehicle's own half
-  float corridor = 1.4f;         // m either side of the vehicle's half width that counts as "ahead"
-  float offRoute = 9.0f;         // m from the path before it plans again
-  float replanSeconds = 4.0f;    // plans again this often anyway (traffic, moved pads)
-  float stuckSeconds = 2.0f;     // asking to move but not moving this long is stuck
-  float waitSeconds = 6.0f;      // waiting behind something that stays put this long is stuck too
-  float reverseSeconds = 1.5f;   // then it backs off this long
-  float rayHeight = 0.6f;        // m above a lane where obstacles are looked for
-  float walkerRoom = 2.5f;       // m round the vehicle's ends a walker must be clear of before it moves off
-  float laneProbe = 1.4f;        // m either side of a lane's centre that must be clear for it to be open
-  float probeStep = 0.46f;       // m between the rays that look (a cone is 0.5 m across)
-  int probeHits = 32;            // colliders a ray looks past (pads, checkpoints, props) along a lane
-  float turnRoundAngle = 1.75f;  // rad: the way on this far round starts a turn in legs ...
-  float tightBendAngle = 0.8f;   // rad: a target this far round on full lock may be a bend too tight
-  float turnRoundDone = 0.5f;    // ... until it is within this
-  float turnRoundLeg = 4.0f;     // s of one leg at most
-  float roadShare = 0.5f;        // of a lane's width beyond its centre that is still road
-  float turnRoundRoom = 1.0f;    // m kept from a wall ahead before backing
-  int senseFrames = 3;           // frames between looks straight ahead
-  float controlSteps = 64.0f;    // the controls move in steps of 1/this
-  int lookFrames = 15;           // frames between looks round for pads, traffic and walkers
-  int walkLooks = 120;           // looks between walks over an unchanged scene for an untagged player vehicle
-  int briefingFrames = 30;       // frames between taps on a briefing that stays up
+  float cruiseShare = 0.95f;       // of the vehicle's top speed
+  float cruiseMax = 28.0f;         // m/s, whatever the vehicle could do
+  float brakeShare = 0.7f;         // of the vehicle's braking it plans with
+  float cornerShare = 0.9f;        // of the tyres' grip (or the tuning's cornering, if less) it uses in a bend
+  float bendSpan = 3.0f;           // m of path over which a bend's sharpness is judged
+  float minCornerRadius = 9.0f;    // m: corners are rounded at least this wide ...
+  float cornerRoom = 1.3f;         // ... or this many times the vehicle's tightest turn
+  float wideCornerRadius = 15.0f;  // m: a turn across the oncoming lane is rounded at least this wide
+  float curveStep = 1.0f;          // m between the points of a rounded corner
+  float straightAngle = 0.03f;     // rad: points of a way that bend it less than this are one straight
+  float bendStep = 2.0f;           // m between the places it judges
+  float lockMargin = 1.1f;         // of the steering lock a bend needs, kept in hand
+  float wideOfLine = 2.5f;         // m off the path where it slows to find it again
+  float fullLockShare = 0.75f;     // of the speed up to which full lock is given, for bends on full lock
+  float creepSpeed = 1.5f;         // m/s when it must creep (well off the line, the way on behind)
+  float padSpeed = 9.0f;           // m/s at most over a pad: the vehicle stops there as its centre crosses it
+  float runOn = 15.0f;             // m of path beyond the goal, so that it drives over it, not up to it
+  float turnRoundSpeed = 3.0f;     // m/s at most in a leg of a turn round
+  float nimbleRadius = 5.0f;       // m: a vehicle that turns this tight turns round on a road's width ...
+  float nimbleUTurn = 400.0f;      // ... so turning round costs it this many metres of road in a plan
+  float sidestepCost = 2.0f;       // metres of road a metre sideways onto a lane costs, where a plan starts
+  float sharpStartAngle = 1.4f;    // rad: a lane this far round from the heading is only reached by turning round
+  float bendStartAngle = 0.6f;     // rad: ... and this far round, when faster than a bend is taken
+  float lookBase = 3.0f;           // m of steering look-ahead at a standstill ...
+  float lookGain = 0.55f;          // ... plus this many metres per m/s
+  float lookMax = 12.0f;           // m
+  float gapToTraffic = 4.0f;       // m kept clear behind whatever is ahead, beyond the vehicle's own half
+  float corridor = 1.4f;           // m either side of the vehicle's half width that counts as "ahead"
+  float offRoute = 9.0f;           // m from the path before it plans again
+  float replanSeconds = 4.0f;      // plans again this often anyway (traffic, moved pads)
+  float stuckSeconds = 2.0f;       // asking to move but not moving this long is stuck
+  float waitSeconds = 6.0f;        // waiting behind something that stays put this long is stuck too
+  float reverseSeconds = 1.5f;     // then it backs off this long
+  float rayHeight = 0.6f;          // m above a lane where obstacles are looked for
+  float walkerRoom = 2.5f;         // m round the vehicle's ends a walker must be clear of before it moves off
+  float laneProbe = 1.4f;          // m either side of a lane's centre that must be clear for it to be open
+  float probeStep = 0.46f;         // m between the rays that look (a cone is 0.5 m across)
+  int probeHits = 32;              // colliders a ray looks past (pads, checkpoints, props) along a lane
+  float turnRoundAngle = 1.75f;    // rad: the way on this far round starts a turn in legs ...
+  float tightBendAngle = 0.8f;     // rad: a target this far round on full lock may be a bend too tight
+  float turnRoundDone = 0.5f;      // ... until it is within this
+  float turnRoundLeg = 4.0f;       // s of one leg at most
+  float roadShare = 0.5f;          // of a lane's width beyond its centre that is still road
+  float turnRoundRoom = 1.0f;      // m kept from a wall ahead before backing
+  int senseFrames = 3;             // frames between looks straight ahead
+  float controlSteps = 64.0f;      // the controls move in steps of 1/this
+  int lookFrames = 15;             // frames between looks round for pads, traffic and walkers
+  int walkLooks = 120;             // looks between walks over an unchanged scene for an untagged player vehicle
+  int briefingFrames = 30;         // frames between taps on a briefing that stays up
 };
 constexpr Style kStyle;
 // Below this (m/s) the vehicle counts as standing, as its controller counts it.
@@ -90,6 +95,8 @@ constexpr const char* kCrashTag = "gameover";
 constexpr const char* kVehicleTag = "Vehicle";
 constexpr const char* kTrafficTag = "TrafficCar";
 constexpr const char* kWalkersTag = "Passengers";
+// What a stop's pick-up pad is tagged (the guidance finds it by the same tag).
+constexpr const char* kPickUpTag = "PassengerStart";
 
 glm::vec3 flat(glm::vec3 v) {
   v.y = 0.0f;
@@ -138,6 +145,7 @@ void Autopilot::onSceneUnload(engine::World&) {
   graph_.reset();
   path_.clear();
   goal_ = sighted_ = {};
+  pickUp_ = {};
   car_ = {};
   traffic_.clear();
   walkers_.clear();
@@ -251,9 +259,13 @@ void Autopilot::lookAround(engine::World& world) {
   const glm::vec3 pos = car_ ? car_->transform().position() : glm::vec3(0.0f);
   // What a player sees, chosen as the guidance arrow chooses it.
   sighted_ = {};
-  if (const levelplay::NextGoal next = levelplay::findNextGoal(world, pos); next.object)
+  levelplay::NextGoal next = levelplay::findNextGoal(world, pos);
+  if (next.kind != levelplay::GoalKind::PickUp) pickUp_ = {};
+  if (next.object) {
+    if (next.kind == levelplay::GoalKind::PickUp && car) next.object = pickUpByRoad(world, *car, *next.object);
     sighted_ = {next.object->handle(), next.object->transform().position(), levelplay::goalKindName(next.kind),
                 next.kind != levelplay::GoalKind::Finish};
+  }
   // Walkers on their way (boarding, or still walking round) are those that moved since the last look. The
   // list is kept from look to look (two lists, swapped), and a walker is mostly where it was in it.
   walkersNow_.clear();
@@ -270,6 +282,35 @@ void Autopilot::lookAround(engine::World& world) {
     }
   });
   walkers_.swap(walkersNow_);
+}
+
+engine::GameObject* Autopilot::pickUpByRoad(engine::World& world, const engine::VehicleController& car,
+                                            engine::GameObject& nearest) {
+  // Of the stops waiting, the one nearest by road, not as the crow flies (the guidance's pick): one
+  // across a block may be a loop round it away. Once chosen it is driven to while it waits, so the
+  // choice does not swing to and fro as the vehicle moves.
+  if (engine::GameObject* kept = pickUp_.get(); kept && kept->activeInHierarchy() && kept->compareTag(kPickUpTag))
+    return kept;
+  engine::GameObject* best = &nearest;
+  if (!graph_) buildGraph(world);
+  if (!graph_->empty()) {
+    const glm::vec3 heading = flat(car.transform().forward());
+    const engine::VehicleTuning& t = car.currentTuning();
+    const auto starts = startsNear(car.transform().position() + heading * committedDistance(t), heading,
+                                   std::abs(car.speed), bendSpeed(t), sweepRadius(car));
+    float bestCost = std::numeric_limits<float>::max();
+    world.forEachWithTag(kPickUpTag, [&](engine::GameObject& pad) {
+      auto to = graph_->nearest(pad.transform().position());
+      float cost = std::numeric_limits<float>::max();
+      if (to) graph_->route(starts, *to, &cost);
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = &pad;
+      }
+    });
+  }
+  pickUp_ = best->handle();
+  return best;
 }
 
 bool Autopilot::walkerClose(const engine::VehicleController& car) const {
@@ -317,7 +358,10 @@ void Autopilot::drive(engine::World& world) {
   replanTimer_ -= dt;
   const bool goalMoved = goal.object != goal_.object || flatDistance(goal.position, goal_.position) > 1.0f;
   // Not in the middle of turning round: a plan made half-way round may well undo it.
-  if (path_.empty() || goalMoved || (replanTimer_ <= 0.0 && turning_ == 0)) plan(world, car, goal);
+  // On the line, a plan stands until its goal changes: a fresh one at speed may start on another lane
+  // and undo the way in. Wide of it, it plans again now and then (and at once when far off).
+  if (path_.empty() || goalMoved || (replanTimer_ <= 0.0 && turning_ == 0 && offLine_ > kStyle.wideOfLine))
+    plan(world, car, goal);
   controls_ = follow(world, car);
   // In steps of 1/64, as a finger or a pedal would: no driver needs more, and recordings stay small.
   auto step = [](float v) { return std::round(v * kStyle.controlSteps) / kStyle.controlSteps; };
@@ -341,13 +385,13 @@ void Autopilot::plan(engine::World&, const engine::VehicleController& car, const
   if (graph_ && !graph_->empty()) {
     // The way starts a turning circle ahead: no vehicle turns off sharper than that where it stands.
     const engine::VehicleTuning& t = car.currentTuning();
-    const float committed = t.wheelbase / std::tan(glm::radians(std::max(t.steerAngle, 5.0f)));
+    const float committed = committedDistance(t);
     graph_->setUTurnCost(committed <= kStyle.nimbleRadius ? kStyle.nimbleUTurn : RoadGraph::kUTurnCost);
-    auto from = graph_->nearest(pos + heading * committed, &heading, true);
+    const glm::vec3 start = pos + heading * committed;
     // A finish is driven into: the lane that leads on toward it, not the one coming back.
     const glm::vec3 onward = flat(goal.position - pos);
     auto to = goal.pad ? graph_->nearest(goal.position) : graph_->nearest(goal.position, &onward);
-    if (from && to) path_ = graph_->route(*from, *to);
+    if (to) path_ = graph_->route(startsNear(start, heading, std::abs(car.speed), bendSpeed(t), sweepRadius(car)), *to);
   }
   // Off the graph, or no way found on it: straight for the goal, as a player would try.
   if (path_.empty()) path_ = {pos};
@@ -361,7 +405,8 @@ void Autopilot::plan(engine::World&, const engine::VehicleController& car, const
     if (glm::length(dir) > 1e-3f) path_.push_back(goal.position + glm::normalize(dir) * kStyle.runOn);
     break;
   }
-  path_ = roundCorners(path_, turnRadius(car.currentTuning()));
+  const float radius = turnRadius(car.currentTuning());
+  path_ = roundCorners(path_, radius, std::max(radius, kStyle.wideCornerRadius));
   cum_.assign(1, 0.0f);
   for (std::size_t i = 0; i + 1 < path_.size(); ++i) cum_.push_back(cum_.back() + flatDistance(path_[i], path_[i + 1]));
   length_ = cum_.back();
@@ -375,37 +420,114 @@ void Autopilot::plan(engine::World&, const engine::VehicleController& car, const
     }
 }
 
+std::vector<RoadGraph::Start> Autopilot::startsNear(const glm::vec3& at, const glm::vec3& heading, float speed,
+                                                    float bendSpeed, float sweepRadius) const {
+  // Every lane close by may be where the drive starts (where lanes meet, the nearest is often the wrong
+  // one): each costs the sideways step onto it and the turn from the heading onto its direction.
+  std::vector<RoadGraph::Start> starts;
+  const auto nearest = graph_->nearest(at, &heading, true);
+  if (!nearest) return starts;
+  const float reach = nearest->distance + graph_->nodes()[static_cast<std::size_t>(nearest->from)].width;
+  for (RoadGraph::Spot spot : graph_->near(at, reach, true)) {
+    const glm::vec3 end = graph_->nodes()[static_cast<std::size_t>(spot.to)].position;
+    const glm::vec3 along = end - graph_->nodes()[static_cast<std::size_t>(spot.from)].position;
+    // A lane beside is joined by a sweep across, never a jump: the faster, the longer (two arcs no
+    // tighter than the bends it drives).
+    const float sweep = 2.0f * std::sqrt(spot.distance * sweepRadius);
+    if (const float left = flatDistance(spot.position, end); left > 1e-3f)
+      spot.position += (end - spot.position) * std::min(1.0f, sweep / left);
+    const float angle =
+        std::acos(std::clamp(glm::dot(glm::normalize(flat(heading)), glm::normalize(flat(along))), -1.0f, 1.0f));
+    // A lane well round from the heading needs a turn in legs where it stands, and one across the
+    // heading cannot be taken at speed at all: both cost what turning round costs.
+    const bool sharp = angle > kStyle.sharpStartAngle || (angle > kStyle.bendStartAngle && speed > bendSpeed);
+    const float cost = kStyle.sidestepCost * spot.distance +
+                       (sharp ? graph_->uTurnCost() : RoadGraph::turnCost(at - heading, at, at + along));
+    starts.push_back({spot, cost});
+  }
+  return starts;
+}
+
+float Autopilot::committedDistance(const engine::VehicleTuning& t) {
+  return t.wheelbase / std::tan(glm::radians(std::max(t.steerAngle, 5.0f)));
+}
+
+float Autopilot::bendSpeed(const engine::VehicleTuning& t) const {
+  return std::sqrt(cornerPull(t, gravity_) * turnRadius(t));
+}
+
+float Autopilot::sweepRadius(const engine::VehicleController& car) const {
+  const engine::VehicleTuning& t = car.currentTuning();
+  return std::max(turnRadius(t), car.speed * car.speed / cornerPull(t, gravity_));
+}
+
 float Autopilot::turnRadius(const engine::VehicleTuning& t) {
   const float tightest = t.wheelbase / std::tan(glm::radians(std::max(t.steerAngle, 5.0f)));
   return std::max(kStyle.minCornerRadius, kStyle.cornerRoom * tightest);
 }
 
-std::vector<glm::vec3> Autopilot::roundCorners(const std::vector<glm::vec3>& route, float radius) {
+std::vector<glm::vec3> Autopilot::roundCorners(const std::vector<glm::vec3>& route, float radius, float wideRadius) {
   // Where lanes meet, several nodes share a place: one point each.
   std::vector<glm::vec3> in;
   for (const auto& p : route)
     if (in.empty() || flatDistance(in.back(), p) > 0.05f) in.push_back(p);
-  // Each corner becomes a curve the vehicle can drive (a quadratic Bezier, close enough to an arc),
-  // cut short where the straights beside it are short.
+  // Lanes crossing a straight cut it into short pieces: the straight is one piece, so that a corner after
+  // a crossing is rounded as wide as the whole straight allows.
+  std::vector<glm::vec3> straight;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (straight.size() >= 2 && i + 1 < in.size()) {
+      const glm::vec3 a = straight.back() - straight[straight.size() - 2], b = in[i] - straight.back();
+      const glm::vec3 da = glm::normalize(flat(a)), db = glm::normalize(flat(b));
+      if (glm::dot(da, db) > std::cos(kStyle.straightAngle)) {
+        straight.back() = in[i];
+        continue;
+      }
+    }
+    straight.push_back(in[i]);
+  }
+  in = std::move(straight);
+  // Each corner becomes a circular arc the vehicle can hold at one steady lock, cut short where the
+  // straights beside it are short. A turn to the left crosses the oncoming lane and has the whole
+  // crossing to sweep through, so it is rounded wider (and taken faster) than one to the right.
   if (in.size() < 3) return in;
   std::vector<glm::vec3> out{in.front()};
+  float freeIn = 0.0f;  // of the straight before this corner, what the last corner's arc left over
   for (std::size_t i = 1; i + 1 < in.size(); ++i) {
     const glm::vec3 a = in[i - 1], p = in[i], c = in[i + 1];
     const float lenIn = flatDistance(a, p), lenOut = flatDistance(p, c);
+    if (i == 1) freeIn = lenIn;
     if (lenIn < 1e-3f || lenOut < 1e-3f) continue;
-    const glm::vec3 dIn = (p - a) / lenIn, dOut = (c - p) / lenOut;
-    const float turn =
-        std::acos(std::clamp(glm::dot(glm::normalize(flat(dIn)), glm::normalize(flat(dOut))), -1.0f, 1.0f));
+    const glm::vec3 dIn = glm::normalize(flat(p - a)), dOut = glm::normalize(flat(c - p));
+    const float turn = std::acos(std::clamp(glm::dot(dIn, dOut), -1.0f, 1.0f));
     if (turn < 0.05f) {
+      out.push_back(p);
+      freeIn = lenOut;
+      continue;
+    }
+    const glm::vec3 rightIn(dIn.z, 0.0f, -dIn.x);
+    const float r = glm::dot(dOut, rightIn) > 0.0f ? radius : wideRadius;
+    const float half = std::tan(std::min(turn, 2.6f) * 0.5f);
+    const float cut = std::min({r * half, freeIn, 0.5f * lenOut});
+    freeIn = lenOut - cut;
+    if (cut < 0.05f) {
       out.push_back(p);
       continue;
     }
-    const float cut = std::min({radius * std::tan(std::min(turn, 2.6f) * 0.5f), 0.5f * lenIn, 0.5f * lenOut});
-    const glm::vec3 from = p - dIn * cut, to = p + dOut * cut;
-    const int steps = std::max(2, static_cast<int>(cut * 2.0f / kStyle.curveStep));
+    // The arc that leaves the way in `cut` before the corner and meets the way out `cut` after it.
+    const float rr = cut / half;
+    const glm::vec3 from = p - dIn * cut;
+    const glm::vec3 toCentre = glm::dot(dOut, rightIn) > 0.0f ? rightIn : -rightIn;
+    const glm::vec3 centre = from + toCentre * rr;
+    const glm::vec3 r0 = from - centre, to = p + dOut * cut;
+    const float sweep = std::min(turn, 2.6f) * (glm::dot(dOut, rightIn) > 0.0f ? 1.0f : -1.0f);
+    const int steps = std::max(2, static_cast<int>(rr * std::abs(sweep) / kStyle.curveStep));
     for (int k = 0; k <= steps; ++k) {
       const float u = static_cast<float>(k) / static_cast<float>(steps);
-      out.push_back((1 - u) * (1 - u) * from + 2 * u * (1 - u) * p + u * u * to);
+      // Turning by `sweep * u` about the centre (right turns clockwise seen from above).
+      const float ang = sweep * u, cs = std::cos(ang), sn = std::sin(ang);
+      glm::vec3 q = centre + glm::vec3(r0.x * cs + r0.z * sn, 0.0f, -r0.x * sn + r0.z * cs);
+      q.y = glm::mix(from.y, to.y, u);
+      out.push_back(k == steps ? to : q);
     }
   }
   out.push_back(in.back());
@@ -620,6 +742,7 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
     const float l2 = glm::dot(ab, ab);
     if (l2 > 1e-6f) along_ += std::clamp(glm::dot(flat(pos - path_[progress_]), ab) / l2, 0.0f, 1.0f) * std::sqrt(l2);
   }
+  offLine_ = best;
   if (best > kStyle.offRoute) replanTimer_ = 0.0;
 
   // Pure pursuit: steer along the arc that meets the path one look-ahead distance on.

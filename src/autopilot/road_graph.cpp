@@ -288,23 +288,75 @@ float RoadGraph::bendCost(const glm::vec2& in, const glm::vec2& out, float uTurn
   return kTurnCost * quarter * quarter;
 }
 
+std::vector<RoadGraph::Spot> RoadGraph::near(const glm::vec3& p, float reach, bool wrongWayToo) const {
+  std::vector<Spot> found;
+  if (cells_.empty()) return found;
+  const glm::ivec2 c0 = cellOf(p - glm::vec3(reach, 0.0f, reach)), c1 = cellOf(p + glm::vec3(reach, 0.0f, reach));
+  for (int z = c0.y; z <= c1.y; ++z)
+    for (int x = c0.x; x <= c1.x; ++x)
+      for (const GridEdge& e : cells_[static_cast<std::size_t>(z * gridSize_.x + x)]) {
+        if (e.wrongWay && !wrongWayToo) continue;
+        // An edge filed under several cells is looked at once.
+        if (std::any_of(found.begin(), found.end(), [&](const Spot& s) { return s.from == e.from && s.to == e.to; }))
+          continue;
+        const glm::vec3& pa = nodes_[static_cast<std::size_t>(e.from)].position;
+        const glm::vec3& pb = nodes_[static_cast<std::size_t>(e.to)].position;
+        const glm::vec3 q = glm::mix(pa, pb, project(pa, pb, p));
+        const float d = glm::distance(flat(q), flat(p));
+        if (d <= reach) found.push_back({e.from, e.to, q, d});
+      }
+  std::sort(found.begin(), found.end(), [](const Spot& x, const Spot& y) { return x.distance < y.distance; });
+  return found;
+}
+
 std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const {
+  const Start start{from, 0.0f};
+  return route(&start, 1, to, nullptr);
+}
+
+std::vector<glm::vec3> RoadGraph::route(const std::vector<Start>& from, const Spot& to, float* cost) const {
+  return route(from.data(), from.size(), to, cost);
+}
+
+std::vector<glm::vec3> RoadGraph::route(const Start* starts, std::size_t count, const Spot& to, float* cost) const {
   const auto pos = [&](int n) { return nodes_[static_cast<std::size_t>(n)].position; };
-  // Both spots on one edge (either way along it), the goal ahead: straight there.
-  const bool sameEdge = (from.from == to.from && from.to == to.to) || (from.from == to.to && from.to == to.from);
-  if (sameEdge && glm::distance(flat(pos(from.from)), flat(from.position)) <=
-                      glm::distance(flat(pos(from.from)), flat(to.position)))
-    return {from.position, to.position};
-  // Dijkstra over edges rather than nodes, so that each turn costs what it takes to drive it. The edges
-  // and the search's lists are kept from one plan to the next: a plan allocates nothing once warmed up.
+  auto withTraffic = [&](int a, int b) {
+    const auto& next = nodes_[static_cast<std::size_t>(a)].next;
+    return std::find(next.begin(), next.end(), b) != next.end();
+  };
+  // A start on the goal's edge (either way along it) with the goal ahead: straight there, unless another
+  // start does better.
   const float inf = std::numeric_limits<float>::max();
+  float best = inf;
+  std::vector<glm::vec3> straight;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Spot& from = starts[i].spot;
+    const bool sameEdge = (from.from == to.from && from.to == to.to) || (from.from == to.to && from.to == to.from);
+    if (!sameEdge || glm::distance(flat(pos(from.from)), flat(from.position)) >
+                         glm::distance(flat(pos(from.from)), flat(to.position)))
+      continue;
+    const float cost = starts[i].cost + glm::distance(from.position, to.position) *
+                                            (withTraffic(from.from, from.to) ? 1.0f : kWrongWayFactor);
+    if (cost < best) {
+      best = cost;
+      straight = {from.position, to.position};
+    }
+  }
+  // A search over edges rather than nodes, so that each turn costs what it takes to drive it; cheapest
+  // first by the cost so far plus the straight line from the edge's end to the goal, which no drive
+  // beats (a hair less, so rounding never makes it more), so the search heads for the goal. The edges
+  // and the search's lists are kept from one plan to the next: a plan allocates nothing once warmed up.
   std::vector<float>& dist = dist_;
   dist.assign(edges_.size(), inf);
+  auto ahead = [&](int e) {
+    return kBelowStraight * glm::distance(pos(edges_[static_cast<std::size_t>(e)].to), to.position);
+  };
   // The edge each was reached from, beside its length: the way in is walked back at every step.
   for (WayIn& w : wayIn_) w.prev = -1;
   auto prevOf = [&](int edge) -> int& { return wayIn_[static_cast<std::size_t>(edge)].prev; };
-  // A heap of (cost, edge), cheapest on top, each as one number: a cost is never negative, and the bits
-  // of such floats sort as the floats do, so the cost goes on top and the edge breaks ties.
+  // A heap of (cost so far and ahead, edge), cheapest on top, each as one number: a cost is never
+  // negative, and the bits of such floats sort as the floats do, so the cost goes on top and the edge
+  // breaks ties.
   std::vector<std::uint64_t>& open = open_;
   open.clear();
   auto push = [&](float d, int e) {
@@ -314,25 +366,32 @@ std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const 
     std::push_heap(open.begin(), open.end(), std::greater<>());
   };
   auto edgeAt = [&](int id) -> const SearchEdge& { return edges_[static_cast<std::size_t>(id)]; };
-  for (int e = outStart_[static_cast<std::size_t>(from.from)]; e < outStart_[static_cast<std::size_t>(from.from) + 1];
-       ++e)
-    if (edgeAt(e).to == from.to) {
-      dist[static_cast<std::size_t>(e)] = glm::distance(from.position, pos(from.to));
-      push(dist[static_cast<std::size_t>(e)], e);
-    }
+  for (std::size_t i = 0; i < count; ++i) {
+    const Spot& from = starts[i].spot;
+    for (int e = outStart_[static_cast<std::size_t>(from.from)]; e < outStart_[static_cast<std::size_t>(from.from) + 1];
+         ++e)
+      if (edgeAt(e).to == from.to) {
+        const float d = starts[i].cost + glm::distance(from.position, pos(from.to)) * edgeAt(e).factor;
+        if (d >= dist[static_cast<std::size_t>(e)]) continue;
+        dist[static_cast<std::size_t>(e)] = d;
+        push(d + ahead(e), e);
+      }
+  }
   int bestEdge = -1;
-  float best = inf;
   // Whether a sharper turn always costs at least as much (a U-turn no less than the sharpest other turn).
   const bool wideCostsMore = uTurnCost_ >= kTurnCost * kUTurnQuarters * kUTurnQuarters;
   while (!open.empty()) {
     std::pop_heap(open.begin(), open.end(), std::greater<>());
     const auto bits = static_cast<std::uint32_t>(open.back() >> 32);
-    float d = 0.0f;
-    std::memcpy(&d, &bits, sizeof d);
+    float estimate = 0.0f;
+    std::memcpy(&estimate, &bits, sizeof estimate);
     const int e = static_cast<int>(open.back() & 0xffffffffu);
     open.pop_back();
+    // An entry from before the edge was reached more cheaply is passed over. (Rounding can take an edge
+    // off before a cheaper way to it is found; then it is taken off again, and all it leads to with it.)
+    const float d = dist[static_cast<std::size_t>(e)];
+    if (estimate != d + ahead(e) || estimate >= best) continue;
     const SearchEdge here = edgeAt(e);
-    if (d > dist[static_cast<std::size_t>(e)] || d >= best) continue;
     // The goal edge is entered at its start, or (the wrong way) at its end.
     for (const bool wrongWay : {false, true}) {
       const int enter = wrongWay ? to.to : to.from;
@@ -359,7 +418,8 @@ std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const 
     const bool backTurns = back != e && glm::dot(backIn, backIn) >= 1e-8f;
     const glm::vec2 backDir = backTurns ? glm::normalize(backIn) : glm::vec2(0.0f);
     const int firstOut = outStart_[static_cast<std::size_t>(here.to)];
-    const Turn* turns = &turns_[static_cast<std::size_t>(turnStart_[static_cast<std::size_t>(e)])];
+    // data(): an edge with no way on starts at the end of the list, which [] may not reach.
+    const Turn* turns = turns_.data() + turnStart_[static_cast<std::size_t>(e)];
     for (int e2 = firstOut; e2 < outStart_[static_cast<std::size_t>(here.to) + 1]; ++e2) {
       const SearchEdge& next = edgeAt(e2);
       if (next.closed) continue;
@@ -374,15 +434,24 @@ std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const 
         dist[static_cast<std::size_t>(e2)] = nd;
         prevOf(e2) = e;
         // What costs more than the best way found yet is never taken off the heap anyway.
-        if (nd < best) push(nd, e2);
+        if (const float estimate2 = nd + ahead(e2); estimate2 < best) push(estimate2, e2);
       }
     }
   }
-  std::vector<glm::vec3> path;
-  if (bestEdge < 0) return path;
-  path.push_back(to.position);
-  for (int e = bestEdge; e != -1; e = prevOf(e)) path.push_back(pos(edgeAt(e).to));
-  path.push_back(from.position);
+  if (cost) *cost = best;
+  if (bestEdge < 0) return straight;
+  std::vector<glm::vec3> path{to.position};
+  int first = bestEdge;
+  for (int e = bestEdge; e != -1; e = prevOf(e)) {
+    path.push_back(pos(edgeAt(e).to));
+    first = e;
+  }
+  // The start the way began from (one spot per edge).
+  for (std::size_t i = 0; i < count; ++i)
+    if (starts[i].spot.from == edgeAt(first).from && starts[i].spot.to == edgeAt(first).to) {
+      path.push_back(starts[i].spot.position);
+      break;
+    }
   std::reverse(path.begin(), path.end());
   return path;
 }

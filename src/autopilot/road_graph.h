@@ -52,12 +52,25 @@ class RoadGraph {
   static constexpr float kHeadingWeight = 2.0f;
   static constexpr float kWrongWayFactor = 3.0f;  // a metre against the traffic costs this many
   static constexpr float kUTurnCost = 400.0f;
-  static constexpr float kTurnMemory = 14.0f;  // m of the way in that a turn is judged against
-  static constexpr float kCell = 8.0f;         // m: the side of a cell of the grid `nearest` looks in
+  static constexpr float kTurnMemory = 14.0f;      // m of the way in that a turn is judged against
+  static constexpr float kCell = 8.0f;             // m: the side of a cell of the grid `nearest` looks in
+  static constexpr float kBelowStraight = 0.999f;  // of the straight line to the goal that route expects
+
+  // The nearest point of every edge within `reach` of p (one spot per edge), nearest first.
+  std::vector<Spot> near(const glm::vec3& p, float reach, bool wrongWayToo = false) const;
 
   // The shortest drive from one spot to another, as the points to pass (start and end spots included).
   // Empty when the goal cannot be reached.
   std::vector<glm::vec3> route(const Spot& from, const Spot& to) const;
+  // A place the drive may start from, and what starting there costs on top of the drive (metres).
+  struct Start {
+    Spot spot;
+    float cost = 0.0f;
+  };
+  // The cheapest drive from any of the starts: a car standing where several lanes meet picks the one
+  // that leads on best, not the one that happens to be a metre nearer.
+  // With `cost`, what the way found costs (length, turns, wrong-way stretches), or +inf without one.
+  std::vector<glm::vec3> route(const std::vector<Start>& from, const Spot& to, float* cost = nullptr) const;
   // A closed edge (something fixed stands across it) is never routed along; a drive may still start or
   // end on it.
   void setBlocked(int from, int to);
@@ -65,6 +78,7 @@ class RoadGraph {
   // What turning round costs the vehicle that asks, in metres of road (a small car turns on a road's
   // width, a bus hardly anywhere).
   void setUTurnCost(float metres) { uTurnCost_ = metres; }
+  float uTurnCost() const { return uTurnCost_; }
 
  private:
   int addNode(const glm::vec3& p, float width);
@@ -72,6 +86,7 @@ class RoadGraph {
   // Files every edge under the grid cells its bounds cover, so `nearest` looks at a few cells, not the town.
   void index();
   glm::ivec2 cellOf(const glm::vec3& p) const;
+  std::vector<glm::vec3> route(const Start* starts, std::size_t count, const Spot& to, float* cost) const;
 
   struct GridEdge {
     int from, to;

@@ -19,7 +19,7 @@ void Animator::onEnabled() {
 
 void Animator::setTrigger(const std::string& name) {
   if (!isActiveAndEnabled()) return;
-  triggers_.insert(name);
+  if (!triggerSet(name)) triggers_.push_back(name);
 }
 
 std::string Animator::clipOf(const std::string& state) const {
@@ -45,8 +45,8 @@ void Animator::lateUpdate() {
       if (!t.is_object()) continue;
       const std::string from = t.value("from", std::string("*"));
       const std::string trigger = t.value("trigger", std::string());
-      if ((from == "*" || from == state_) && triggers_.count(trigger)) {
-        triggers_.erase(trigger);
+      if ((from == "*" || from == state_) && triggerSet(trigger)) {
+        resetTrigger(trigger);
         enter(t.value("to", std::string()));
         break;
       }

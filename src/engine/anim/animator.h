@@ -1,6 +1,7 @@
 #pragma once
-#include <set>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/anim/clip_player.h"
 #include "engine/core/behaviour.h"
@@ -22,8 +23,10 @@ class Animator : public Behaviour {
   float speed = 1.0f;
 
   void setTrigger(const std::string& name);
-  void resetTrigger(const std::string& name) { triggers_.erase(name); }
-  bool triggerSet(const std::string& name) const { return triggers_.count(name) > 0; }
+  void resetTrigger(const std::string& name) { std::erase(triggers_, name); }
+  bool triggerSet(const std::string& name) const {
+    return std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
+  }
   const std::string& currentState() const { return state_; }
   bool isPlaying(const std::string& clip) const { return player_.isPlaying(clip); }
 
@@ -36,7 +39,8 @@ class Animator : public Behaviour {
 
   ClipPlayer player_;
   std::string state_;
-  std::set<std::string> triggers_;
+  // A few names at most; a list keeps its room, so setting a trigger again and again allocates nothing.
+  std::vector<std::string> triggers_;
 };
 
 }  // namespace engine

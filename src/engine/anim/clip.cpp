@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/game_object.h"
 
@@ -90,8 +89,20 @@ double Clip::sampleTime(double elapsed) const {
 }
 
 void Clip::apply(GameObject& root, double t) const {
-  for (auto& tr : tracks) {
-    GameObject* o = findRelative(root, tr.path);
+  std::vector<GameObject*> targets;
+  resolve(root, targets);
+  apply(targets, t);
+}
+
+void Clip::resolve(GameObject& root, std::vector<GameObject*>& targets) const {
+  targets.clear();
+  for (auto& tr : tracks) targets.push_back(findRelative(root, tr.path));
+}
+
+void Clip::apply(const std::vector<GameObject*>& targets, double t) const {
+  for (std::size_t i = 0; i < tracks.size() && i < targets.size(); ++i) {
+    const Track& tr = tracks[i];
+    GameObject* o = targets[i];
     if (!o) continue;
     Transform& x = o->transform();
     if (!tr.position.empty()) x.setLocalPosition(sampleVec(tr.position, t));
@@ -117,9 +128,11 @@ std::vector<double> Clip::crossings(double at, double from, double to, bool incl
   }
   // A loop passes `at` once per length, a ping-pong twice per round trip (once each way).
   const double period = wrap == WrapMode::Loop ? length : 2.0 * length;
-  std::vector<double> phases{at};
-  if (wrap == WrapMode::PingPong && at > 0.0 && at < length) phases.push_back(2.0 * length - at);
-  for (double p : phases) {
+  // No list for the one or two phases: this runs every frame for every clip event.
+  const double phases[2] = {at, 2.0 * length - at};
+  const int count = wrap == WrapMode::PingPong && at > 0.0 && at < length ? 2 : 1;
+  for (int i = 0; i < count; ++i) {
+    const double p = phases[i];
     const double first = std::max(0.0, std::floor((from - p) / period));
     for (double k = first; p + k * period <= to; k += 1.0) take(p + k * period);
   }
@@ -185,10 +198,13 @@ std::vector<Clip> parseClips(const nlohmann::json& data, std::vector<std::string
 
 GameObject* findRelative(GameObject& root, const std::string& path) {
   GameObject* cur = &root;
-  std::istringstream in(path);
-  std::string part;
-  while (cur && std::getline(in, part, '/'))
-    if (!part.empty()) cur = cur->findChild(part);
+  std::size_t begin = 0;
+  while (cur && begin < path.size()) {
+    std::size_t end = path.find('/', begin);
+    if (end == std::string::npos) end = path.size();
+    if (end > begin) cur = cur->findChild(std::string_view(path).substr(begin, end - begin));
+    begin = end + 1;
+  }
   return cur;
 }
 

@@ -37,6 +37,10 @@ struct Clip {
   double sampleTime(double elapsed) const;
   // Sets the pose of `root`'s subtree at clip time `t`.
   void apply(GameObject& root, double t) const;
+  // The object of each track below `root` (nullptr where none), in track order, for the apply below.
+  void resolve(GameObject& root, std::vector<GameObject*>& targets) const;
+  // Sets the pose of objects `resolve` found, at clip time `t`.
+  void apply(const std::vector<GameObject*>& targets, double t) const;
   // Every elapsed time in (from, to] (or [from, to] when `inclusive`) at which clip time `at` is passed.
   std::vector<double> crossings(double at, double from, double to, bool inclusive) const;
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
 namespace engine {
 
 std::vector<std::string> ClipPlayer::load(const nlohmann::json& data) {
@@ -11,6 +14,7 @@ std::vector<std::string> ClipPlayer::load(const nlohmann::json& data) {
   const std::string playing = current_ >= 0 ? clips_[current_].name : std::string();
   clips_ = parseClips(data, errors);
   loaded_ = data;
+  targetsClip_ = -1;
   current_ = -1;
   for (std::size_t i = 0; i < clips_.size(); ++i)
     if (clips_[i].name == playing) current_ = static_cast<int>(i);
@@ -60,7 +64,14 @@ void ClipPlayer::advance(double dt, GameObject& root, const Crossed& crossed) {
   elapsed_ = to;
   fresh_ = false;
   // Pose first: an event at the end of a clip sees the final pose.
-  clip.apply(root, clip.sampleTime(to));
+  const std::uint64_t stamp = root.world().hierarchyChanges();
+  if (targetsClip_ != current_ || targetsRoot_ != &root || targetsStamp_ != stamp || targets_.empty()) {
+    clip.resolve(root, targets_);
+    targetsClip_ = current_;
+    targetsRoot_ = &root;
+    targetsStamp_ = stamp;
+  }
+  clip.apply(targets_, clip.sampleTime(to));
   const bool finished = to >= clip.length && (clip.wrap == WrapMode::Once || clip.length <= 0.0);
   const int playing = current_;
   if (finished) current_ = -1;

@@ -52,7 +52,12 @@ void GameObject::refreshActivity() {
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActivity();
 }
 
-GameObject* GameObject::findChild(const std::string& name) const {
+void GameObject::setName(std::string n) {
+  name_ = std::move(n);
+  world_.noteHierarchyChange();
+}
+
+GameObject* GameObject::findChild(std::string_view name) const {
   for (auto& c : children_)
     if (c->name_ == name) return c.get();
   return nullptr;
@@ -61,6 +66,7 @@ GameObject* GameObject::findChild(const std::string& name) const {
 void GameObject::addChildNode(std::unique_ptr<GameObject> child) {
   child->parent_ = this;
   children_.push_back(std::move(child));
+  children_.back()->transform_.touch();  // placed by a new chain of parents
 }
 
 GameObject& GameObject::addChild(std::unique_ptr<GameObject> child) {
@@ -97,7 +103,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
     me.transform_.setPosition(pos);
     me.transform_.setRotation(rot);
   }
-  me.transform_.touch();  // a new chain of parents
+  if (!newParent) me.transform_.touch();  // a root now (under a parent, adding it stamped it)
   me.refreshActivity();
 }
 

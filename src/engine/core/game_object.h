@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -22,7 +23,8 @@ class GameObject {
   GameObject& operator=(const GameObject&) = delete;
 
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  // Counts as a change of the tree: lookups by path that were kept must look again.
+  void setName(std::string n);
   const std::string& tag() const { return tag_; }
   void setTag(std::string t);
   bool compareTag(const std::string& t) const { return tag_ == t; }
@@ -37,7 +39,7 @@ class GameObject {
   GameObject* parent() const { return parent_; }
   std::size_t childCount() const { return children_.size(); }
   GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
-  GameObject* findChild(const std::string& name) const;
+  GameObject* findChild(std::string_view name) const;
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
   // Moves this object under `newParent` (nullptr: a scene root), keeping its world placement if asked.
   void setParent(GameObject* newParent, bool keepWorldPlacement = true);
@@ -114,6 +116,7 @@ class GameObject {
   bool inScene_ = false;  // attached to the world's scene tree
   bool destroyPending_ = false;
   bool surviveLoads_ = false;
+  std::size_t tagSlot_ = 0;  // index in the world's list of its tag
   Transform transform_;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;

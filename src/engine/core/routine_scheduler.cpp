@@ -86,11 +86,10 @@ void RoutineScheduler::finish(Entry& e) {
   e.handle = {};
   --live_;
   hasHoles_ = true;
+  // The owner's list stays, empty, until cancelAll: a behaviour that starts a routine again and again
+  // (a walk to the next point) then allocates nothing for it here.
   auto owned = byOwner_.find(e.owner);
-  if (owned != byOwner_.end()) {
-    std::erase(owned->second, e.id);
-    if (owned->second.empty()) byOwner_.erase(owned);
-  }
+  if (owned != byOwner_.end()) std::erase(owned->second, e.id);
 }
 
 void RoutineScheduler::cancel(std::uint64_t id) {
@@ -104,8 +103,13 @@ void RoutineScheduler::cancel(std::uint64_t id) {
 void RoutineScheduler::cancelAll(Behaviour& owner) {
   auto owned = byOwner_.find(&owner);
   if (owned == byOwner_.end()) return;
-  const std::vector<std::uint64_t> ids = owned->second;  // cancel() edits the list
-  for (auto id : ids) cancel(id);
+  if (!owned->second.empty()) {
+    const std::vector<std::uint64_t> ids = owned->second;  // cancel() edits the list
+    for (auto id : ids) cancel(id);
+  }
+  // A routine that cancelled itself is still running and keeps its owner's list until it finishes.
+  owned = byOwner_.find(&owner);
+  if (owned != byOwner_.end() && owned->second.empty()) byOwner_.erase(owned);
 }
 
 void RoutineScheduler::resumeDue() {

@@ -18,18 +18,12 @@ const Transform* Transform::parent() const {
 glm::vec3 Transform::localEulerAngles() const { return math::toEuler(localRotation_); }
 void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(math::fromEuler(d)); }
 
-void Transform::touch() { stamp_ = owner_.world().nextTransformStamp(); }
+void Transform::touch() { stampSubtree(owner_.world().nextTransformStamp(), false); }
 
-std::uint64_t Transform::latestChange() const {
-  std::uint64_t latest = stamp_;
-  for (const Transform* p = parent(); p; p = p->parent()) latest = std::max(latest, p->stamp_);
-  return latest;
-}
-
-std::uint64_t Transform::latestDrawnChange() const {
-  std::uint64_t latest = std::max(stamp_, drawnStamp_);
-  for (const Transform* p = parent(); p; p = p->parent()) latest = std::max({latest, p->stamp_, p->drawnStamp_});
-  return latest;
+void Transform::stampSubtree(std::uint64_t stamp, bool drawnOnly) {
+  if (!drawnOnly) latest_ = stamp;
+  latestDrawn_ = stamp;
+  for (const auto& child : owner_.children()) child->transform().stampSubtree(stamp, drawnOnly);
 }
 
 glm::mat4 Transform::localMatrix() const {
@@ -63,13 +57,13 @@ void Transform::setDrawnPose(const glm::vec3& worldPosition, const glm::quat& wo
   drawnRotation_ = glm::normalize(worldRotation);
   drawnFor_ = localPosition_;
   drawnForRotation_ = localRotation_;
-  drawnStamp_ = owner_.world().nextTransformStamp();
+  stampSubtree(owner_.world().nextTransformStamp(), true);
 }
 
 void Transform::clearDrawnPose() {
   if (!hasDrawn_) return;
   hasDrawn_ = false;
-  drawnStamp_ = owner_.world().nextTransformStamp();
+  stampSubtree(owner_.world().nextTransformStamp(), true);
 }
 
 const glm::mat4& Transform::drawnToWorld() const {
@@ -104,8 +98,12 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
+  if (rotationFor_ != latest_) {
+    const Transform* p = parent();
+    worldRotation_ = p ? p->rotation() * localRotation_ : localRotation_;
+    rotationFor_ = latest_;
+  }
+  return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {

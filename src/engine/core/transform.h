@@ -71,10 +71,11 @@ class Transform {
   GameObject& gameObject() const { return owner_; }
 
   // The latest change stamp of this transform and its ancestors: unchanged means the world placement is
-  // unchanged, so a caller can skip recomputing it. Stamps come from one counter per world.
-  std::uint64_t latestChange() const;
+  // unchanged, so a caller can skip recomputing it. Stamps come from one counter per world; a change is
+  // stamped down the subtree when it is made, so reading one costs nothing however deep the object is.
+  std::uint64_t latestChange() const { return latest_; }
   // The same, counting changes of drawn poses too: unchanged means drawnToWorld() is unchanged.
-  std::uint64_t latestDrawnChange() const;
+  std::uint64_t latestDrawnChange() const { return latestDrawn_; }
   // Marks a change that moves this object and its subtree without a setter (a new parent).
   void touch();
 
@@ -86,11 +87,15 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
-  std::uint64_t stamp_ = 0;
-  std::uint64_t drawnStamp_ = 0;
+  // Stamps each transform of the subtree with `stamp` (the newest there is, so it is also the latest).
+  void stampSubtree(std::uint64_t stamp, bool drawnOnly);
+
+  std::uint64_t latest_ = 0;       // newest change of this transform or an ancestor
+  std::uint64_t latestDrawn_ = 0;  // the same, drawn poses included
   // Derived matrices and the change stamp they were made for (none yet: the largest stamp).
   mutable glm::mat4 world_{1.0f}, worldInverse_{1.0f}, drawnWorld_{1.0f};
-  mutable std::uint64_t worldFor_ = ~0ull, worldInverseFor_ = ~0ull, drawnWorldFor_ = ~0ull;
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable std::uint64_t worldFor_ = ~0ull, worldInverseFor_ = ~0ull, drawnWorldFor_ = ~0ull, rotationFor_ = ~0ull;
   bool hasDrawn_ = false;
   glm::vec3 drawnPosition_{0.0f};
   glm::quat drawnRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -60,6 +60,7 @@ class Collider : public Behaviour {
   PhysicsWorld* physics() const;
 
   bool registered_ = false;
+  std::size_t slot_ = 0;      // index in the physics world's list
   std::uint64_t serial_ = 0;  // order of first registration: fixes the order of events
   RigidBody* body_ = nullptr;
   bool inCompound_ = false;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/world.h"
 #include "engine/physics/bullet_convert.h"
@@ -126,18 +127,8 @@ std::optional<BoxHit> rayBox(const btBoxShape& box, const btTransform& pose, con
 
 using ObjectPose = PhysicsWorld::ObjectPose;
 
-ObjectPose poseOf(const GameObject& o) { return {o.transform().position(), o.transform().rotation()}; }
-
-// The collider's shape frame: its object's pose moved by the centre offset.
-btTransform shapePose(const Collider& c, const ObjectPose& p) {
-  const glm::vec3 offset = p.rotation * (c.center * c.gameObject().transform().lossyScale());
-  return bt::pose(p.position + offset, p.rotation);
-}
-
-// Bullet places a body by its centre of mass; the scene places the object by its origin.
-btTransform bodyPose(const RigidBody& b, const ObjectPose& p) {
-  return bt::pose(p.position + p.rotation * b.centerOfMass(), p.rotation);
-}
+// Bullet's boxes are tight; a body resting on something touches it within this much.
+constexpr float kWakeMargin = 0.05f;
 
 }  // namespace
 
@@ -160,12 +151,19 @@ PhysicsWorld::~PhysicsWorld() {
   for (const Hook& h : std::vector<Hook>(hooks_)) h.hook->physicsClosing(*this);
   hooks_.clear();
   shared_.clear();
-  for (Collider* c : std::vector<Collider*>(colliders_)) removeCollider(*c);
-  for (RigidBody* b : std::vector<RigidBody*>(bodies_)) removeBody(*b);
+  for (Collider* c : std::vector<Collider*>(colliders_))
+    if (c) removeCollider(*c);
+  for (RigidBody* b : std::vector<RigidBody*>(bodies_))
+    if (b) removeBody(*b);
 }
 
 glm::vec3 PhysicsWorld::gravity() const { return bt::toGlm(world_->getGravity()); }
-void PhysicsWorld::setGravity(const glm::vec3& g) { world_->setGravity(bt::toBt(g)); }
+
+void PhysicsWorld::setGravity(const glm::vec3& g) {
+  world_->setGravity(bt::toBt(g));
+  for (RigidBody* b : bodies_)
+    if (b) b->body_->activate(true);
+}
 
 bool PhysicsWorld::Pair::operator<(const Pair& o) const {
   if (sa != o.sa) return sa < o.sa;
@@ -174,6 +172,36 @@ bool PhysicsWorld::Pair::operator<(const Pair& o) const {
 }
 
 // --- membership ---
+
+// A list entry gone: a null in its slot, and the list closes up once half of it is gaps (so removing many
+// costs each one a constant, and the order of what stays is kept).
+template <class T>
+void PhysicsWorld::leaveSlot(std::vector<T*>& list, T& item, std::size_t& gaps) {
+  list[item.slot_] = nullptr;
+  if (++gaps * 2 <= list.size()) return;
+  std::erase(list, nullptr);
+  for (std::size_t i = 0; i < list.size(); ++i) list[i]->slot_ = i;
+  gaps = 0;
+}
+
+template <class T>
+void PhysicsWorld::takeSlot(std::vector<T*>& list, T& item) {
+  item.slot_ = list.size();
+  list.push_back(&item);
+}
+
+ObjectPose poseOf(const GameObject& o) { return {o.transform().position(), o.transform().rotation()}; }
+
+// The collider's shape frame: its object's pose moved by the centre offset.
+btTransform shapePose(const Collider& c, const ObjectPose& p) {
+  const glm::vec3 offset = p.rotation * (c.center * c.gameObject().transform().lossyScale());
+  return bt::pose(p.position + offset, p.rotation);
+}
+
+// Bullet places a body by its centre of mass; the scene places the object by its origin.
+btTransform bodyPose(const RigidBody& b, const ObjectPose& p) {
+  return bt::pose(p.position + p.rotation * b.centerOfMass(), p.rotation);
+}
 
 RigidBody* PhysicsWorld::ownerBodyOf(const Collider& c) const {
   for (const GameObject* o = &c.gameObject(); o; o = o->parent())
@@ -185,7 +213,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   if (c.registered_) return;
   if (c.serial_ == 0) c.serial_ = nextSerial_++;
   c.registered_ = true;
-  colliders_.push_back(&c);
+  takeSlot(colliders_, c);
   placeCollider(c);
 }
 
@@ -193,8 +221,8 @@ void PhysicsWorld::removeCollider(Collider& c) {
   if (!c.registered_) return;
   detachCollider(c);
   c.registered_ = false;
-  std::erase(colliders_, &c);
-  forgetPairs(c.serial_);
+  leaveSlot(colliders_, c, colliderGaps_);
+  forgotten_.push_back(c.serial_);
 }
 
 void PhysicsWorld::refreshCollider(Collider& c) {
@@ -208,8 +236,14 @@ void PhysicsWorld::placeCollider(Collider& c) {
   c.appliedTrigger_ = c.isTrigger;
   c.appliedCenter_ = c.center;
   c.appliedParams_ = c.shapeParams();
-  c.shape_ = c.makeShape(obj.transform().lossyScale());
   RigidBody* body = ownerBodyOf(c);
+  if (!body && bodyComing(obj)) {
+    // The object's own body is enabled right after it (a scene lists the collider first): it takes the
+    // collider then, without a static object made and dropped in between.
+    waiting_.push_back(&c);
+    return;
+  }
+  c.shape_ = c.makeShape(obj.transform().lossyScale());
   c.body_ = body;
   c.link_.body = body;
   const ObjectPose pose = poseOf(obj);
@@ -227,7 +261,7 @@ void PhysicsWorld::placeCollider(Collider& c) {
     auto at = std::upper_bound(body->solids_.begin(), body->solids_.end(), &c,
                                [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
     body->solids_.insert(at, &c);
-    rebuildBody(*body);
+    if (body != gathering_) rebuildBody(*body);
     return;
   }
 
@@ -242,9 +276,10 @@ void PhysicsWorld::placeCollider(Collider& c) {
     kinds |= kTrigger;
   }
   if (body) {
-    // Follows its body: moved every step, so keep it awake.
+    // Follows its body, asleep while the body sleeps (set each step).
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     kinds |= kHasBody;
+    body->followers_.push_back(&c);
   } else {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
   }
@@ -253,17 +288,44 @@ void PhysicsWorld::placeCollider(Collider& c) {
   o.setWorldTransform(shapePose(c, pose));
   o.setInterpolationWorldTransform(o.getWorldTransform());
   world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-  o.forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  o.forceActivationState(body ? ACTIVE_TAG : ISLAND_SLEEPING);
+  o.setUserIndex2(body ? 0 : 1);  // static objects are always passed over while what they meet sleeps
+  // Static objects stay asleep (awake, Bullet would re-sort them in its broadphase every step); what
+  // sleeps where one appears is woken to meet it.
+  if (!body) wakeAround(o);
+}
+
+bool PhysicsWorld::bodyComing(const GameObject& o) {
+  const RigidBody* own = o.getBehaviour<RigidBody>();
+  return own && !own->registered_ && own->enabled() && !own->isActiveAndEnabled() && o.activeInHierarchy();
+}
+
+void PhysicsWorld::placeWaiting() {
+  for (Collider* c : std::exchange(waiting_, {}))
+    if (c->registered_ && !c->object_ && !c->inCompound_) placeCollider(*c);
 }
 
 void PhysicsWorld::detachCollider(Collider& c) {
+  if (!waiting_.empty()) std::erase(waiting_, &c);
   if (c.inCompound_ && c.body_) {
-    std::erase(c.body_->solids_, &c);
+    RigidBody& body = *c.body_;
+    std::erase(body.solids_, &c);
     c.inCompound_ = false;
-    if (c.body_->registered_) rebuildBody(*c.body_);
+    if (body.registered_ && body.gameObject().activeInHierarchy()) {
+      rebuildBody(body);
+    } else if (body.body_->isInWorld()) {
+      // The body leaves with its object next: out of Bullet now, rather than rebuilt to be dropped.
+      wakeAround(*body.body_);
+      world_->removeRigidBody(body.body_.get());
+    }
   }
   c.inCompound_ = false;
   if (c.object_) {
+    if (c.body_) {
+      std::erase(c.body_->followers_, &c);
+    } else if (c.object_->hasContactResponse()) {
+      wakeAround(*c.object_);  // what rested on it falls
+    }
     world_->removeCollisionObject(c.object_.get());
     c.object_.reset();
   }
@@ -275,19 +337,32 @@ void PhysicsWorld::detachCollider(Collider& c) {
 void PhysicsWorld::addBody(RigidBody& b) {
   if (b.registered_) return;
   b.registered_ = true;
-  bodies_.push_back(&b);
+  takeSlot(bodies_, b);
   b.appliedKinematic_ = !b.isKinematic;  // force the "state changed" path: start at rest
+  // Only colliders at or below the body can change hands; the body is built once they are gathered.
+  const RigidBody* outer = std::exchange(gathering_, &b);
+  adoptColliders(b.gameObject());
+  gathering_ = outer;
   rebuildBody(b);
-  reassignColliders();
 }
 
 void PhysicsWorld::removeBody(RigidBody& b) {
   if (!b.registered_) return;
   for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i].hook->bodyLeaving(*this, b);
-  if (b.body_->isInWorld()) world_->removeRigidBody(b.body_.get());
+  if (b.body_->isInWorld()) {
+    wakeAround(*b.body_);  // what rested on it falls
+    world_->removeRigidBody(b.body_.get());
+  }
   b.registered_ = false;
-  std::erase(bodies_, &b);
-  reassignColliders();
+  leaveSlot(bodies_, b, bodyGaps_);
+  // Its colliders go to the next body up, or become static.
+  std::vector<Collider*> owned = b.solids_;
+  owned.insert(owned.end(), b.followers_.begin(), b.followers_.end());
+  for (Collider* c : owned) {
+    if (c->body_ != &b) continue;
+    detachCollider(*c);
+    if (c->gameObject().activeInHierarchy()) placeCollider(*c);  // else about to leave with its object
+  }
 }
 
 void PhysicsWorld::refreshBody(RigidBody& b) {
@@ -295,9 +370,11 @@ void PhysicsWorld::refreshBody(RigidBody& b) {
   rebuildBody(b);
 }
 
-void PhysicsWorld::reassignColliders() {
-  for (Collider* c : colliders_) {
-    if (!c->gameObject().activeInHierarchy()) {
+void PhysicsWorld::adoptColliders(GameObject& o) {
+  for (const auto& behaviour : o.behaviours()) {
+    auto* c = dynamic_cast<Collider*>(behaviour.get());
+    if (!c || !c->registered_) continue;
+    if (!o.activeInHierarchy()) {
       detachCollider(*c);  // about to leave with its object
       continue;
     }
@@ -307,11 +384,41 @@ void PhysicsWorld::reassignColliders() {
       placeCollider(*c);
     }
   }
+  for (const auto& child : o.children()) adoptColliders(*child);
+}
+
+namespace {
+
+struct WakeBodies : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const auto* link = o ? static_cast<const BulletLink*>(o->getUserPointer()) : nullptr;
+    if (!link || !link->body) return true;
+    o->activate(true);  // a trigger that follows a body wakes with it
+    if (btRigidBody* body = link->body->bulletBody(); body && body->isInWorld()) body->activate(true);
+    return true;
+  }
+};
+
+}  // namespace
+
+void PhysicsWorld::wakeAround(const btVector3& min, const btVector3& max) {
+  if (!anyAsleep_) return;  // loading, or nothing has come to rest
+  WakeBodies wake;
+  const btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
+  broadphase_->aabbTest(min - margin, max + margin, wake);
+}
+
+void PhysicsWorld::wakeAround(const btCollisionObject& o) {
+  if (const btBroadphaseProxy* p = o.getBroadphaseHandle()) wakeAround(p->m_aabbMin, p->m_aabbMax);
 }
 
 void PhysicsWorld::rebuildBody(RigidBody& b) {
   btRigidBody& body = *b.body_;
-  if (body.isInWorld()) world_->removeRigidBody(&body);
+  if (body.isInWorld()) {
+    wakeAround(body);  // it may shrink or change under what rests on it
+    world_->removeRigidBody(&body);
+  }
 
   const ObjectPose pose = poseOf(b.gameObject());
   const btTransform placed = bodyPose(b, pose);
@@ -354,12 +461,16 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   body.setUserIndex(kHasBody | (b.isKinematic ? 0 : kDynamic));
   world_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   if (!b.isKinematic) body.setGravity(world_->getGravity());
-  body.forceActivationState(DISABLE_DEACTIVATION);  // sleeping bodies would drop out of trigger volumes
+  // Awake; Bullet puts it to sleep once it has rested a while (its overlaps hold while it sleeps).
+  body.forceActivationState(ACTIVE_TAG);
+  body.setDeactivationTime(0.0f);
   b.lastPosition_ = pose.position;
   b.lastRotation_ = pose.rotation;
+  b.seenChange_ = b.moveStamp_ = b.gameObject().transform().latestChange();
   b.moveFromPosition_ = b.moveToPosition_ = pose.position;
   b.moveFromRotation_ = b.moveToRotation_ = pose.rotation;
   b.stepped_ = false;  // nothing to blend from across a rebuild
+  b.drawnStamp_ = 0;
 }
 
 void PhysicsWorld::addStepHook(PhysicsStepHook& hook, int order) {
@@ -404,19 +515,23 @@ void PhysicsWorld::onPhysics(World& world) {
 // sweeps through the steps instead of jumping a whole frame (or a long hitch) at once.
 void PhysicsWorld::beginKinematicMoves() {
   for (RigidBody* b : bodies_) {
-    if (!b->isKinematic) continue;
-    const ObjectPose now = poseOf(b->gameObject());
+    if (!b || !b->isKinematic) continue;
     b->moveFromPosition_ = b->moveToPosition_;
     b->moveFromRotation_ = b->moveToRotation_;
+    const std::uint64_t stamp = b->gameObject().transform().latestChange();
+    if (stamp == b->moveStamp_) continue;  // not moved: it stands where its move ended
+    const ObjectPose now = poseOf(b->gameObject());
     b->moveToPosition_ = now.position;
     b->moveToRotation_ = now.rotation;
+    b->moveStamp_ = stamp;
   }
 }
 
 PhysicsWorld::ObjectPose PhysicsWorld::kinematicPose(const RigidBody& b) const {
-  const ObjectPose now = poseOf(b.gameObject());
   // Moved again since the frame began (or stepped outside onPhysics): go straight to the transform.
-  if (moveFraction_ >= 1.0f || now.position != b.moveToPosition_ || now.rotation != b.moveToRotation_) return now;
+  if (b.gameObject().transform().latestChange() != b.moveStamp_) return poseOf(b.gameObject());
+  const ObjectPose now{b.moveToPosition_, b.moveToRotation_};
+  if (moveFraction_ >= 1.0f) return now;
   // Standing still: exactly where it stands, or rounding would give it a creeping velocity.
   if (b.moveFromPosition_ == b.moveToPosition_ && b.moveFromRotation_ == b.moveToRotation_) return now;
   return {glm::mix(b.moveFromPosition_, b.moveToPosition_, moveFraction_),
@@ -425,86 +540,136 @@ PhysicsWorld::ObjectPose PhysicsWorld::kinematicPose(const RigidBody& b) const {
 
 void PhysicsWorld::step(float dt) {
   syncIn();
+  for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i].hook->beforeStep(*this, dt);
   for (RigidBody* b : bodies_) {
+    if (!b) continue;
     b->stepped_ = !b->isKinematic;
     b->stepFromPosition_ = b->lastPosition_;
     b->stepFromRotation_ = b->lastRotation_;
+    // Which objects Bullet will pass over in this step (see collectPairs).
+    markDozing(*b->body_);
+    for (Collider* f : b->followers_) markDozing(*f->object_);
   }
-  for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i].hook->beforeStep(*this, dt);
   world_->stepSimulation(dt, 0, dt);
   ++steps_;
   writeBack();
+  dropForgottenPairs();
   scratch_.clear();
   collectPairs(scratch_);
   deliver(scratch_);
 }
 
 void PhysicsWorld::syncIn() {
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    Collider& c = *colliders_[i];
-    if (c.isTrigger != c.appliedTrigger_ || c.center != c.appliedCenter_ || c.shapeParams() != c.appliedParams_)
-      refreshCollider(c);
-  }
+  placeWaiting();  // a body that was to take them did not come
   for (RigidBody* b : bodies_) {
+    if (!b) continue;
     if (b->isKinematic != b->appliedKinematic_ || b->mass != b->appliedMass_ || b->freezeRotation != b->appliedFreeze_)
       rebuildBody(*b);
+    // A body only moves in Bullet when code moved its transform (a kinematic one: or is on its way).
+    const std::uint64_t stamp = b->gameObject().transform().latestChange();
+    if (stamp == b->seenChange_ && !b->isKinematic) continue;
+    b->seenChange_ = stamp;
     const ObjectPose p = b->isKinematic ? kinematicPose(*b) : poseOf(b->gameObject());
     if (p.position == b->lastPosition_ && p.rotation == b->lastRotation_) continue;
     btRigidBody& body = *b->body_;
     body.setWorldTransform(bodyPose(*b, p));
     // Kinematic bodies keep the previous pose so Bullet derives their velocity; others are teleported.
     if (!b->isKinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.activate(true);  // a sleeping body moved by code takes part again
     b->lastPosition_ = p.position;
     b->lastRotation_ = p.rotation;
   }
-  for (Collider* c : colliders_) {
+  syncColliders();
+}
+
+// Settings written straight into colliders, then the poses of colliders with their own Bullet object:
+// static ones, and triggers that follow a body. One pass, so each collider is visited once.
+void PhysicsWorld::syncColliders() {
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    Collider* c = colliders_[i];
+    if (!c) continue;
+    if (c->isTrigger != c->appliedTrigger_ || c->center != c->appliedCenter_ || c->shapeParams() != c->appliedParams_)
+      refreshCollider(*c);
     if (!c->object_) continue;
-    const bool onKinematic = c->body_ && c->body_->isKinematic;
-    // Most static colliders never move: skip the pose unless a transform on their chain changed.
-    if (!onKinematic) {
-      const std::uint64_t changed = c->transform().latestChange();
-      if (changed == c->seenChange_) continue;
-      c->seenChange_ = changed;
+    btCollisionObject& o = *c->object_;
+    RigidBody* body = c->body_;
+    if (body) {
+      // A trigger sleeps with its body: pairs where both sides sleep keep their overlaps unchanged.
+      if (body->body_->isActive() != o.isActive())
+        o.forceActivationState(body->body_->isActive() ? ACTIVE_TAG : ISLAND_SLEEPING);
     }
-    ObjectPose p = poseOf(c->gameObject());
-    if (onKinematic) {
-      // A trigger of a kinematic body keeps its place on the body as the body sweeps through its move.
-      const ObjectPose bodyNow = poseOf(c->body_->gameObject());
-      const ObjectPose bodyAt = kinematicPose(*c->body_);
-      const glm::quat turn = bodyAt.rotation * glm::inverse(bodyNow.rotation);
-      p = {bodyAt.position + turn * (p.position - bodyNow.position), turn * p.rotation};
+    // A kinematic body on its way moves its triggers each step; anything else only when a transform on
+    // its chain changed.
+    const bool sweeping =
+        body && body->isKinematic &&
+        (body->moveFromPosition_ != body->moveToPosition_ || body->moveFromRotation_ != body->moveToRotation_);
+    const std::uint64_t stamp = c->transform().latestChange();
+    bool moved = false;
+    if (sweeping || stamp != c->seenChange_) {
+      c->seenChange_ = stamp;
+      ObjectPose p = poseOf(c->gameObject());
+      if (body && body->isKinematic) {
+        // A trigger of a kinematic body keeps its place on the body as the body sweeps through its move.
+        const ObjectPose bodyNow = poseOf(body->gameObject());
+        const ObjectPose bodyAt = kinematicPose(*body);
+        const glm::quat turn = bodyAt.rotation * glm::inverse(bodyNow.rotation);
+        p = {bodyAt.position + turn * (p.position - bodyNow.position), turn * p.rotation};
+      }
+      if (p.position != c->lastPosition_ || p.rotation != c->lastRotation_) {
+        if (!body) wakeAround(o);  // what rested on it, or slept inside it, where it was
+        o.setWorldTransform(shapePose(*c, p));
+        world_->updateSingleAabb(&o);
+        c->lastPosition_ = p.position;
+        c->lastRotation_ = p.rotation;
+        moved = true;
+      }
     }
-    if (p.position == c->lastPosition_ && p.rotation == c->lastRotation_) continue;
-    c->object_->setWorldTransform(shapePose(*c, p));
-    world_->updateSingleAabb(c->object_.get());
-    c->lastPosition_ = p.position;
-    c->lastRotation_ = p.rotation;
+    if (!moved) continue;
+    if (body) {
+      o.activate(true);
+    } else {
+      wakeAround(o);  // what sleeps where it is now meets it (a gate moved onto a parked car reports it)
+    }
   }
 }
 
 void PhysicsWorld::writeBack() {
+  anyAsleep_ = false;
   for (RigidBody* b : bodies_) {
+    if (!b) continue;
+    if (!b->body_->isActive()) {
+      anyAsleep_ = true;
+      continue;  // asleep: where it was
+    }
     if (b->isKinematic) continue;
     const btTransform& t = b->body_->getWorldTransform();
     Transform& tr = b->gameObject().transform();
     const glm::quat rotation = bt::toGlm(t.getRotation());
-    tr.setPosition(bt::toGlm(t.getOrigin()) - rotation * b->centerOfMass());
+    const glm::vec3 position = bt::toGlm(t.getOrigin()) - rotation * b->centerOfMass();
+    if (position == b->lastPosition_ && rotation == b->lastRotation_) continue;
+    tr.setPosition(position);
     tr.setRotation(rotation);
     b->lastPosition_ = tr.position();
     b->lastRotation_ = tr.rotation();
+    b->seenChange_ = tr.latestChange();
   }
 }
 
 void PhysicsWorld::blendDrawnPoses(float alpha) {
   for (RigidBody* b : bodies_) {
+    if (!b) continue;
     Transform& tr = b->gameObject().transform();
     // Kinematic bodies follow code that moves them each frame: they are drawn where they are.
     if (b->isKinematic || !b->stepped_) {
       tr.clearDrawnPose();
       continue;
     }
+    // At rest the drawn pose is the pose, and stays set until something moves.
+    const bool atRest = b->stepFromPosition_ == b->lastPosition_ && b->stepFromRotation_ == b->lastRotation_;
+    if (atRest && b->drawnStamp_ == tr.latestDrawnChange()) continue;
     tr.setDrawnPose(glm::mix(b->stepFromPosition_, b->lastPosition_, alpha),
                     glm::slerp(b->stepFromRotation_, b->lastRotation_, alpha));
+    b->drawnStamp_ = atRest ? tr.latestDrawnChange() : 0;
   }
 }
 
@@ -519,21 +684,37 @@ Collider* PhysicsWorld::resolve(const btCollisionObject& o, int childIndex) {
   return solids.size() == 1 ? solids[0] : nullptr;
 }
 
-void PhysicsWorld::collectPairs(std::vector<Pair>& out) const {
+bool PhysicsWorld::soleCollider(const btCollisionObject& o) {
+  const BulletLink& link = linkOf(o);
+  return link.collider || !link.body || link.body->solids_.size() <= 1;
+}
+
+void PhysicsWorld::collectPairs(std::vector<Pair>& out) {
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    for (int j = 0; j < m->getNumContacts(); ++j) {
+    if (m->getBody0()->getUserIndex2() && m->getBody1()->getUserIndex2()) continue;  // carried below
+    const Collider* last0 = nullptr;
+    const Collider* last1 = nullptr;
+    // Where neither side is a body of several colliders every point is the same pair: only the first
+    // point is kept anyway.
+    const int points = soleCollider(*m->getBody0()) && soleCollider(*m->getBody1()) ? std::min(m->getNumContacts(), 1)
+                                                                                    : m->getNumContacts();
+    for (int j = 0; j < points; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       Collider* c0 = resolve(*m->getBody0(), pt.m_index0);
       Collider* c1 = resolve(*m->getBody1(), pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
+      // The points of one manifold are mostly one pair: only its first point is kept anyway.
+      if (c0 == last0 && c1 == last1) continue;
+      last0 = c0;
+      last1 = c1;
       Pair p;
       const bool swap = c1->serial_ < c0->serial_;
       Collider* a = swap ? c1 : c0;
       Collider* b = swap ? c0 : c1;
-      p.a = a->handle();
-      p.b = b->handle();
+      p.a = a;
+      p.b = b;
       p.sa = a->serial_;
       p.sb = b->serial_;
       p.trigger = a->appliedTrigger_ || b->appliedTrigger_;
@@ -541,17 +722,42 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& out) const {
       p.point = bt::toGlm(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
       p.normalOnB = bt::toGlm(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
       p.seen = static_cast<std::uint32_t>(out.size());
-      out.push_back(std::move(p));
+      out.push_back(p);
     }
   }
   // Stable by the order found, without the buffer std::stable_sort would allocate every step.
   std::sort(out.begin(), out.end(),
             [](const Pair& x, const Pair& y) { return x < y || (!(y < x) && x.seen < y.seen); });
   out.erase(std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.sameAs(y); }), out.end());
+  // Bullet did not look at pairs whose two sides both slept: what it found before stands, and so do the
+  // pairs made from it (both lists are sorted; one merge).
+  carried_.clear();
+  auto dozing = [](const Collider& c) {
+    const btCollisionObject* o = bulletObjectOf(c);
+    return o && o->getUserIndex2() != 0;
+  };
+  for (const Pair& p : pairs_)
+    if (dozing(*p.a) && dozing(*p.b)) carried_.push_back(p);
+  if (carried_.empty()) return;
+  merged_.clear();
+  std::merge(out.begin(), out.end(), carried_.begin(), carried_.end(), std::back_inserter(merged_));
+  out.swap(merged_);
 }
 
-void PhysicsWorld::forgetPairs(std::uint64_t serial) {
-  std::erase_if(pairs_, [&](const Pair& p) { return p.sa == serial || p.sb == serial; });
+void PhysicsWorld::markDozing(btCollisionObject& o) { o.setUserIndex2(o.isActive() ? 0 : 1); }
+
+const btCollisionObject* PhysicsWorld::bulletObjectOf(const Collider& c) {
+  if (c.object_) return c.object_.get();
+  return c.inCompound_ && c.body_ ? c.body_->body_.get() : nullptr;
+}
+
+// Once per step for all that left, instead of a pass over every pair for each one that leaves.
+void PhysicsWorld::dropForgottenPairs() {
+  if (forgotten_.empty()) return;
+  std::sort(forgotten_.begin(), forgotten_.end());
+  auto gone = [&](std::uint64_t serial) { return std::binary_search(forgotten_.begin(), forgotten_.end(), serial); };
+  std::erase_if(pairs_, [&](const Pair& p) { return gone(p.sa) || gone(p.sb); });
+  forgotten_.clear();
 }
 
 namespace {
@@ -600,49 +806,51 @@ void notify(EventKind kind, Collider& own, Collider& other, const glm::vec3& poi
 }  // namespace
 
 void PhysicsWorld::deliver(const std::vector<Pair>& current) {
-  struct Event {
-    EventKind kind;
-    const Pair* pair;
-  };
   // The last step's pairs move aside into a kept buffer, so that a steady step allocates nothing.
   previousPairs_.swap(pairs_);
   pairs_.assign(current.begin(), current.end());
   const std::vector<Pair>& previous = previousPairs_;
-  std::vector<Pair> ended;
-  std::vector<Event> events;
+  // Callbacks may take colliders out of the world or destroy them: events hold handles.
+  struct Event {
+    EventKind kind;
+    Handle<Behaviour> a, b;
+    glm::vec3 point, normalOnB;
+  };
+  auto event = [](EventKind kind, const Pair& p) {
+    return Event{kind, p.a->handle(), p.b->handle(), p.point, p.normalOnB};
+  };
+  std::vector<Event> ended;
+  std::vector<Event> began;
   // Both lists are sorted: one merge finds what began and what ended.
   std::size_t i = 0, j = 0;
   while (i < previous.size() || j < current.size()) {
     if (j == current.size() || (i < previous.size() && previous[i] < current[j])) {
-      if (previous[i].trigger) ended.push_back(previous[i]);
+      if (previous[i].trigger) ended.push_back(event(EventKind::TriggerLeave, previous[i]));
       ++i;
     } else if (i == previous.size() || current[j] < previous[i]) {
-      events.push_back({current[j].trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, &current[j]});
+      began.push_back(event(current[j].trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, current[j]));
       ++j;
     } else {
       ++i;
       ++j;
     }
   }
-  if (events.empty() && ended.empty()) return;
-  std::vector<Event> all;
-  all.reserve(ended.size() + events.size());
-  for (const Pair& p : ended) all.push_back({EventKind::TriggerLeave, &p});
-  all.insert(all.end(), events.begin(), events.end());
-  for (const Event& e : all) {
+  if (began.empty() && ended.empty()) return;
+  ended.insert(ended.end(), std::make_move_iterator(began.begin()), std::make_move_iterator(began.end()));
+  for (const Event& e : ended) {
     // Each side in turn; a callback may have taken either collider out of the world.
     auto live = [&](const Handle<Behaviour>& h) -> Collider* {
       auto* c = static_cast<Collider*>(h.get());
       return c && c->registered_ ? c : nullptr;
     };
-    Collider* a = live(e.pair->a);
-    Collider* b = live(e.pair->b);
+    Collider* a = live(e.a);
+    Collider* b = live(e.b);
     if (!a || !b) continue;
-    notify(e.kind, *a, *b, e.pair->point, -e.pair->normalOnB);
-    a = live(e.pair->a);
-    b = live(e.pair->b);
+    notify(e.kind, *a, *b, e.point, -e.normalOnB);
+    a = live(e.a);
+    b = live(e.b);
     if (!a || !b) continue;
-    notify(e.kind, *b, *a, e.pair->point, e.pair->normalOnB);
+    notify(e.kind, *b, *a, e.point, e.normalOnB);
   }
 }
 

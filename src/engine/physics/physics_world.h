@@ -21,11 +21,13 @@ class btCollisionObject;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
+class btVector3;
 
 namespace engine {
 
 class Behaviour;
 class Collider;
+class GameObject;
 class RigidBody;
 class World;
 
@@ -66,6 +68,7 @@ class PhysicsWorld : public System {
   float sweepSphereStatic(const glm::vec3& from, const glm::vec3& to, float radius) const;
 
   glm::vec3 gravity() const;
+  // Wakes every body, so that sleeping ones feel the new pull.
   void setGravity(const glm::vec3& g);
   std::uint64_t stepCount() const { return steps_; }
   btDiscreteDynamicsWorld& bullet() { return *world_; }
@@ -106,8 +109,11 @@ class PhysicsWorld : public System {
   std::optional<RawHit> rayCastFiltered(const glm::vec3& from, const glm::vec3& to, const RayFilter& f) const;
 
  private:
+  // Plain data, so that sorting them every step is cheap. The colliders are live: one that leaves the
+  // world has its pairs dropped before they are looked at again.
   struct Pair {
-    Handle<Behaviour> a, b;  // colliders; a has the lower serial
+    Collider* a = nullptr;  // a has the lower serial
+    Collider* b = nullptr;
     std::uint64_t sa = 0, sb = 0;
     bool trigger = false;
     glm::vec3 point{0.0f}, normalOnB{0.0f};
@@ -116,21 +122,38 @@ class PhysicsWorld : public System {
     bool sameAs(const Pair& o) const { return sa == o.sa && sb == o.sb && trigger == o.trigger; }
   };
 
+  template <class T>
+  static void takeSlot(std::vector<T*>& list, T& item);
+  template <class T>
+  static void leaveSlot(std::vector<T*>& list, T& item, std::size_t& gaps);
   static Collider* resolve(const btCollisionObject& o, int childIndex);
+  // Whether every point on `o` resolves to the same collider.
+  static bool soleCollider(const btCollisionObject& o);
   RigidBody* ownerBodyOf(const Collider& c) const;
   void placeCollider(Collider& c);
   void detachCollider(Collider& c);
   void rebuildBody(RigidBody& b);
-  void reassignColliders();
+  // Whether `o`'s own rigid body is about to be enabled (in the same activation as its collider).
+  static bool bodyComing(const GameObject& o);
+  void placeWaiting();
+  // Gives the colliders on `o` and below that now belong to another body (or none) to it.
+  void adoptColliders(GameObject& o);
+  // Wakes the bodies whose boxes touch this box: what rested on something that moved or went.
+  void wakeAround(const btVector3& min, const btVector3& max);
+  void wakeAround(const btCollisionObject& o);
   void syncIn();
+  void syncColliders();
   void beginKinematicMoves();
   ObjectPose kinematicPose(const RigidBody& b) const;
   void writeBack();
   // Draws each dynamic body at `alpha` (0..1) of the way from its pose before the last step to its pose now.
   void blendDrawnPoses(float alpha);
-  void collectPairs(std::vector<Pair>& out) const;
+  void collectPairs(std::vector<Pair>& out);
+  // Notes in the object (its second user index) whether Bullet will pass it over in this step: asleep.
+  static void markDozing(btCollisionObject& o);
+  static const btCollisionObject* bulletObjectOf(const Collider& c);
   void deliver(const std::vector<Pair>& current);
-  void forgetPairs(std::uint64_t serial);
+  void dropForgottenPairs();
 
   std::unique_ptr<btCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -138,8 +161,18 @@ class PhysicsWorld : public System {
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
-  std::vector<Collider*> colliders_;  // in registration order
+  // In registration order; a removed one leaves a null until enough have gone to close the gaps.
+  std::vector<Collider*> colliders_;
   std::vector<RigidBody*> bodies_;
+  std::size_t colliderGaps_ = 0, bodyGaps_ = 0;
+  // Colliders that left since the last events: their overlaps end silently.
+  std::vector<std::uint64_t> forgotten_;
+  // The body whose colliders are being gathered: it is built once they all are.
+  const RigidBody* gathering_ = nullptr;
+  // Colliders left for their object's body, which is enabled next.
+  std::vector<Collider*> waiting_;
+  // Whether any body slept after the last step: waking what is around a change is needed only then.
+  bool anyAsleep_ = false;
   struct Hook {
     int order;
     PhysicsStepHook* hook;
@@ -149,7 +182,7 @@ class PhysicsWorld : public System {
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> shared_;
   std::vector<Pair> pairs_;          // overlaps of the last step, sorted
   std::vector<Pair> previousPairs_;  // the step before, while its events are sent
-  std::vector<Pair> scratch_;
+  std::vector<Pair> scratch_, carried_, merged_;
   std::uint64_t nextSerial_ = 1;
   std::uint64_t steps_ = 0;
   double accumulator_ = 0.0;

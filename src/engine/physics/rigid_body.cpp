@@ -66,6 +66,10 @@ void RigidBody::addForce(const glm::vec3& force) {
   body_->activate(true);
 }
 
+bool RigidBody::sleeping() const { return registered_ && !body_->isActive(); }
+
+void RigidBody::wakeUp() { body_->activate(true); }
+
 void RigidBody::onEnabled() {
   if (auto* p = physics()) p->addBody(*this);
 }

@@ -39,6 +39,11 @@ class RigidBody : public Behaviour {
   void addImpulse(const glm::vec3& impulse);
   void addForce(const glm::vec3& force);
 
+  // Bullet lets a body that has rested a while sleep until something moves it (a push, a contact, a
+  // force, code that moves its transform); a sleeping body keeps its overlaps.
+  bool sleeping() const;
+  void wakeUp();
+
   bool inPhysicsWorld() const { return registered_; }
   btRigidBody* bulletBody() const { return body_.get(); }
 
@@ -51,9 +56,11 @@ class RigidBody : public Behaviour {
   void settingsChanged();
 
   bool registered_ = false;
+  std::size_t slot_ = 0;  // index in the physics world's list
   std::unique_ptr<btCompoundShape> compound_;
   std::unique_ptr<btRigidBody> body_;
-  std::vector<Collider*> solids_;  // compound children, in order
+  std::vector<Collider*> solids_;     // compound children, in order
+  std::vector<Collider*> followers_;  // trigger colliders of the body, each its own Bullet object
   BulletLink link_;
   bool appliedKinematic_ = false;
   float appliedMass_ = 1.0f;
@@ -61,6 +68,9 @@ class RigidBody : public Behaviour {
   glm::vec3 centerOfMass_{0.0f};
   glm::vec3 lastPosition_{0.0f};
   glm::quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  std::uint64_t seenChange_ = 0;  // the transform stamp lastPosition_/lastRotation_ hold for
+  std::uint64_t moveStamp_ = 0;   // the transform stamp moveToPosition_/moveToRotation_ were read at
+  std::uint64_t drawnStamp_ = 0;  // the drawn-pose stamp after the drawn pose was last set at rest
   // A kinematic body's move of one frame, from where its transform was a frame ago to where it is now,
   // spread over the steps that follow.
   glm::vec3 moveFromPosition_{0.0f};

@@ -146,6 +146,26 @@ TEST_F(AnimFixture, ChildTracksPoseRotationAndActivity) {
   EXPECT_FALSE(door->activeSelf());
 }
 
+// The player keeps the objects its tracks found; a replaced or renamed child must still be the one posed.
+TEST_F(AnimFixture, TracksPoseTheChildThatHasThePathNow) {
+  build();
+  anim->play("Passenger Pick");
+  run(2);
+  world->destroy(*vehicle->findChild("Door"));
+  run(1);
+  GameObject& second = world->createObject("Door", vehicle);
+  run(1);
+  EXPECT_GT(second.transform().localEulerAngles().y, 1.0f);
+  GameObject& spare = world->createObject("Spare", vehicle);
+  run(1);
+  second.setName("Hatch");
+  spare.setName("Door");
+  const float hatchYaw = second.transform().localEulerAngles().y;
+  run(1);
+  EXPECT_GT(spare.transform().localEulerAngles().y, 1.0f);
+  EXPECT_EQ(second.transform().localEulerAngles().y, hatchYaw);
+}
+
 TEST_F(AnimFixture, PlayOnAwakeStartsWhenEnabledAndUnknownClipsAreLogged) {
   const std::vector<std::string>& lines = world.logLines();
   auto v = world->createDetached("Figure");

@@ -1,6 +1,8 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/physics/capsule_collider.h"
 #include "physics_fixture.h"
 
@@ -374,6 +376,12 @@ TEST_F(PhysicsTest, StaticColliderFollowsItsParentAndANewParent) {
   holder.transform().setPosition({0, 0, 10});  // only the parent moves
   world.frames(1);
   EXPECT_EQ(physics->rayCast({0, 5, 10}, {0, -1, 0})->object, &gate);
+  GameObject& town = world->createObject("Town");
+  holder.setParent(&town);  // keeps its place
+  world.frames(1);
+  town.transform().setPosition({0, 0, 30});  // two levels up
+  world.frames(1);
+  EXPECT_EQ(physics->rayCast({0, 5, 40}, {0, -1, 0})->object, &gate);
   GameObject& other = world->createObject("Other");
   other.transform().setPosition({20, 0, 0});
   gate.setParent(&other, false);  // keeps its local placement: moves to x = 20
@@ -396,6 +404,155 @@ TEST_F(PhysicsTest, CapsuleAndClonesWork) {
   EXPECT_NEAR(walker.transform().position().y, 0.9f, 0.05f);
   EXPECT_NEAR(copy.transform().position().y, 0.9f, 0.05f);
   EXPECT_TRUE(copy.getBehaviour<RigidBody>()->freezeRotation);
+}
+
+// --- sleeping ---
+
+bool asleep(const GameObject& o) { return o.getBehaviour<RigidBody>()->sleeping(); }
+
+// A crate at rest falls asleep inside a trigger volume and is still inside it; whatever wakes it (a push,
+// a force, code that moves it, a kinematic body, another body running into it), it leaves exactly once.
+TEST_F(PhysicsTest, ASleepingBodyStaysInsideItsTriggerAndLeavesOnceWoken) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject& crate)> wake;
+    int frames;  // of the wake, before the crate is left to itself
+  };
+  const Case cases[] = {
+      {"impulse",
+       [](GameObject& c) {
+         c.getBehaviour<RigidBody>()->addImpulse({40, 5, 0});
+       },
+       1},
+      {"force",
+       [](GameObject& c) {
+         c.getBehaviour<RigidBody>()->addForce({600, 0, 0});
+       },
+       20},
+      {"moved by code",
+       [](GameObject& c) {
+         c.transform().setPosition({6, 0.5f, 0});
+       },
+       1},
+      {"kinematic push",
+       [this](GameObject&) {
+         GameObject* pusher = world->find("Pusher");
+         pusher->transform().translate({0.15f, 0, 0});
+       },
+       60},
+      {"a body running into it",
+       [this](GameObject&) {
+         GameObject& rock = ball("Rock", {-3, 0.5f, 0}, 0.5f, 20.0f);
+         rock.getBehaviour<RigidBody>()->setVelocity({12, 0, 0});
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world->unloadScene();
+    road();
+    GameObject& pen = box("Pen", {0, 0.5f, 0}, {3, 1, 3}, true);
+    GameObject& crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    crate.addBehaviour<RigidBody>().mass = 5.0f;
+    GameObject& pusher = box("Pusher", {-3, 0.5f, 0}, {1, 1, 3});
+    kinematicBody(pusher);
+    auto& crateLog = recorder(crate);
+    auto& penLog = recorder(pen);
+    world.seconds(4);
+    ASSERT_TRUE(asleep(crate));
+    EXPECT_EQ(crateLog.events, (std::vector<std::string>{"enter:Road", "trigger:Pen"})) << "inside while asleep";
+    for (int i = 0; i < c.frames; ++i) {
+      c.wake(crate);
+      world.frames(1);
+    }
+    world.seconds(3);
+    EXPECT_GT(std::abs(crate.transform().position().x), 2.0f) << "out of the pen";
+    EXPECT_EQ(crateLog.count("leave:Pen"), 1);
+    EXPECT_EQ(penLog.count("leave:Crate"), 1);
+    EXPECT_EQ(penLog.count("trigger:Crate"), 1);
+  }
+}
+
+// Changes around a sleeping body reach it: a static trigger moved onto it reports it, and the floor taken
+// away from under it lets it fall.
+TEST_F(PhysicsTest, ChangesAroundASleepingBodyReachIt) {
+  GameObject& floor = box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  box("Basement", {0, -10.5f, 0}, {10, 1, 10});
+  GameObject& gate = box("Gate", {20, 0.5f, 0}, {2, 2, 2}, true);
+  GameObject& crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+  crate.addBehaviour<RigidBody>();
+  auto& log = recorder(crate);
+  world.seconds(4);
+  ASSERT_TRUE(asleep(crate));
+  log.events.clear();
+
+  gate.transform().setPosition({0, 0.5f, 0});
+  world.frames(2);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"trigger:Gate"}));
+  gate.transform().setPosition({20, 0.5f, 0});
+  world.frames(2);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"trigger:Gate", "leave:Gate"}));
+
+  world.seconds(3);
+  ASSERT_TRUE(asleep(crate));
+  floor.setActive(false);
+  world.seconds(2);
+  EXPECT_NEAR(crate.transform().position().y, -9.5f, 0.05f) << "fell onto the basement";
+  EXPECT_EQ(log.count("enter:Basement"), 1);
+}
+
+// Bodies loaded in bulk, then switched off, destroyed, stripped of their rigid body and switched on
+// again: Bullet holds exactly what the scene does, and ray casts see only that.
+TEST_F(PhysicsTest, AddingAndRemovingManyBodiesLeavesTheWorldConsistent) {
+  road();
+  constexpr int kCrates = 300;
+  auto root = world->createDetached("Crates");
+  for (int i = 0; i < kCrates; ++i) {
+    auto crate = world->createDetached("Crate" + std::to_string(i));
+    crate->transform().setLocalPosition({static_cast<float>(i % 20) * 3.0f, 0.5f, static_cast<float>(i / 20) * 3.0f});
+    crate->addBehaviour<BoxCollider>();
+    crate->addBehaviour<RigidBody>();
+    auto sensor = world->createDetached("Sensor");
+    sensor->addBehaviour<SphereCollider>().isTrigger = true;  // a trigger of the body: its own Bullet object
+    crate->adoptChild(std::move(sensor));
+    root->adoptChild(std::move(crate));
+  }
+  GameObject& crates = world->attach(std::move(root));
+  std::vector<GameObject*> crate;
+  for (std::size_t i = 0; i < crates.childCount(); ++i) crate.push_back(crates.child(i));
+  world.seconds(1);
+  for (int i = 0; i < kCrates; i += 4) crate[i]->setActive(false);
+  for (int i = 1; i < kCrates; i += 4) world->destroy(*crate[i]);
+  for (int i = 2; i < kCrates; i += 4) world->destroy(*crate[i]->getBehaviour<RigidBody>());
+  world.frames(1);
+  for (int i = 0; i < kCrates; i += 4) crate[i]->setActive(true);
+  crate[3]->transform().setPosition({-20, 0.5f, 0});  // a body moved by code
+  world.seconds(1);
+
+  // Each crate left: a body and its sensor, or (rigid body gone) a static box and a static sensor.
+  ASSERT_EQ(crates.childCount(), static_cast<std::size_t>(kCrates - kCrates / 4));
+  EXPECT_EQ(physics->bullet().getNumCollisionObjects(), 1 + 2 * static_cast<int>(crates.childCount()));
+  auto check = [&](bool gravityUp) {
+    for (std::size_t i = 0; i < crates.childCount(); ++i) {
+      GameObject* c = crates.child(i);
+      SCOPED_TRACE(c->name());
+      const bool bodyLeft = c->getBehaviour<RigidBody>() != nullptr;
+      if (gravityUp) {
+        EXPECT_EQ(c->transform().position().y > 2.0f, bodyLeft);
+        continue;
+      }
+      EXPECT_NEAR(c->transform().position().y, 0.5f, 0.02f);
+      auto hit = physics->rayCast(c->transform().position() + glm::vec3(0, 5, 0), {0, -1, 0});
+      ASSERT_TRUE(hit);
+      EXPECT_TRUE(hit->object == c || hit->object == c->child(0));
+      EXPECT_EQ(hit->collider->attachedBody() != nullptr, bodyLeft);
+    }
+  };
+  check(false);
+  EXPECT_NEAR(crate[3]->transform().position().x, -20.0f, 0.01f) << "the moved crate is where it was put";
+  physics->setGravity({0, 9.81f, 0});  // asleep or not, every body rises
+  world.seconds(1);
+  check(true);
 }
 
 // --- step hooks ---

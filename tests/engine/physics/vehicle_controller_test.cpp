@@ -131,6 +131,29 @@ TEST_F(VehicleTest, ReversesAndBrakesWhenThrottleOpposesMotion) {
   EXPECT_LT(controller->speed, 14.0f);
 }
 
+// A vehicle left standing falls asleep like any resting body; the first press of a pedal wakes it, and it
+// pulls away exactly as one that never slept.
+TEST_F(VehicleTest, AVehicleAsleepAtRestRespondsAtOnceToThePedals) {
+  spawn();
+  drive(1, 0, 1);
+  const glm::vec3 fresh = moved();
+  const float freshSpeed = controller->speed;
+  world->unloadScene();
+  spawn();
+  world.seconds(5);
+  ASSERT_TRUE(vehicle->getBehaviour<RigidBody>()->sleeping()) << "asleep after resting";
+  start = vehicle->transform().position();
+  drive(1, 0, 1);
+  EXPECT_NEAR(moved().z, fresh.z, 0.05f);
+  EXPECT_NEAR(controller->speed, freshSpeed, 0.05f);
+  press(1, 3);  // stopped and held
+  controls->set({});
+  world.seconds(4);
+  ASSERT_TRUE(vehicle->getBehaviour<RigidBody>()->sleeping());
+  press(1, 1);  // the brake at a standstill reverses: it wakes the vehicle too
+  EXPECT_LT(controller->speed, -0.5f);
+}
+
 TEST_F(VehicleTest, BrakeStopsAndHoldsAndOnlyAFreshPressAtAStandstillReverses) {
   spawn();
   drive(1, 0, 2);
