@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
-#include "engine/core/world.h"
 
 namespace engine {
 
@@ -64,7 +63,7 @@ ClipPlayer::Passed ClipPlayer::advance(double dt, GameObject& root) {
   elapsed_ = to;
   fresh_ = false;
   // Pose first: an event at the end of a clip sees the final pose.
-  const std::uint64_t stamp = root.world().hierarchyChanges();
+  const std::uint64_t stamp = root.subtreeChanges();
   if (targetsClip_ != current_ || targetsRoot_ != &root || targetsStamp_ != stamp || targets_.empty()) {
     clip.resolve(root, targets_);
     targetsClip_ = current_;

@@ -47,7 +47,7 @@ class ClipPlayer {
   int current_ = -1;
   double elapsed_ = 0.0;
   bool fresh_ = false;  // nothing of the clip has been passed yet: an event at 0 still fires
-  // The playing clip's track objects, found by path again only after the scene tree changed.
+  // The playing clip's track objects, found by path again only after the root's subtree changed.
   std::vector<GameObject*> targets_;
   const GameObject* targetsRoot_ = nullptr;
   int targetsClip_ = -1;
