@@ -311,14 +311,14 @@ std::vector<RoadGraph::Spot> RoadGraph::near(const glm::vec3& p, float reach, bo
 
 std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const {
   const Start start{from, 0.0f};
-  return route(&start, 1, to);
+  return route(&start, 1, to, nullptr);
 }
 
-std::vector<glm::vec3> RoadGraph::route(const std::vector<Start>& from, const Spot& to) const {
-  return route(from.data(), from.size(), to);
+std::vector<glm::vec3> RoadGraph::route(const std::vector<Start>& from, const Spot& to, float* cost) const {
+  return route(from.data(), from.size(), to, cost);
 }
 
-std::vector<glm::vec3> RoadGraph::route(const Start* starts, std::size_t count, const Spot& to) const {
+std::vector<glm::vec3> RoadGraph::route(const Start* starts, std::size_t count, const Spot& to, float* cost) const {
   const auto pos = [&](int n) { return nodes_[static_cast<std::size_t>(n)].position; };
   auto withTraffic = [&](int a, int b) {
     const auto& next = nodes_[static_cast<std::size_t>(a)].next;
@@ -342,15 +342,21 @@ std::vector<glm::vec3> RoadGraph::route(const Start* starts, std::size_t count, 
       straight = {from.position, to.position};
     }
   }
-  // Dijkstra over edges rather than nodes, so that each turn costs what it takes to drive it. The edges
+  // A search over edges rather than nodes, so that each turn costs what it takes to drive it; cheapest
+  // first by the cost so far plus the straight line from the edge's end to the goal, which no drive
+  // beats (a hair less, so rounding never makes it more), so the search heads for the goal. The edges
   // and the search's lists are kept from one plan to the next: a plan allocates nothing once warmed up.
   std::vector<float>& dist = dist_;
   dist.assign(edges_.size(), inf);
+  auto ahead = [&](int e) {
+    return kBelowStraight * glm::distance(pos(edges_[static_cast<std::size_t>(e)].to), to.position);
+  };
   // The edge each was reached from, beside its length: the way in is walked back at every step.
   for (WayIn& w : wayIn_) w.prev = -1;
   auto prevOf = [&](int edge) -> int& { return wayIn_[static_cast<std::size_t>(edge)].prev; };
-  // A heap of (cost, edge), cheapest on top, each as one number: a cost is never negative, and the bits
-  // of such floats sort as the floats do, so the cost goes on top and the edge breaks ties.
+  // A heap of (cost so far and ahead, edge), cheapest on top, each as one number: a cost is never
+  // negative, and the bits of such floats sort as the floats do, so the cost goes on top and the edge
+  // breaks ties.
   std::vector<std::uint64_t>& open = open_;
   open.clear();
   auto push = [&](float d, int e) {
@@ -368,7 +374,7 @@ std::vector<glm::vec3> RoadGraph::route(const Start* starts, std::size_t count, 
         const float d = starts[i].cost + glm::distance(from.position, pos(from.to)) * edgeAt(e).factor;
         if (d >= dist[static_cast<std::size_t>(e)]) continue;
         dist[static_cast<std::size_t>(e)] = d;
-        push(d, e);
+        push(d + ahead(e), e);
       }
   }
   int bestEdge = -1;
@@ -377,12 +383,15 @@ std::vector<glm::vec3> RoadGraph::route(const Start* starts, std::size_t count, 
   while (!open.empty()) {
     std::pop_heap(open.begin(), open.end(), std::greater<>());
     const auto bits = static_cast<std::uint32_t>(open.back() >> 32);
-    float d = 0.0f;
-    std::memcpy(&d, &bits, sizeof d);
+    float estimate = 0.0f;
+    std::memcpy(&estimate, &bits, sizeof estimate);
     const int e = static_cast<int>(open.back() & 0xffffffffu);
     open.pop_back();
+    // An entry from before the edge was reached more cheaply is passed over. (Rounding can take an edge
+    // off before a cheaper way to it is found; then it is taken off again, and all it leads to with it.)
+    const float d = dist[static_cast<std::size_t>(e)];
+    if (estimate != d + ahead(e) || estimate >= best) continue;
     const SearchEdge here = edgeAt(e);
-    if (d > dist[static_cast<std::size_t>(e)] || d >= best) continue;
     // The goal edge is entered at its start, or (the wrong way) at its end.
     for (const bool wrongWay : {false, true}) {
       const int enter = wrongWay ? to.to : to.from;
@@ -425,10 +434,11 @@ std::vector<glm::vec3> RoadGraph::route(const Start* starts, std::size_t count, 
         dist[static_cast<std::size_t>(e2)] = nd;
         prevOf(e2) = e;
         // What costs more than the best way found yet is never taken off the heap anyway.
-        if (nd < best) push(nd, e2);
+        if (const float estimate2 = nd + ahead(e2); estimate2 < best) push(estimate2, e2);
       }
     }
   }
+  if (cost) *cost = best;
   if (bestEdge < 0) return straight;
   std::vector<glm::vec3> path{to.position};
   int first = bestEdge;

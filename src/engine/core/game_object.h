@@ -120,6 +120,7 @@ class GameObject {
   std::uint64_t subtreeChanges_ = 0;
   bool destroyPending_ = false;
   bool surviveLoads_ = false;
+  std::size_t tagSlot_ = 0;  // index in the world's list of its tag
   Transform transform_;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
