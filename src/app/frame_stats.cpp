@@ -31,23 +31,40 @@ double peakMemoryMb() {
 
 double threadCpuMs() { return engine::threadCpuSeconds() * 1e3; }
 
+// The median of `samples`, sorted in the copy `scratch`.
+float median(const std::vector<float>& samples, std::vector<float>& scratch) {
+  scratch = samples;
+  std::sort(scratch.begin(), scratch.end());
+  return percentile(scratch, 0.5);
+}
+
+void appendAll(std::vector<float>& to, const std::vector<float>& from) {
+  to.insert(to.end(), from.begin(), from.end());
+}
+
 }  // namespace
 
 void FrameStats::Totals::add(const Totals& o) {
-  frameMs.insert(frameMs.end(), o.frameMs.begin(), o.frameMs.end());
-  cpuMs.insert(cpuMs.end(), o.cpuMs.begin(), o.cpuMs.end());
+  appendAll(frameMs, o.frameMs);
+  appendAll(cpuMs, o.cpuMs);
+  appendAll(driverMs, o.driverMs);
+  appendAll(allocationsPerFrame, o.allocationsPerFrame);
   for (std::size_t i = 0; i < phaseSeconds.size(); ++i) phaseSeconds[i] += o.phaseSeconds[i];
   drawCalls += o.drawCalls;
+  drawBound += o.drawBound;
   triangles += o.triangles;
   allocations += o.allocations;
+}
+
+// Room for minutes of frames, so that keeping the samples does not itself allocate every few frames.
+void FrameStats::Totals::reserve() {
+  for (auto* v : {&frameMs, &cpuMs, &driverMs, &allocationsPerFrame}) v->reserve(1 << 14);
 }
 
 FrameStats::FrameStats(engine::World& world, engine::render::Renderer* renderer, std::ostream& out)
     : world_(world), renderer_(renderer), out_(out), lastReport_(Clock::now()) {
   profile_.renderer = renderer;
-  // Room for minutes of frames, so that keeping the samples does not itself allocate every few frames.
-  interval_.frameMs.reserve(1 << 14);
-  interval_.cpuMs.reserve(1 << 14);
+  interval_.reserve();
   world_.setProfile(&profile_);
   countingAllocations.store(true, std::memory_order_relaxed);
 }
@@ -66,12 +83,16 @@ void FrameStats::beginFrame() {
 void FrameStats::endFrame() {
   const auto end = Clock::now();
   interval_.cpuMs.push_back(static_cast<float>(threadCpuMs() - cpuStart_));
-  interval_.allocations += allocationsCounted.load(std::memory_order_relaxed) - allocationsAtStart_;
+  interval_.driverMs.push_back(static_cast<float>(profile_.driverSeconds * 1e3));
+  const std::uint64_t allocations = allocationsCounted.load(std::memory_order_relaxed) - allocationsAtStart_;
+  interval_.allocations += allocations;
+  interval_.allocationsPerFrame.push_back(static_cast<float>(allocations));
   interval_.frameMs.push_back(std::chrono::duration<float, std::milli>(end - frameStart_).count());
   for (std::size_t i = 0; i < engine::kFramePhases; ++i) interval_.phaseSeconds[i] += profile_.seconds[i];
   profile_.clear();
   if (renderer_) {
     interval_.drawCalls += static_cast<std::uint64_t>(renderer_->drawCalls());
+    interval_.drawBound += static_cast<std::uint64_t>(renderer_->drawBound());
     interval_.triangles += renderer_->triangles();
   }
   if (std::chrono::duration<double>(end - lastReport_).count() >= kReportSeconds) {
@@ -103,8 +124,14 @@ void FrameStats::report(const char* title, Totals& t) {
   out_ << line;
   std::vector<float> cpu = t.cpuMs;
   std::sort(cpu.begin(), cpu.end());
-  std::snprintf(line, sizeof line, "  main-thread cpu ms per frame median %.3f p99 %.3f\n", percentile(cpu, 0.5),
-                percentile(cpu, 0.99));
+  // Own code is the frame's CPU less its driver time, frame by frame.
+  std::vector<float> own = t.cpuMs;
+  for (std::size_t i = 0; i < own.size() && i < t.driverMs.size(); ++i) own[i] -= t.driverMs[i];
+  const float ownMedian = median(own, sorted);
+  std::snprintf(line, sizeof line,
+                "  main-thread cpu ms per frame median %.3f p99 %.3f (in GL calls and the swap median %.3f, "
+                "own code median %.3f)\n",
+                percentile(cpu, 0.5), percentile(cpu, 0.99), median(t.driverMs, sorted), ownMedian);
   out_ << line << "  cpu ms per frame:";
   for (std::size_t i = 0; i < engine::kFramePhases; ++i) {
     std::snprintf(line, sizeof line, " %s %.4f", kPhaseNames[i], t.phaseSeconds[i] * 1000.0 / frames);
@@ -112,21 +139,22 @@ void FrameStats::report(const char* title, Totals& t) {
   }
   out_ << "\n  per frame:";
   if (renderer_) {
-    std::snprintf(line, sizeof line, " draw calls %.1f, triangles %.0f,", static_cast<double>(t.drawCalls) / frames,
+    std::snprintf(line, sizeof line, " draw calls %.1f (bound: distinct meshes + materials %.1f), triangles %.0f,",
+                  static_cast<double>(t.drawCalls) / frames, static_cast<double>(t.drawBound) / frames,
                   static_cast<double>(t.triangles) / frames);
     out_ << line;
   } else {
     out_ << " draw calls and triangles none (headless),";
   }
-  std::snprintf(line, sizeof line, " heap allocations %.1f", static_cast<double>(t.allocations) / frames);
+  std::snprintf(line, sizeof line, " heap allocations %.1f (median %.0f)", static_cast<double>(t.allocations) / frames,
+                median(t.allocationsPerFrame, sorted));
   out_ << line;
   std::snprintf(line, sizeof line, "\n  peak memory %.1f MB\n", peakMemoryMb());
   out_ << line << std::flush;
   if (&t != &run_) {
     run_.add(t);
     t = Totals{};
-    t.frameMs.reserve(1 << 14);
-    t.cpuMs.reserve(1 << 14);
+    t.reserve();
   }
 }
 

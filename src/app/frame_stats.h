@@ -13,8 +13,9 @@ class Renderer;
 
 namespace app {
 
-// What --stats prints: frame time, CPU per phase, draw calls and triangles, heap allocations per frame
-// and peak memory, every few seconds of real time (the frames since the last report) and for the whole run.
+// What --stats prints: frame time, the main thread's CPU (and how much of it the GL driver took), time per
+// phase, draw calls against their bound, triangles, heap allocations per frame and peak memory, every few
+// seconds of real time (the frames since the last report) and for the whole run.
 class FrameStats {
  public:
   // Times `world`'s phases until destroyed; `renderer` is null without a window.
@@ -25,6 +26,8 @@ class FrameStats {
 
   void beginFrame();
   void endFrame();
+  // What the frame's phases and driver time go to (the window runner adds the swap's).
+  engine::FrameProfile& profile() { return profile_; }
   // The report over the whole run.
   void finish();
 
@@ -35,10 +38,13 @@ class FrameStats {
   // Sums over a stretch of frames; one for the report in progress, one for the whole run.
   struct Totals {
     std::vector<float> frameMs;
-    std::vector<float> cpuMs;  // the main thread's own CPU time per frame, waits excluded
+    std::vector<float> cpuMs;     // the main thread's own CPU time per frame, waits excluded
+    std::vector<float> driverMs;  // the part of it spent inside GL calls and the swap
+    std::vector<float> allocationsPerFrame;
     std::array<double, engine::kFramePhases> phaseSeconds{};
-    std::uint64_t drawCalls = 0, triangles = 0, allocations = 0;
+    std::uint64_t drawCalls = 0, drawBound = 0, triangles = 0, allocations = 0;
     void add(const Totals& o);
+    void reserve();
   };
   void report(const char* title, Totals& t);
 

@@ -134,9 +134,12 @@ struct WindowSession {
     // The screen's size is the drawable's from the first frame on: no size event may ever arrive.
     if (auto* screen = game.world().system<engine::Screen>()) screen->setSize(size.x, size.y);
     game.frame(dt);
-    if (lastFrame && !options.screenshot.empty() && !window->saveScreenshot(options.screenshot))
-      out << "curbside: cannot write " << options.screenshot << "\n";
-    window->swap();
+    {
+      engine::DriverTime gl(stats ? &stats->profile() : nullptr);
+      if (lastFrame && !options.screenshot.empty() && !window->saveScreenshot(options.screenshot))
+        out << "curbside: cannot write " << options.screenshot << "\n";
+      window->swap();
+    }
     if (stats) stats->endFrame();
   }
 

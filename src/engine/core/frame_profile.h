@@ -2,6 +2,8 @@
 #include <array>
 #include <cstddef>
 
+#include "engine/core/cpu_clock.h"
+
 namespace engine {
 
 class System;
@@ -10,13 +12,34 @@ class System;
 enum class FramePhase : std::size_t { Input, Physics, Updates, Routines, LateUpdates, Widgets, Render };
 inline constexpr std::size_t kFramePhases = 7;
 
-// CPU seconds per phase, summed over the frames since the owner last cleared them. A world without a
+// Seconds per phase (wall clock), summed over the frames since the owner last cleared them. A world without a
 // profile times nothing; the render hooks count as widgets except the one system named as the renderer.
+// `driverSeconds` is the calling thread's CPU time spent inside graphics calls (draws, uploads, the gui's
+// GL backend, the swap): what the GL driver costs the main thread, apart from the engine's own code.
 struct FrameProfile {
   std::array<double, kFramePhases> seconds{};
+  double driverSeconds = 0.0;
   const System* renderer = nullptr;
 
-  void clear() { seconds.fill(0.0); }
+  void clear() {
+    seconds.fill(0.0);
+    driverSeconds = 0.0;
+  }
+};
+
+// Adds the CPU time of its scope to a profile's driver time; with no profile it reads no clock.
+class DriverTime {
+ public:
+  explicit DriverTime(FrameProfile* profile) : profile_(profile), start_(profile ? threadCpuSeconds() : 0.0) {}
+  ~DriverTime() {
+    if (profile_) profile_->driverSeconds += threadCpuSeconds() - start_;
+  }
+  DriverTime(const DriverTime&) = delete;
+  DriverTime& operator=(const DriverTime&) = delete;
+
+ private:
+  FrameProfile* profile_;
+  double start_;
 };
 
 }  // namespace engine

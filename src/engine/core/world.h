@@ -120,6 +120,8 @@ class World {
   void step(double realDelta);
   // Times each phase of every step into `profile` (null: no timing); it must outlive its use here.
   void setProfile(FrameProfile* profile) { profile_ = profile; }
+  // The profile being filled, or null; systems add their driver time to it.
+  FrameProfile* profile() const { return profile_; }
   // Behaviours that are enabled on active objects, in the order they were enabled (may hold nulls).
   const std::vector<Behaviour*>& activeBehaviours() const { return active_; }
   // Calls `fn`, catching and logging any error as the engine does at every callback boundary.

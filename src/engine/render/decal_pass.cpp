@@ -109,12 +109,13 @@ int DecalPass::build(const Camera& cam, const glm::vec3& camPos, const SceneLigh
 }
 
 int DecalPass::draw(const Camera& cam, const glm::mat4& viewProjection, const glm::vec3& camPos,
-                    const SceneLighting& light, double seconds) {
+                    const SceneLighting& light, double seconds, FrameProfile* profile) {
   if (decals_.empty() || !program_) return 0;
   verts_.clear();
   const int blended = build(cam, camPos, light, seconds, false);
   const int added = build(cam, camPos, light, seconds, true);
   if (blended + added == 0) return 0;
+  DriverTime gl(profile);
   glUseProgram(program_);
   glUniformMatrix4fv(vp_, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glBindVertexArray(vao_);

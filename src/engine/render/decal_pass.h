@@ -2,6 +2,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/core/frame_profile.h"
+
 namespace engine {
 class Log;
 }
@@ -21,9 +23,9 @@ class DecalPass {
   void leave(GroundDecal& d);
   void create(Log& log);
   void destroy();
-  // Returns the draw calls made.
+  // Returns the draw calls made; their GL time goes to `profile`'s driver time (when there is one).
   int draw(const Camera& cam, const glm::mat4& viewProjection, const glm::vec3& camPos, const SceneLighting& light,
-           double seconds);
+           double seconds, FrameProfile* profile);
 
  private:
   // Appends the decals of one blend kind; returns how many vertices it added.

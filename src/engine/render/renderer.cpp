@@ -293,14 +293,18 @@ void Renderer::onRender(World& world) {
   if (window_.paused()) return;
   if (!lit_.id) createGl(world.log());
   drawCalls_ = 0;
+  drawBound_ = 0;
   instances_ = 0;
   triangles_ = 0;
   const glm::ivec2 screen = window_.size();
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, screen.x, screen.y);
-  glClearColor(0, 0, 0, 1);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  {
+    DriverTime gl(world.profile());
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, screen.x, screen.y);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   if (camerasChanged_) {
     cameras_ = enabledCameras(world);
     camerasChanged_ = false;
@@ -311,6 +315,7 @@ void Renderer::onRender(World& world) {
       std::swap(cameras_[j], cameras_[j - 1]);
   for (Camera* cam : cameras_)
     if (cam->isActiveAndEnabled()) drawCamera(world, *cam, screen);
+  DriverTime gl(world.profile());
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, screen.x, screen.y);
   glBindVertexArray(0);
@@ -321,15 +326,25 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
   const GLint vx = static_cast<GLint>(pv.x), vw = static_cast<GLint>(pv.z), vh = static_cast<GLint>(pv.w);
   const GLint vy = screen.y - static_cast<GLint>(pv.y) - vh;  // GL counts rows from the bottom
   if (vw <= 0 || vh <= 0) return;
-  glViewport(vx, vy, vw, vh);
-  glScissor(vx, vy, vw, vh);
-  glEnable(GL_SCISSOR_TEST);
+  FrameProfile* profile = world.profile();
   const ClearFlags clear = parseClearFlags(cam.clearFlags);
-  if (clear == ClearFlags::Sky) {
-    glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else if (clear == ClearFlags::Depth) {
-    glClear(GL_DEPTH_BUFFER_BIT);
+  {
+    DriverTime gl(profile);
+    glViewport(vx, vy, vw, vh);
+    // A camera on the whole screen needs no scissor; the software renderer sets up every triangle
+    // across the screen's edge for the scissor's extra planes.
+    const bool wholeScreen = vx <= 0 && vy <= 0 && vx + vw >= screen.x && vy + vh >= screen.y;
+    glScissor(vx, vy, vw, vh);
+    if (wholeScreen)
+      glDisable(GL_SCISSOR_TEST);
+    else
+      glEnable(GL_SCISSOR_TEST);
+    if (clear == ClearFlags::Sky) {
+      glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (clear == ClearFlags::Depth) {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
   }
   const glm::mat4 vp = cam.projectionMatrix(static_cast<float>(vw) / static_cast<float>(vh)) * cam.viewMatrix();
   const glm::vec3 camPos = cam.transform().drawnPosition();
@@ -367,28 +382,47 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
     if (frustum.overlaps(lo, hi)) drawnEffects_.push_back(e);
   }
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  // The meshes wind counter-clockwise seen from outside in a right-handed frame; the left-handed
-  // projection mirrors that on screen.
-  glFrontFace(GL_CW);
-  glDisable(GL_BLEND);
-  glUseProgram(lit_.id);
   const SceneLighting lighting = SceneLighting::of(cam, light);
-  lighting.apply(lit_.id, camPos);
-  glUniform1i(lit_.tex, 0);
-  glActiveTexture(GL_TEXTURE0);
-  drawMeshes(vp);
+  {
+    DriverTime gl(profile);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The meshes wind counter-clockwise seen from outside in a right-handed frame; the left-handed
+    // projection mirrors that on screen.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glUseProgram(lit_.id);
+    lighting.apply(lit_.id, camPos);
+    glUniform1i(lit_.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+  }
+  drawMeshes(vp, profile);
 
-  if (clear == ClearFlags::Sky) sky_.draw(cam, vp, camPos, lighting);
-  drawCalls_ += decals_.draw(cam, vp, camPos, lighting, world.time().realTime);
-  drawParticles(drawnEffects_, vp, cam);
+  if (clear == ClearFlags::Sky) {
+    DriverTime gl(profile);
+    if (sky_.draw(cam, vp, camPos, lighting)) {
+      ++drawCalls_;
+      drawBound_ += 2;  // its triangle and its shader
+    }
+  }
+  const int decalCalls = decals_.draw(cam, vp, camPos, lighting, world.time().realTime, profile);
+  drawCalls_ += decalCalls;
+  if (decalCalls > 0) drawBound_ += 1 + decalCalls;  // one vertex batch; blended and added blend differently
+  drawParticles(drawnEffects_, vp, cam, profile);
   // Debug lines belong to the world: cameras that draw its default layer show them.
-  if (cam.seesLayer(0)) drawDebugLines(world, vp);
-  drawSprites(vp, world.log());
+  if (cam.seesLayer(0)) {
+    DriverTime gl(profile);
+    drawDebugLines(world, vp);
+  }
+  drawSprites(vp, world.log(), profile);
+}
+
+int Renderer::distinct(std::vector<unsigned>& ids) {
+  std::sort(ids.begin(), ids.end());
+  return static_cast<int>(std::unique(ids.begin(), ids.end()) - ids.begin());
 }
 
 unsigned Renderer::texture(TextureRef& ref, const std::string& name, Log& log) {
@@ -435,7 +469,7 @@ void Renderer::pointInstances(std::size_t first) {
 }
 
 // One instanced draw call per run of equal mesh and texture.
-void Renderer::drawMeshes(const glm::mat4& vp) {
+void Renderer::drawMeshes(const glm::mat4& vp, FrameProfile* profile) {
   if (drawnMeshes_.empty()) return;
   std::sort(drawnMeshes_.begin(), drawnMeshes_.end(), [](const MeshDraw& a, const MeshDraw& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
@@ -443,7 +477,13 @@ void Renderer::drawMeshes(const glm::mat4& vp) {
     return a.order < b.order;
   });
   instanceData_.clear();
-  for (const MeshDraw& d : drawnMeshes_) {
+  materialIds_.clear();
+  int meshes = 0;
+  for (std::size_t i = 0; i < drawnMeshes_.size(); ++i) {
+    const MeshDraw& d = drawnMeshes_[i];
+    if (i == 0 || d.mesh != drawnMeshes_[i - 1].mesh) ++meshes;
+    if (i == 0 || d.mesh != drawnMeshes_[i - 1].mesh || d.texture != drawnMeshes_[i - 1].texture)
+      materialIds_.push_back(d.texture);
     const MeshRenderer::DrawCache& c = d.renderer->drawCache_;
     const glm::mat4 mvp = vp * c.model;
     append(instanceData_, glm::value_ptr(mvp), 16);
@@ -451,6 +491,8 @@ void Renderer::drawMeshes(const glm::mat4& vp) {
     append(instanceData_, glm::value_ptr(c.normal), 9);
     append(instanceData_, glm::value_ptr(d.renderer->color), 4);
   }
+  drawBound_ += meshes + distinct(materialIds_);
+  DriverTime gl(profile);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
                GL_STREAM_DRAW);
@@ -475,11 +517,13 @@ void Renderer::drawMeshes(const glm::mat4& vp) {
 }
 
 // Sprites blend over what is drawn, in sorting order (enable order among equals), one call each.
-void Renderer::drawSprites(const glm::mat4& vp, Log& log) {
+void Renderer::drawSprites(const glm::mat4& vp, Log& log, FrameProfile* profile) {
   if (drawnSprites_.empty()) return;
   std::sort(drawnSprites_.begin(), drawnSprites_.end(), [](const SpriteDraw& a, const SpriteDraw& b) {
     return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.order < b.order;
   });
+  DriverTime gl(profile);
+  materialIds_.clear();
   if (!quad_) quad_ = &mesh("quad");
   glDisable(GL_CULL_FACE);  // sprites may be mirrored by a negative scale
   glEnable(GL_BLEND);
@@ -495,6 +539,7 @@ void Renderer::drawSprites(const glm::mat4& vp, Log& log) {
     glUniformMatrix4fv(unlit_.mvp, 1, GL_FALSE, glm::value_ptr(vp * s.quadMatrix()));
     glUniform4fv(unlit_.color, 1, glm::value_ptr(s.color));
     const unsigned tex = texture(s.drawnTexture_, s.texture, log);
+    materialIds_.push_back(tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glUniform1i(unlit_.hasTex, tex ? 1 : 0);
     glDrawElements(GL_TRIANGLES, quad_->count, GL_UNSIGNED_INT, nullptr);
@@ -505,14 +550,18 @@ void Renderer::drawSprites(const glm::mat4& vp, Log& log) {
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  drawBound_ += 1 + distinct(materialIds_);  // the quad, and each texture
 }
 
 // One draw call per effect, after the opaque meshes: depth-tested but not written, so particles never hide
 // each other or what lies behind them.
-void Renderer::drawParticles(const std::vector<ParticleEffect*>& effects, const glm::mat4& vp, const Camera& cam) {
+void Renderer::drawParticles(const std::vector<ParticleEffect*>& effects, const glm::mat4& vp, const Camera& cam,
+                             FrameProfile* profile) {
   if (effects.empty()) return;
   const glm::quat camRot = cam.transform().rotation();
   const glm::vec3 right = camRot * glm::vec3(1, 0, 0), up = camRot * glm::vec3(0, 1, 0);
+  bool blended = false, added = false;
+  DriverTime gl(profile);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
@@ -522,6 +571,7 @@ void Renderer::drawParticles(const std::vector<ParticleEffect*>& effects, const 
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   static constexpr float kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
   for (ParticleEffect* e : effects) {
+    (e->additive ? added : blended) = true;
     glBlendFunc(GL_SRC_ALPHA, e->additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     particleVerts_.clear();
     for (const auto& p : e->particles()) {
@@ -541,6 +591,8 @@ void Renderer::drawParticles(const std::vector<ParticleEffect*>& effects, const 
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  // Each effect streams its own quads; the one shader blends two ways.
+  drawBound_ += static_cast<int>(effects.size()) + (blended ? 1 : 0) + (added ? 1 : 0);
 }
 
 void Renderer::drawDebugLines(World& world, const glm::mat4& viewProjection) {
@@ -569,6 +621,7 @@ void Renderer::drawDebugLines(World& world, const glm::mat4& viewProjection) {
     glDrawArrays(GL_LINES, 0, 2);
     ++drawCalls_;
   }
+  drawBound_ += static_cast<int>(debug->lines().size()) + 1;  // each line its own buffer, one shader
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
 }

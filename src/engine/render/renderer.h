@@ -49,8 +49,11 @@ class Renderer : public System {
   void leave(ParticleEffect& e);
   void leave(DirectionalLight& l);
   DecalPass& decals() { return decals_; }
-  // Of the last frame drawn. Instances count the meshes drawn (many per instanced draw call).
+  // Of the last frame drawn. Instances count the meshes drawn (many per instanced draw call). The draw-call
+  // bound sums, over the cameras, the distinct meshes each one drew plus the distinct materials (program,
+  // texture and blending) it drew them with: what the draw calls can be brought down to.
   int drawCalls() const { return drawCalls_; }
+  int drawBound() const { return drawBound_; }
   int instances() const { return instances_; }
   std::uint64_t triangles() const { return triangles_; }
 
@@ -85,11 +88,14 @@ class Renderer : public System {
   // Brings a renderer's cached mesh, texture, matrices and world bounds up to date.
   void refresh(MeshRenderer& m, Log& log);
   void drawCamera(World& world, Camera& cam, glm::ivec2 screen);
-  void drawMeshes(const glm::mat4& vp);
-  void drawSprites(const glm::mat4& vp, Log& log);
+  void drawMeshes(const glm::mat4& vp, FrameProfile* profile);
+  void drawSprites(const glm::mat4& vp, Log& log, FrameProfile* profile);
   void pointInstances(std::size_t first);
   void drawDebugLines(World& world, const glm::mat4& viewProjection);
-  void drawParticles(const std::vector<ParticleEffect*>& effects, const glm::mat4& vp, const Camera& cam);
+  void drawParticles(const std::vector<ParticleEffect*>& effects, const glm::mat4& vp, const Camera& cam,
+                     FrameProfile* profile);
+  // How many distinct values `ids` holds (sorts it).
+  static int distinct(std::vector<unsigned>& ids);
 
   Window& window_;
   TextureCache textures_;
@@ -116,7 +122,9 @@ class Renderer : public System {
   std::vector<MeshDraw> drawnMeshes_;
   std::vector<SpriteDraw> drawnSprites_;
   std::vector<ParticleEffect*> drawnEffects_;
+  std::vector<unsigned> materialIds_;  // scratch for counting a camera's distinct materials
   int drawCalls_ = 0;
+  int drawBound_ = 0;
   int instances_ = 0;
   std::uint64_t triangles_ = 0;
 };

@@ -67,9 +67,9 @@ void SkyPass::destroy() {
   program_ = vao_ = 0;
 }
 
-void SkyPass::draw(const Camera& cam, const glm::mat4& viewProjection, const glm::vec3& camPos,
+bool SkyPass::draw(const Camera& cam, const glm::mat4& viewProjection, const glm::vec3& camPos,
                    const SceneLighting& light) {
-  if (cam.horizonColor.a <= 0.0f || !program_) return;
+  if (cam.horizonColor.a <= 0.0f || !program_) return false;
   glUseProgram(program_);
   glUniformMatrix4fv(invVp_, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProjection)));
   glUniform3fv(camPos_, 1, glm::value_ptr(camPos));
@@ -88,6 +88,7 @@ void SkyPass::draw(const Camera& cam, const glm::mat4& viewProjection, const glm
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
+  return true;
 }
 
 }  // namespace engine::render

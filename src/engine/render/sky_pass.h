@@ -18,8 +18,8 @@ class SkyPass {
   ~SkyPass() { destroy(); }
   void create(Log& log);
   void destroy();
-  // Does nothing for a camera without a horizon colour (alpha 0): its clear colour is the sky.
-  void draw(const Camera& cam, const glm::mat4& viewProjection, const glm::vec3& camPos, const SceneLighting& light);
+  // Does nothing for a camera without a horizon colour (alpha 0): its clear colour is the sky. True when it drew.
+  bool draw(const Camera& cam, const glm::mat4& viewProjection, const glm::vec3& camPos, const SceneLighting& light);
 
  private:
   unsigned program_ = 0, vao_ = 0;

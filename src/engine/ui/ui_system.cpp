@@ -436,7 +436,10 @@ void UiSystem::onRender(World& world) {
   for (UiOverlay* o : overlays_) o->draw(world, ctx);
   ImGui::Render();
   io.UserData = nullptr;
-  if (textures_) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  if (textures_) {
+    DriverTime gl(world.profile());
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  }
 }
 
 void UiSystem::drawRing(ImDrawList& dl, const ProgressRing& ring, const Node& n) const {

@@ -186,6 +186,7 @@ TEST_F(WindowDrawing, DrawsEqualMeshesInOneInstancedCall) {
   world.step(1.0 / 60.0);
   EXPECT_EQ(renderer_->drawCalls(), 2);
   EXPECT_EQ(renderer_->instances(), 3);
+  EXPECT_EQ(renderer_->drawBound(), 3);  // two meshes, one material: the calls are within it
   const std::string path = "window_test_instances.png";
   ASSERT_TRUE(window_->saveScreenshot(path));
   const ImageData img = loadImage(path, error);
