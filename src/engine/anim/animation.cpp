@@ -38,18 +38,24 @@ void Animation::lateUpdate() {
     double at;
     std::size_t call;
   };
+  const ClipPlayer::Passed passed = player_.advance(world().time().delta, gameObject());
+  if (!passed.clip) return;
   std::vector<Due> due;
   const nlohmann::json& times = *clipEventTimes;
-  player_.advance(world().time().delta, gameObject(), [&](const Clip& clip, double from, double to, bool inclusive) {
-    const std::size_t n = std::min(clipEvents.calls.size(), times.is_array() ? times.size() : 0);
-    for (std::size_t i = 0; i < n; ++i) {
-      const auto& when = times[i];
-      if (!when.is_object() || when.value("clip", std::string()) != clip.name) continue;
-      const auto t = when.find("time");
-      if (t == when.end() || !t->is_number()) continue;
-      for (double at : clip.crossings(t->get<double>(), from, to, inclusive)) due.push_back({at, i});
-    }
-  });
+  const std::size_t n = std::min(clipEvents.calls.size(), times.is_array() ? times.size() : 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto& when = times[i];
+    if (!when.is_object()) continue;
+    // Compared in place: a copy of a long clip name would allocate every frame.
+    static const std::string kNoClip;
+    const auto name = when.find("clip");
+    if (name != when.end() && !name->is_string()) continue;
+    if ((name == when.end() ? kNoClip : name->get_ref<const std::string&>()) != passed.clip->name) continue;
+    const auto t = when.find("time");
+    if (t == when.end() || !t->is_number()) continue;
+    for (double at : passed.clip->crossings(t->get<double>(), passed.from, passed.to, passed.inclusive))
+      due.push_back({at, i});
+  }
   if (due.empty()) return;
   // Events run after the pose is set, in clip-time order; a call may play another clip or disable this one.
   std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
