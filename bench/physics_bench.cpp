@@ -186,22 +186,24 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep_Engine)->Unit(benchmark::kMicrosecond);
 
-// The same Bullet world, its traffic moved and its steps paced as the engine does, without our layer.
+// The same Bullet world, its steps paced as the engine paces them, without our layer: the traffic is put
+// where it is at each step's time (as the engine spreads a frame's move over its steps).
 void BM_PhysicsStep_RawBullet(benchmark::State& state) {
   Level level(kCrates);
   btDiscreteDynamicsWorld& bw = level.physics->bullet();
   std::vector<btRigidBody*> cars;
   for (GameObject* c : level.cars) cars.push_back(c->getBehaviour<RigidBody>()->bulletBody());
   double accumulator = 0.0;
+  double stepTime = level.t;
   for (auto _ : state) {
-    level.t += kFrame;
-    for (int i = 0; i < kTraffic; ++i) {
-      const glm::vec3 p = level.carAt(i, level.t);
-      cars[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-      cars[i]->activate(true);
-    }
     accumulator += kFrame;
     while (accumulator >= kStep * (1 - 1e-9)) {
+      stepTime += kStep;
+      for (int i = 0; i < kTraffic; ++i) {
+        const glm::vec3 p = level.carAt(i, stepTime);
+        cars[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+        cars[i]->activate(true);
+      }
       bw.stepSimulation(kStep, 0, kStep);
       accumulator -= kStep;
     }

@@ -34,12 +34,13 @@ struct Style {
   float cruiseShare = 0.95f;       // of the vehicle's top speed
   float cruiseMax = 28.0f;         // m/s, whatever the vehicle could do
   float brakeShare = 0.7f;         // of the vehicle's braking it plans with
-  float cornerShare = 0.75f;       // of the tyres' grip (or the tuning's cornering, if less) it uses in a bend
+  float cornerShare = 0.9f;        // of the tyres' grip (or the tuning's cornering, if less) it uses in a bend
   float bendSpan = 3.0f;           // m of path over which a bend's sharpness is judged
   float minCornerRadius = 9.0f;    // m: corners are rounded at least this wide ...
   float cornerRoom = 1.3f;         // ... or this many times the vehicle's tightest turn
   float wideCornerRadius = 15.0f;  // m: a turn across the oncoming lane is rounded at least this wide
   float curveStep = 1.0f;          // m between the points of a rounded corner
+  float straightAngle = 0.03f;     // rad: points of a way that bend it less than this are one straight
   float bendStep = 2.0f;           // m between the places it judges
   float lockMargin = 1.1f;         // of the steering lock a bend needs, kept in hand
   float wideOfLine = 2.5f;         // m off the path where it slows to find it again
@@ -94,6 +95,8 @@ constexpr const char* kCrashTag = "gameover";
 constexpr const char* kVehicleTag = "Vehicle";
 constexpr const char* kTrafficTag = "TrafficCar";
 constexpr const char* kWalkersTag = "Passengers";
+// What a stop's pick-up pad is tagged (the guidance finds it by the same tag).
+constexpr const char* kPickUpTag = "PassengerStart";
 
 glm::vec3 flat(glm::vec3 v) {
   v.y = 0.0f;
@@ -142,6 +145,7 @@ void Autopilot::onSceneUnload(engine::World&) {
   graph_.reset();
   path_.clear();
   goal_ = sighted_ = {};
+  pickUp_ = {};
   car_ = {};
   traffic_.clear();
   walkers_.clear();
@@ -255,9 +259,13 @@ void Autopilot::lookAround(engine::World& world) {
   const glm::vec3 pos = car_ ? car_->transform().position() : glm::vec3(0.0f);
   // What a player sees, chosen as the guidance arrow chooses it.
   sighted_ = {};
-  if (const levelplay::NextGoal next = levelplay::findNextGoal(world, pos); next.object)
+  levelplay::NextGoal next = levelplay::findNextGoal(world, pos);
+  if (next.kind != levelplay::GoalKind::PickUp) pickUp_ = {};
+  if (next.object) {
+    if (next.kind == levelplay::GoalKind::PickUp && car) next.object = pickUpByRoad(world, *car, *next.object);
     sighted_ = {next.object->handle(), next.object->transform().position(), levelplay::goalKindName(next.kind),
                 next.kind != levelplay::GoalKind::Finish};
+  }
   // Walkers on their way (boarding, or still walking round) are those that moved since the last look. The
   // list is kept from look to look (two lists, swapped), and a walker is mostly where it was in it.
   walkersNow_.clear();
@@ -274,6 +282,35 @@ void Autopilot::lookAround(engine::World& world) {
     }
   });
   walkers_.swap(walkersNow_);
+}
+
+engine::GameObject* Autopilot::pickUpByRoad(engine::World& world, const engine::VehicleController& car,
+                                            engine::GameObject& nearest) {
+  // Of the stops waiting, the one nearest by road, not as the crow flies (the guidance's pick): one
+  // across a block may be a loop round it away. Once chosen it is driven to while it waits, so the
+  // choice does not swing to and fro as the vehicle moves.
+  if (engine::GameObject* kept = pickUp_.get(); kept && kept->activeInHierarchy() && kept->compareTag(kPickUpTag))
+    return kept;
+  engine::GameObject* best = &nearest;
+  if (!graph_) buildGraph(world);
+  if (!graph_->empty()) {
+    const glm::vec3 heading = flat(car.transform().forward());
+    const engine::VehicleTuning& t = car.currentTuning();
+    const auto starts = startsNear(car.transform().position() + heading * committedDistance(t), heading,
+                                   std::abs(car.speed), bendSpeed(t), sweepRadius(car));
+    float bestCost = std::numeric_limits<float>::max();
+    world.forEachWithTag(kPickUpTag, [&](engine::GameObject& pad) {
+      auto to = graph_->nearest(pad.transform().position());
+      float cost = std::numeric_limits<float>::max();
+      if (to) graph_->route(starts, *to, &cost);
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = &pad;
+      }
+    });
+  }
+  pickUp_ = best->handle();
+  return best;
 }
 
 bool Autopilot::walkerClose(const engine::VehicleController& car) const {
@@ -348,15 +385,13 @@ void Autopilot::plan(engine::World&, const engine::VehicleController& car, const
   if (graph_ && !graph_->empty()) {
     // The way starts a turning circle ahead: no vehicle turns off sharper than that where it stands.
     const engine::VehicleTuning& t = car.currentTuning();
-    const float committed = t.wheelbase / std::tan(glm::radians(std::max(t.steerAngle, 5.0f)));
+    const float committed = committedDistance(t);
     graph_->setUTurnCost(committed <= kStyle.nimbleRadius ? kStyle.nimbleUTurn : RoadGraph::kUTurnCost);
     const glm::vec3 start = pos + heading * committed;
     // A finish is driven into: the lane that leads on toward it, not the one coming back.
     const glm::vec3 onward = flat(goal.position - pos);
     auto to = goal.pad ? graph_->nearest(goal.position) : graph_->nearest(goal.position, &onward);
-    const float bendSpeed = std::sqrt(cornerPull(t, gravity_) * turnRadius(t));
-    const float sweepRadius = std::max(turnRadius(t), car.speed * car.speed / cornerPull(t, gravity_));
-    if (to) path_ = graph_->route(startsNear(start, heading, std::abs(car.speed), bendSpeed, sweepRadius), *to);
+    if (to) path_ = graph_->route(startsNear(start, heading, std::abs(car.speed), bendSpeed(t), sweepRadius(car)), *to);
   }
   // Off the graph, or no way found on it: straight for the goal, as a player would try.
   if (path_.empty()) path_ = {pos};
@@ -413,6 +448,19 @@ std::vector<RoadGraph::Start> Autopilot::startsNear(const glm::vec3& at, const g
   return starts;
 }
 
+float Autopilot::committedDistance(const engine::VehicleTuning& t) {
+  return t.wheelbase / std::tan(glm::radians(std::max(t.steerAngle, 5.0f)));
+}
+
+float Autopilot::bendSpeed(const engine::VehicleTuning& t) const {
+  return std::sqrt(cornerPull(t, gravity_) * turnRadius(t));
+}
+
+float Autopilot::sweepRadius(const engine::VehicleController& car) const {
+  const engine::VehicleTuning& t = car.currentTuning();
+  return std::max(turnRadius(t), car.speed * car.speed / cornerPull(t, gravity_));
+}
+
 float Autopilot::turnRadius(const engine::VehicleTuning& t) {
   const float tightest = t.wheelbase / std::tan(glm::radians(std::max(t.steerAngle, 5.0f)));
   return std::max(kStyle.minCornerRadius, kStyle.cornerRoom * tightest);
@@ -423,6 +471,21 @@ std::vector<glm::vec3> Autopilot::roundCorners(const std::vector<glm::vec3>& rou
   std::vector<glm::vec3> in;
   for (const auto& p : route)
     if (in.empty() || flatDistance(in.back(), p) > 0.05f) in.push_back(p);
+  // Lanes crossing a straight cut it into short pieces: the straight is one piece, so that a corner after
+  // a crossing is rounded as wide as the whole straight allows.
+  std::vector<glm::vec3> straight;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (straight.size() >= 2 && i + 1 < in.size()) {
+      const glm::vec3 a = straight.back() - straight[straight.size() - 2], b = in[i] - straight.back();
+      const glm::vec3 da = glm::normalize(flat(a)), db = glm::normalize(flat(b));
+      if (glm::dot(da, db) > std::cos(kStyle.straightAngle)) {
+        straight.back() = in[i];
+        continue;
+      }
+    }
+    straight.push_back(in[i]);
+  }
+  in = std::move(straight);
   // Each corner becomes a circular arc the vehicle can hold at one steady lock, cut short where the
   // straights beside it are short. A turn to the left crosses the oncoming lane and has the whole
   // crossing to sweep through, so it is rounded wider (and taken faster) than one to the right.

@@ -72,6 +72,7 @@ class Autopilot : public engine::System {
   engine::VehicleController* findCar(engine::World& world);
   bool walkerClose(const engine::VehicleController& car) const;
   Goal sighted_;
+  engine::ObjectRef pickUp_;  // the stop it chose to go for while it waits
   void plan(engine::World& world, const engine::VehicleController& car, const Goal& goal);
   void markBlockedEdges(engine::World& world);
   engine::VehicleControls follow(engine::World& world, const engine::VehicleController& car);
@@ -83,6 +84,15 @@ class Autopilot : public engine::System {
   // Where a plan may start: the lanes near `at`, each with what getting onto it costs at this speed.
   std::vector<RoadGraph::Start> startsNear(const glm::vec3& at, const glm::vec3& heading, float speed, float bendSpeed,
                                            float sweepRadius) const;
+  // The stop waiting nearest by road (`nearest`, the guidance's pick, when there is no graph).
+  engine::GameObject* pickUpByRoad(engine::World& world, const engine::VehicleController& car,
+                                   engine::GameObject& nearest);
+  // How far ahead a plan starts: one turning circle (no vehicle turns off sharper where it stands).
+  static float committedDistance(const engine::VehicleTuning& t);
+  // The speed of a bend rounded as this vehicle's corners are; and how wide it sweeps onto a lane beside
+  // at the speed it goes.
+  float bendSpeed(const engine::VehicleTuning& t) const;
+  float sweepRadius(const engine::VehicleController& car) const;
   static float turnRadius(const engine::VehicleTuning& t);
   static std::vector<glm::vec3> roundCorners(const std::vector<glm::vec3>& in, float radius, float wideRadius);
 

@@ -311,14 +311,14 @@ std::vector<RoadGraph::Spot> RoadGraph::near(const glm::vec3& p, float reach, bo
 
 std::vector<glm::vec3> RoadGraph::route(const Spot& from, const Spot& to) const {
   const Start start{from, 0.0f};
-  return route(&start, 1, to);
+  return route(&start, 1, to, nullptr);
 }
 
-std::vector<glm::vec3> RoadGraph::route(const std::vector<Start>& from, const Spot& to) const {
-  return route(from.data(), from.size(), to);
+std::vector<glm::vec3> RoadGraph::route(const std::vector<Start>& from, const Spot& to, float* cost) const {
+  return route(from.data(), from.size(), to, cost);
 }
 
-std::vector<glm::vec3> RoadGraph::route(const Start* starts, std::size_t count, const Spot& to) const {
+std::vector<glm::vec3> RoadGraph::route(const Start* starts, std::size_t count, const Spot& to, float* cost) const {
   const auto pos = [&](int n) { return nodes_[static_cast<std::size_t>(n)].position; };
   auto withTraffic = [&](int a, int b) {
     const auto& next = nodes_[static_cast<std::size_t>(a)].next;
@@ -438,6 +438,7 @@ std::vector<glm::vec3> RoadGraph::route(const Start* starts, std::size_t count, 
       }
     }
   }
+  if (cost) *cost = best;
   if (bestEdge < 0) return straight;
   std::vector<glm::vec3> path{to.position};
   int first = bestEdge;

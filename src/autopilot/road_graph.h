@@ -69,7 +69,8 @@ class RoadGraph {
   };
   // The cheapest drive from any of the starts: a car standing where several lanes meet picks the one
   // that leads on best, not the one that happens to be a metre nearer.
-  std::vector<glm::vec3> route(const std::vector<Start>& from, const Spot& to) const;
+  // With `cost`, what the way found costs (length, turns, wrong-way stretches), or +inf without one.
+  std::vector<glm::vec3> route(const std::vector<Start>& from, const Spot& to, float* cost = nullptr) const;
   // A closed edge (something fixed stands across it) is never routed along; a drive may still start or
   // end on it.
   void setBlocked(int from, int to);
@@ -85,7 +86,7 @@ class RoadGraph {
   // Files every edge under the grid cells its bounds cover, so `nearest` looks at a few cells, not the town.
   void index();
   glm::ivec2 cellOf(const glm::vec3& p) const;
-  std::vector<glm::vec3> route(const Start* starts, std::size_t count, const Spot& to) const;
+  std::vector<glm::vec3> route(const Start* starts, std::size_t count, const Spot& to, float* cost) const;
 
   struct GridEdge {
     int from, to;

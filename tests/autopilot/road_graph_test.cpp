@@ -95,6 +95,30 @@ TEST_F(Roads, ACarAlreadyAgainstTheTrafficGoesOnThatWay) {
   }
 }
 
+TEST_F(Roads, OfSeveralStartsTheWayTakesTheOneThatLeadsOn) {
+  // A car in a crossing, heading north, is a metre nearer the westbound lane than the northbound one.
+  road(*world, {0, 0, 0}, 0, 120);
+  road(*world, {0, 0, 0}, 90, 120);
+  const RoadGraph g = RoadGraph::fromWorld(*world);
+  const glm::vec3 at(2, 0, 2.5f), north(0, 0, 1);
+  std::vector<RoadGraph::Start> starts;
+  for (const RoadGraph::Spot& s : g.near(at, 6.0f)) {
+    const glm::vec3 along =
+        g.nodes()[static_cast<std::size_t>(s.to)].position - g.nodes()[static_cast<std::size_t>(s.from)].position;
+    starts.push_back({s, s.distance + RoadGraph::turnCost(at - north, at, at + along)});
+  }
+  ASSERT_GE(starts.size(), 2u);
+  EXPECT_LT(std::abs(starts.front().spot.position.z - 3), 1e-3) << "the westbound lane is the nearest";
+  auto to = g.nearest({3, 0, 40});
+  ASSERT_TRUE(to);
+  const auto path = g.route(starts, *to);
+  ASSERT_FALSE(path.empty());
+  EXPECT_NEAR(path.front().x, 3, 1e-3) << "starts on the northbound lane";
+  for (auto& p : path) EXPECT_GT(p.x, 2.5f) << "no way round by the west";
+  // No start that can reach the goal: no way.
+  EXPECT_TRUE(g.route(std::vector<RoadGraph::Start>{}, *to).empty());
+}
+
 TEST_F(Roads, ARoadEndingBesideAnotherRunsIntoIt) {
   road(*world, {0, 0, 0}, 0, 120);   // north-south, x from -6 to 6
   road(*world, {24, 0, 0}, 90, 36);  // east road from x = 6 to 42, ending at the avenue's edge

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/anim/anim_types.h"
@@ -107,9 +106,9 @@ class LevelTest : public ::testing::Test {
     car->addBehaviour<BoxCollider>().setSize({2, 1.2f, 4});
     car->addBehaviour<RigidBody>().setFreezeRotation(true);
     auto anim = std::make_unique<Animation>();
-    anim->clips = nlohmann::json::parse(R"([{"name": "Passenger Pick", "length": 1.5},
+    anim->clips = engine::JsonValue::parse(R"([{"name": "Passenger Pick", "length": 1.5},
                                             {"name": "Passenger Drop", "length": 1.0}])");
-    anim->clipEventTimes = nlohmann::json::parse(R"([{"clip": "Passenger Pick", "time": 1.5}])");
+    anim->clipEventTimes = engine::JsonValue::parse(R"([{"clip": "Passenger Pick", "time": 1.5}])");
     GameObject& cameraTarget = world->createObject("CameraTarget");
     GameObject& backDoor = world->createObject("BackDoor");
     GameObject& door = world->createObject("Door");
@@ -155,7 +154,7 @@ class LevelTest : public ::testing::Test {
       w->addBehaviour<RigidBody>().setKinematic(true);
       auto model = world->createDetached("Model");
       auto anim = std::make_unique<Animation>();
-      anim->clips = nlohmann::json::parse(R"([{"name": "Walk", "length": 1, "wrap": "loop"}])");
+      anim->clips = engine::JsonValue::parse(R"([{"name": "Walk", "length": 1, "wrap": "loop"}])");
       model->addBehaviour(std::move(anim));
       w->addChild(std::move(model));
       world->attach(std::move(w), &group);

@@ -68,7 +68,7 @@ TEST_F(LevelTest, PassengerModelClipGoesOnOnlyWhenAsked) {
     SCOPED_TRACE(play);
     auto model = world->createDetached("Figure");
     auto anim = std::make_unique<Animation>();
-    anim->clips = nlohmann::json::parse(R"([{"name": "Walk Animation", "length": 1}])");
+    anim->clips = engine::JsonValue::parse(R"([{"name": "Walk Animation", "length": 1}])");
     model->addBehaviour(std::move(anim));
     model->addBehaviour<levelplay::PassangerScript>().animationPlay = play;
     GameObject& m = world->attach(std::move(model));

@@ -116,6 +116,7 @@ class GameObject {
   bool inScene_ = false;  // attached to the world's scene tree
   bool destroyPending_ = false;
   bool surviveLoads_ = false;
+  std::size_t tagSlot_ = 0;  // index in the world's list of its tag
   Transform transform_;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;

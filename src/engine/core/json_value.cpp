@@ -25,6 +25,8 @@ JsonValue::~JsonValue() = default;
 
 JsonValue JsonValue::array() { return JsonValue(nlohmann::json::array()); }
 
+JsonValue JsonValue::parse(std::string_view text) { return JsonValue(nlohmann::json::parse(text)); }
+
 const nlohmann::json& JsonValue::operator*() const { return v_ ? *v_ : nullJson(); }
 
 nlohmann::json& JsonValue::operator*() {

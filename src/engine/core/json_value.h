@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <string_view>
 
 namespace engine {
 
@@ -21,6 +22,9 @@ class JsonValue {
 
   // An empty JSON array, the default of list-like settings.
   static JsonValue array();
+  // JSON text read into a value, for code that fills settings without the JSON library; malformed text
+  // throws nlohmann::json::parse_error.
+  static JsonValue parse(std::string_view text);
 
   const nlohmann::json& operator*() const;
   nlohmann::json& operator*();

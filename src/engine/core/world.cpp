@@ -257,17 +257,29 @@ GameObject* World::find(const std::string& name) const {
 
 // Tags are looked up every frame by several behaviours; an index keeps that from walking the whole tree.
 void World::indexTag(GameObject& o, bool in) {
-  auto& list = tagged_[o.tag_];
-  if (in) {
-    list.push_back(&o);
-  } else {
-    std::erase(list, &o);
+  if (!in) {
+    unindexTag(o, o.tag_);
+    return;
   }
+  auto& list = tagged_[o.tag_].objects;
+  o.tagSlot_ = list.size();
+  list.push_back(&o);
+}
+
+void World::unindexTag(GameObject& o, const std::string& tag) {
+  TagList& list = tagged_[tag];
+  auto& objects = list.objects;
+  if (o.tagSlot_ >= objects.size() || objects[o.tagSlot_] != &o) return;
+  objects[o.tagSlot_] = nullptr;
+  if (++list.gaps * 2 <= objects.size()) return;
+  std::erase(objects, nullptr);
+  for (std::size_t i = 0; i < objects.size(); ++i) objects[i]->tagSlot_ = i;
+  list.gaps = 0;
 }
 
 void World::retag(GameObject& o, const std::string& from) {
-  std::erase(tagged_[from], &o);
-  tagged_[o.tag_].push_back(&o);
+  unindexTag(o, from);
+  indexTag(o, true);
 }
 
 namespace {
@@ -297,8 +309,8 @@ GameObject* World::findWithTag(const std::string& tag) const {
   auto it = tagged_.find(tag);
   if (it == tagged_.end()) return nullptr;
   GameObject* found = nullptr;
-  for (GameObject* o : it->second)
-    if (o->activeInHierarchy() && (!found || comesBefore(*o, *found))) found = o;
+  for (GameObject* o : it->second.objects)
+    if (o && o->activeInHierarchy() && (!found || comesBefore(*o, *found))) found = o;
   return found;
 }
 
@@ -306,8 +318,8 @@ std::vector<GameObject*> World::findAllWithTag(const std::string& tag) const {
   std::vector<GameObject*> out;
   auto it = tagged_.find(tag);
   if (it == tagged_.end()) return out;
-  for (GameObject* o : it->second)
-    if (o->activeInHierarchy()) out.push_back(o);
+  for (GameObject* o : it->second.objects)
+    if (o && o->activeInHierarchy()) out.push_back(o);
   std::sort(out.begin(), out.end(), [this](const GameObject* a, const GameObject* b) { return comesBefore(*a, *b); });
   return out;
 }

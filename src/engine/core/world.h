@@ -66,8 +66,8 @@ class World {
   void forEachWithTag(const std::string& tag, F&& fn) const {
     auto it = tagged_.find(tag);
     if (it == tagged_.end()) return;
-    for (GameObject* o : it->second)
-      if (o->activeInHierarchy()) fn(*o);
+    for (GameObject* o : it->second.objects)
+      if (o && o->activeInHierarchy()) fn(*o);
   }
   // "Root/Child/Grandchild" from the scene roots, active or not.
   GameObject* findPath(const std::string& path) const;
@@ -156,6 +156,7 @@ class World {
   template <class F>
   void timed(FramePhase phase, F&& fn);
   void indexTag(GameObject& o, bool in);
+  void unindexTag(GameObject& o, const std::string& tag);
   void retag(GameObject& o, const std::string& from);
   std::unique_ptr<GameObject> takeFromTree(GameObject& obj);
 
@@ -165,7 +166,14 @@ class World {
   GameTime time_;
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<GameObject>> roots_;
-  std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
+  // Objects in the scene by tag. One that leaves leaves a null in its slot (GameObject::tagSlot_), and a
+  // list closes up once half of it is gaps, so removing many objects costs each a constant and the order
+  // of the rest is kept.
+  struct TagList {
+    std::vector<GameObject*> objects;
+    std::size_t gaps = 0;
+  };
+  std::unordered_map<std::string, TagList> tagged_;
   std::uint64_t transformStamps_ = 0;
   std::uint64_t hierarchyChanges_ = 0;  // objects in the scene by tag
   std::vector<Behaviour*> active_;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/world.h"
 #include "engine/physics/bullet_convert.h"
@@ -288,6 +289,7 @@ void PhysicsWorld::placeCollider(Collider& c) {
   o.setInterpolationWorldTransform(o.getWorldTransform());
   world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   o.forceActivationState(body ? ACTIVE_TAG : ISLAND_SLEEPING);
+  o.setUserIndex2(body ? 0 : 1);  // static objects are always passed over while what they meet sleeps
   // Static objects stay asleep (awake, Bullet would re-sort them in its broadphase every step); what
   // sleeps where one appears is woken to meet it.
   if (!body) wakeAround(o);
@@ -538,16 +540,20 @@ PhysicsWorld::ObjectPose PhysicsWorld::kinematicPose(const RigidBody& b) const {
 
 void PhysicsWorld::step(float dt) {
   syncIn();
+  for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i].hook->beforeStep(*this, dt);
   for (RigidBody* b : bodies_) {
     if (!b) continue;
     b->stepped_ = !b->isKinematic;
     b->stepFromPosition_ = b->lastPosition_;
     b->stepFromRotation_ = b->lastRotation_;
+    // Which objects Bullet will pass over in this step (see collectPairs).
+    markDozing(*b->body_);
+    for (Collider* f : b->followers_) markDozing(*f->object_);
   }
-  for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i].hook->beforeStep(*this, dt);
   world_->stepSimulation(dt, 0, dt);
   ++steps_;
   writeBack();
+  dropForgottenPairs();
   scratch_.clear();
   collectPairs(scratch_);
   deliver(scratch_);
@@ -555,12 +561,6 @@ void PhysicsWorld::step(float dt) {
 
 void PhysicsWorld::syncIn() {
   placeWaiting();  // a body that was to take them did not come
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    Collider* c = colliders_[i];
-    if (!c) continue;
-    if (c->isTrigger != c->appliedTrigger_ || c->center != c->appliedCenter_ || c->shapeParams() != c->appliedParams_)
-      refreshCollider(*c);
-  }
   for (RigidBody* b : bodies_) {
     if (!b) continue;
     if (b->isKinematic != b->appliedKinematic_ || b->mass != b->appliedMass_ || b->freezeRotation != b->appliedFreeze_)
@@ -582,11 +582,15 @@ void PhysicsWorld::syncIn() {
   syncColliders();
 }
 
-// Colliders with their own Bullet object: static ones, and triggers that follow a body.
+// Settings written straight into colliders, then the poses of colliders with their own Bullet object:
+// static ones, and triggers that follow a body. One pass, so each collider is visited once.
 void PhysicsWorld::syncColliders() {
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     Collider* c = colliders_[i];
-    if (!c || !c->object_) continue;
+    if (!c) continue;
+    if (c->isTrigger != c->appliedTrigger_ || c->center != c->appliedCenter_ || c->shapeParams() != c->appliedParams_)
+      refreshCollider(*c);
+    if (!c->object_) continue;
     btCollisionObject& o = *c->object_;
     RigidBody* body = c->body_;
     if (body) {
@@ -612,7 +616,7 @@ void PhysicsWorld::syncColliders() {
         p = {bodyAt.position + turn * (p.position - bodyNow.position), turn * p.rotation};
       }
       if (p.position != c->lastPosition_ || p.rotation != c->lastRotation_) {
-        if (!body && o.hasContactResponse()) wakeAround(o);  // what rested on it where it was
+        if (!body) wakeAround(o);  // what rested on it, or slept inside it, where it was
         o.setWorldTransform(shapePose(*c, p));
         world_->updateSingleAabb(&o);
         c->lastPosition_ = p.position;
@@ -685,10 +689,11 @@ bool PhysicsWorld::soleCollider(const btCollisionObject& o) {
   return link.collider || !link.body || link.body->solids_.size() <= 1;
 }
 
-void PhysicsWorld::collectPairs(std::vector<Pair>& out) const {
+void PhysicsWorld::collectPairs(std::vector<Pair>& out) {
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    if (m->getBody0()->getUserIndex2() && m->getBody1()->getUserIndex2()) continue;  // carried below
     const Collider* last0 = nullptr;
     const Collider* last1 = nullptr;
     // Where neither side is a body of several colliders every point is the same pair: only the first
@@ -724,6 +729,26 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& out) const {
   std::sort(out.begin(), out.end(),
             [](const Pair& x, const Pair& y) { return x < y || (!(y < x) && x.seen < y.seen); });
   out.erase(std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.sameAs(y); }), out.end());
+  // Bullet did not look at pairs whose two sides both slept: what it found before stands, and so do the
+  // pairs made from it (both lists are sorted; one merge).
+  carried_.clear();
+  auto dozing = [](const Collider& c) {
+    const btCollisionObject* o = bulletObjectOf(c);
+    return o && o->getUserIndex2() != 0;
+  };
+  for (const Pair& p : pairs_)
+    if (dozing(*p.a) && dozing(*p.b)) carried_.push_back(p);
+  if (carried_.empty()) return;
+  merged_.clear();
+  std::merge(out.begin(), out.end(), carried_.begin(), carried_.end(), std::back_inserter(merged_));
+  out.swap(merged_);
+}
+
+void PhysicsWorld::markDozing(btCollisionObject& o) { o.setUserIndex2(o.isActive() ? 0 : 1); }
+
+const btCollisionObject* PhysicsWorld::bulletObjectOf(const Collider& c) {
+  if (c.object_) return c.object_.get();
+  return c.inCompound_ && c.body_ ? c.body_->body_.get() : nullptr;
 }
 
 // Once per step for all that left, instead of a pass over every pair for each one that leaves.
@@ -781,7 +806,6 @@ void notify(EventKind kind, Collider& own, Collider& other, const glm::vec3& poi
 }  // namespace
 
 void PhysicsWorld::deliver(const std::vector<Pair>& current) {
-  dropForgottenPairs();
   // The last step's pairs move aside into a kept buffer, so that a steady step allocates nothing.
   previousPairs_.swap(pairs_);
   pairs_.assign(current.begin(), current.end());

@@ -148,7 +148,10 @@ class PhysicsWorld : public System {
   void writeBack();
   // Draws each dynamic body at `alpha` (0..1) of the way from its pose before the last step to its pose now.
   void blendDrawnPoses(float alpha);
-  void collectPairs(std::vector<Pair>& out) const;
+  void collectPairs(std::vector<Pair>& out);
+  // Notes in the object (its second user index) whether Bullet will pass it over in this step: asleep.
+  static void markDozing(btCollisionObject& o);
+  static const btCollisionObject* bulletObjectOf(const Collider& c);
   void deliver(const std::vector<Pair>& current);
   void dropForgottenPairs();
 
@@ -179,7 +182,7 @@ class PhysicsWorld : public System {
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> shared_;
   std::vector<Pair> pairs_;          // overlaps of the last step, sorted
   std::vector<Pair> previousPairs_;  // the step before, while its events are sent
-  std::vector<Pair> scratch_;
+  std::vector<Pair> scratch_, carried_, merged_;
   std::uint64_t nextSerial_ = 1;
   std::uint64_t steps_ = 0;
   double accumulator_ = 0.0;
