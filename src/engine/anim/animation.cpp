@@ -38,27 +38,24 @@ void Animation::lateUpdate() {
     double at;
     std::size_t call;
   };
-  struct Scan {
-    const nlohmann::json& times;
-    std::size_t calls;
-    std::vector<Due> due;
-  } scan{*clipEventTimes, clipEvents.calls.size(), {}};
-  // The callback captures one pointer, which std::function keeps without a heap block: this runs every frame.
-  player_.advance(world().time().delta, gameObject(),
-                  [s = &scan](const Clip& clip, double from, double to, bool inclusive) {
-                    const std::size_t n = std::min(s->calls, s->times.is_array() ? s->times.size() : 0);
-                    for (std::size_t i = 0; i < n; ++i) {
-                      const auto& when = s->times[i];
-                      if (!when.is_object()) continue;
-                      const auto name = when.find("clip");
-                      if (name == when.end() || !name->is_string() || name->get_ref<const std::string&>() != clip.name)
-                        continue;
-                      const auto t = when.find("time");
-                      if (t == when.end() || !t->is_number()) continue;
-                      for (double at : clip.crossings(t->get<double>(), from, to, inclusive)) s->due.push_back({at, i});
-                    }
-                  });
-  std::vector<Due>& due = scan.due;
+  const ClipPlayer::Passed passed = player_.advance(world().time().delta, gameObject());
+  if (!passed.clip) return;
+  std::vector<Due> due;
+  const nlohmann::json& times = *clipEventTimes;
+  const std::size_t n = std::min(clipEvents.calls.size(), times.is_array() ? times.size() : 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto& when = times[i];
+    if (!when.is_object()) continue;
+    // Compared in place: a copy of a long clip name would allocate every frame.
+    static const std::string kNoClip;
+    const auto name = when.find("clip");
+    if (name != when.end() && !name->is_string()) continue;
+    if ((name == when.end() ? kNoClip : name->get_ref<const std::string&>()) != passed.clip->name) continue;
+    const auto t = when.find("time");
+    if (t == when.end() || !t->is_number()) continue;
+    for (double at : passed.clip->crossings(t->get<double>(), passed.from, passed.to, passed.inclusive))
+      due.push_back({at, i});
+  }
   if (due.empty()) return;
   // Events run after the pose is set, in clip-time order; a call may play another clip or disable this one.
   std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });

@@ -52,7 +52,7 @@ void Animator::lateUpdate() {
       }
     }
   }
-  player_.advance(world().time().delta * speed, gameObject(), nullptr);
+  player_.advance(world().time().delta * speed, gameObject());
 }
 
 }  // namespace engine

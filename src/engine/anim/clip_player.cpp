@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
-#include "engine/core/world.h"
 
 namespace engine {
 
@@ -50,21 +49,21 @@ float ClipPlayer::speed(const std::string& name) const {
   return c ? c->speed : 1.0f;
 }
 
-void ClipPlayer::advance(double dt, GameObject& root, const Crossed& crossed) {
-  if (current_ < 0) return;
+ClipPlayer::Passed ClipPlayer::advance(double dt, GameObject& root) {
+  if (current_ < 0) return {};
   const Clip& clip = clips_[current_];
   const double step = dt * speed(clip.name);
-  if (step <= 0.0) return;  // stopped time (time scale 0 or speed 0) moves nothing and fires nothing
+  if (step <= 0.0) return {};  // stopped time (time scale 0 or speed 0) moves nothing and fires nothing
   const double from = elapsed_;
   double to = from + step;
   const bool ends = clip.wrap == WrapMode::Once || clip.wrap == WrapMode::Clamp || clip.length <= 0.0;
   if (ends) to = std::min(to, clip.length);
-  if (to == from && !fresh_) return;
+  if (to == from && !fresh_) return {};
   const bool inclusive = fresh_;
   elapsed_ = to;
   fresh_ = false;
   // Pose first: an event at the end of a clip sees the final pose.
-  const std::uint64_t stamp = root.world().hierarchyChanges();
+  const std::uint64_t stamp = root.subtreeChanges();
   if (targetsClip_ != current_ || targetsRoot_ != &root || targetsStamp_ != stamp || targets_.empty()) {
     clip.resolve(root, targets_);
     targetsClip_ = current_;
@@ -73,9 +72,8 @@ void ClipPlayer::advance(double dt, GameObject& root, const Crossed& crossed) {
   }
   clip.apply(targets_, clip.sampleTime(to));
   const bool finished = to >= clip.length && (clip.wrap == WrapMode::Once || clip.length <= 0.0);
-  const int playing = current_;
   if (finished) current_ = -1;
-  if (crossed) crossed(clips_[playing], from, to, inclusive);
+  return {&clip, from, to, inclusive};
 }
 
 }  // namespace engine

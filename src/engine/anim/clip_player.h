@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,8 +12,13 @@ namespace engine {
 // Plays one clip at a time from a clip list, at a speed per clip. Shared by Animation and Animator.
 class ClipPlayer {
  public:
-  // Called for every clip time that the playing clip passed during an advance, in order.
-  using Crossed = std::function<void(const Clip& clip, double from, double to, bool inclusive)>;
+  // The span of clip time an advance passed: (from, to], or [from, to] when `inclusive` (nothing of the
+  // clip had been passed yet). `clip` is null when nothing was passed.
+  struct Passed {
+    const Clip* clip = nullptr;
+    double from = 0.0, to = 0.0;
+    bool inclusive = false;
+  };
 
   // Replaces the clips when `data` differs from what was loaded; returns the parse errors.
   std::vector<std::string> load(const nlohmann::json& data);
@@ -32,9 +36,9 @@ class ClipPlayer {
   void setSpeed(const std::string& name, float speed);
   float speed(const std::string& name) const;
 
-  // Moves the playing clip on by `dt` seconds × its speed, poses `root`, and reports the span passed.
+  // Moves the playing clip on by `dt` seconds × its speed, poses `root`, and returns the span passed.
   // A once clip stops when it reaches its end (keeping its last pose); a clamp clip holds there playing.
-  void advance(double dt, GameObject& root, const Crossed& crossed);
+  Passed advance(double dt, GameObject& root);
 
  private:
   JsonValue loaded_;
@@ -43,7 +47,7 @@ class ClipPlayer {
   int current_ = -1;
   double elapsed_ = 0.0;
   bool fresh_ = false;  // nothing of the clip has been passed yet: an event at 0 still fires
-  // The playing clip's track objects, found by path again only after the scene tree changed.
+  // The playing clip's track objects, found by path again only after the root's subtree changed.
   std::vector<GameObject*> targets_;
   const GameObject* targetsRoot_ = nullptr;
   int targetsClip_ = -1;

@@ -30,7 +30,7 @@ void GameObject::refreshActivity() {
   const bool now = inScene_ && activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  world_.noteHierarchyChange();
+  world_.noteHierarchyChange(*this);
   if (now) {
     // Index loop: a callback may add behaviours to this object.
     for (std::size_t i = 0; i < behaviours_.size() && activeInHierarchy_; ++i) {
@@ -54,7 +54,7 @@ void GameObject::refreshActivity() {
 
 void GameObject::setName(std::string n) {
   name_ = std::move(n);
-  world_.noteHierarchyChange();
+  world_.noteHierarchyChange(*this);
 }
 
 GameObject* GameObject::findChild(std::string_view name) const {
@@ -144,7 +144,7 @@ void GameObject::attachBehaviour(std::unique_ptr<Behaviour> b, const TypeInfo* t
   ref.owner_ = this;
   ref.type_ = type;
   behaviours_.push_back(std::move(b));
-  world_.noteHierarchyChange();
+  world_.noteHierarchyChange(*this);
   if (!activeInHierarchy_) return;
   ref.created_ = true;
   world_.guard(ref, "created", [&] { ref.onCreated(); });

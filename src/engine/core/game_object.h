@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,8 @@ class GameObject {
 
   World& world() const { return world_; }
   bool inScene() const { return inScene_; }
+  // The world's change count at the last change in this object's subtree (World::noteHierarchyChange).
+  std::uint64_t subtreeChanges() const { return subtreeChanges_; }
   bool destroyPending() const { return destroyPending_; }
   Handle<GameObject> handle() { return Handle<GameObject>(anchor_, this); }
 
@@ -114,6 +117,7 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool inScene_ = false;  // attached to the world's scene tree
+  std::uint64_t subtreeChanges_ = 0;
   bool destroyPending_ = false;
   bool surviveLoads_ = false;
   std::size_t tagSlot_ = 0;  // index in the world's list of its tag

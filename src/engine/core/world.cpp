@@ -42,14 +42,19 @@ void markInScene(GameObject& o, bool on, auto& self) {
 }
 }  // namespace
 
+void World::noteHierarchyChange(GameObject& changed) {
+  ++hierarchyChanges_;
+  for (GameObject* o = &changed; o; o = o->parent_) o->subtreeChanges_ = hierarchyChanges_;
+}
+
 GameObject& World::attach(std::unique_ptr<GameObject> obj, GameObject* parent) {
-  noteHierarchyChange();
   GameObject& ref = *obj;
   if (parent) {
     parent->addChildNode(std::move(obj));
   } else {
     roots_.push_back(std::move(obj));
   }
+  noteHierarchyChange(ref);
   auto set = [this](GameObject& o, bool on) {
     o.inScene_ = on;
     indexTag(o, on);
@@ -60,7 +65,7 @@ GameObject& World::attach(std::unique_ptr<GameObject> obj, GameObject* parent) {
 }
 
 std::unique_ptr<GameObject> World::takeFromTree(GameObject& obj) {
-  noteHierarchyChange();
+  noteHierarchyChange(obj);
   if (obj.parent_) return obj.parent_->detachChildNode(&obj);
   auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &obj; });
   if (it == roots_.end()) return nullptr;
@@ -197,7 +202,7 @@ void World::destroyNow(GameObject& obj) {
 
 void World::destroyBehaviourNow(Behaviour& b) {
   GameObject& o = *b.owner_;
-  noteHierarchyChange();
+  noteHierarchyChange(o);
   routines_.cancelAll(b);
   if (b.active_) deactivateBehaviour(b);
   if (b.created_) guard(b, "destroyed", [&] { b.onDestroyed(); });
@@ -364,7 +369,7 @@ void World::requestSceneSwitch(std::function<void(World&)> activate) { pendingSc
 // --- lifecycle ---
 
 void World::activateBehaviour(Behaviour& b) {
-  noteHierarchyChange();
+  noteHierarchyChange(*b.owner_);
   b.active_ = true;
   b.slot_ = active_.size();
   active_.push_back(&b);
@@ -376,7 +381,7 @@ void World::activateBehaviour(Behaviour& b) {
 }
 
 void World::deactivateBehaviour(Behaviour& b) {
-  noteHierarchyChange();
+  noteHierarchyChange(*b.owner_);
   b.active_ = false;
   if (b.wantsLateUpdate_) --lateWanted_;
   if (b.wantsGui_) --guiWanted_;

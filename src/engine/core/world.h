@@ -36,7 +36,9 @@ class World {
   // Counts changes to what is in the live tree: objects attached, moved, destroyed or turned on or off,
   // behaviours added, enabled, disabled or removed. Unchanged means a cached walk of the tree still holds.
   std::uint64_t hierarchyChanges() const { return hierarchyChanges_; }
-  void noteHierarchyChange() { ++hierarchyChanges_; }
+  // A change at `changed`: counted, and stamped on it and every ancestor (GameObject::subtreeChanges), so
+  // that a cache of one subtree (a canvas's layout, a clip's tracks) holds while the rest of the scene changes.
+  void noteHierarchyChange(GameObject& changed);
 
   // --- objects ---
   // A new object in the scene (at the root, or under `parent`).

@@ -128,11 +128,13 @@ UiSystem::CanvasInputs UiSystem::inputsOf(const Canvas& c) {
   return in;
 }
 
-// Whether the last layout still holds: the tree, the screen, the canvases and every widget's placement
-// are as it read them. The tree's change count comes first: when it moved, the pointers kept may be stale.
-bool UiSystem::layoutHolds(const World& world) const {
-  if (canvasesChanged_ || laidOutAt_ != world.hierarchyChanges() || screen_ != laidOutScreen_ || dpi_ != laidOutDpi_)
-    return false;
+// Whether the last layout still holds: the canvases' trees, the screen, the canvases and every widget's
+// placement are as it read them. The trees' change counts come first: when one moved, the pointers kept
+// may be stale. Changes elsewhere in the scene (a prop switched off, a walker's clip) do not count.
+bool UiSystem::layoutHolds(const World&) const {
+  if (canvasesChanged_ || screen_ != laidOutScreen_ || dpi_ != laidOutDpi_) return false;
+  for (std::size_t i = 0; i < roots_.size(); ++i)
+    if (roots_[i].second->subtreeChanges() != rootsChangedAt_[i]) return false;
   for (const CanvasInputs& c : canvasInputs_)
     if (!(inputsOf(*c.canvas) == c)) return false;
   for (const Node& n : nodes_) {
@@ -183,7 +185,8 @@ void UiSystem::layout(World& world) {
   // Read last: placing widgets in a camera sets the camera's size and moves the widgets.
   canvasInputs_.clear();
   for (auto& [canvas, obj] : roots_) canvasInputs_.push_back(inputsOf(*canvas));
-  laidOutAt_ = world.hierarchyChanges();
+  rootsChangedAt_.clear();
+  for (auto& root : roots_) rootsChangedAt_.push_back(root.second->subtreeChanges());
   laidOutScreen_ = screen_;
   laidOutDpi_ = dpi_;
   canvasesChanged_ = false;

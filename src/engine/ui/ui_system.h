@@ -168,7 +168,7 @@ class UiSystem : public System {
   std::vector<std::pair<const GameObject*, std::size_t>> nodeIndex_;
   std::vector<std::pair<Canvas*, GameObject*>> roots_;  // the canvases laid out, in order
   std::vector<CanvasInputs> canvasInputs_;
-  std::uint64_t laidOutAt_ = ~0ull;  // the world's hierarchy change count of the last layout
+  std::vector<std::uint64_t> rootsChangedAt_;  // each root's subtree change count at the last layout
   glm::vec2 laidOutScreen_{-1.0f};
   float laidOutDpi_ = -1.0f;
   bool canvasesChanged_ = true;

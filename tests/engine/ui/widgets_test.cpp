@@ -165,6 +165,16 @@ TEST_F(UiFixture, FramesLayOutAgainOnlyAfterAChange) {
     frame();
     EXPECT_EQ(ui->layouts(), after);
   }
+  // The rest of the scene changing (a prop switched off and on, a new object) is no change to the widgets.
+  GameObject& prop = world->createObject("Prop");
+  frame();
+  const std::uint64_t quiet = ui->layouts();
+  prop.setActive(false);
+  frame();
+  prop.setActive(true);
+  world->createObject("Spark", &prop);
+  frame();
+  EXPECT_EQ(ui->layouts(), quiet);
 }
 
 TEST_F(UiFixture, TapFiresTheClickListsOnceAndDragOffCancels) {
