@@ -105,11 +105,6 @@ glm::vec3 flat(glm::vec3 v) {
 
 float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(flat(b - a)); }
 
-bool frozen(const engine::VehicleController& car) {
-  auto* body = car.gameObject().getBehaviour<engine::RigidBody>();
-  return !body || body->isKinematic;
-}
-
 // The steering lock the controller allows at this speed, never so small that steering divides by nothing.
 float lockDegrees(const engine::VehicleController& car, float speed) {
   return std::max(1.0f, car.lockAt(std::abs(speed)));
@@ -147,6 +142,8 @@ void Autopilot::onSceneUnload(engine::World&) {
   goal_ = sighted_ = {};
   pickUp_ = {};
   car_ = {};
+  body_ = {};
+  services_ = {};
   traffic_.clear();
   walkers_.clear();
   walkedAt_ = 0;
@@ -155,10 +152,17 @@ void Autopilot::onSceneUnload(engine::World&) {
 }
 
 void Autopilot::onInput(engine::World& world) {
-  auto* input = world.system<engine::Input>();
+  // The systems it asks every frame, looked up once a scene (the game adds them all before its first).
+  if (services_.of != &world)
+    services_ = {&world,
+                 world.system<engine::Input>(),
+                 world.system<engine::DebugDraw>(),
+                 world.system<engine::ui::UiSystem>(),
+                 world.system<engine::PlayerControls>(),
+                 world.system<engine::PhysicsWorld>()};
   // The demo key hands the wheel over, or takes it back.
-  if (input && input->keyDown(kDemoKey)) setOn(!on_);
-  auto* lines = world.system<engine::DebugDraw>();
+  if (services_.input && services_.input->keyDown(kDemoKey)) setOn(!on_);
+  engine::DebugDraw* lines = services_.lines;
   if (!on_ && !lines) return;
   const double t0 = engine::threadCpuSeconds();
   if (on_) {
@@ -183,7 +187,7 @@ void Autopilot::buildGraph(engine::World& world) {
 
 void Autopilot::tapBriefing(engine::World& world) {
   // The level waits behind its briefing: tap its OK as a player would (down one frame, up the next).
-  auto* ui = world.system<engine::ui::UiSystem>();
+  engine::ui::UiSystem* ui = services_.ui;
   if (!ui) return;
   if (briefingUp_) {
     ui->pointerQueue().up(kTapPointer, *briefingUp_);
@@ -254,6 +258,8 @@ void Autopilot::lookAround(engine::World& world) {
   // What shows is asked of the scene's tag index: no walk over the scene, no list built.
   engine::VehicleController* car = findCar(world);
   car_ = car ? car->handle<engine::VehicleController>() : engine::Handle<engine::VehicleController>();
+  auto* body = car ? car->gameObject().getBehaviour<engine::RigidBody>() : nullptr;
+  body_ = body ? body->handle<engine::RigidBody>() : engine::Handle<engine::RigidBody>();
   traffic_.clear();
   world.forEachWithTag(kTrafficTag, [&](engine::GameObject& o) { traffic_.push_back(o.handle()); });
   const glm::vec3 pos = car_ ? car_->transform().position() : glm::vec3(0.0f);
@@ -324,7 +330,7 @@ bool Autopilot::walkerClose(const engine::VehicleController& car) const {
 }
 
 void Autopilot::drive(engine::World& world) {
-  auto* controls = world.system<engine::PlayerControls>();
+  engine::PlayerControls* controls = services_.controls;
   if (!controls) return;
   auto usable = [](const engine::ObjectRef& r) { return r && r->activeInHierarchy(); };
   // A goal reached or a vehicle switched shows at once; the rest is looked at a few times a second.
@@ -338,16 +344,19 @@ void Autopilot::drive(engine::World& world) {
   const glm::vec3 pos = car.transform().position();
   status_.position = pos;
   const Goal& goal = sighted_;
-  status_.goal = goal.kind;
   // Its name is spelled out when the goal changes, not every frame.
-  if (!(namedGoal_ == goal.object)) {
+  if (!(namedGoal_ == goal.object) || namedKind_ != goal.kind || (!goal.object && !status_.goalObject.empty())) {
     namedGoal_ = goal.object;
+    namedKind_ = goal.kind;
+    status_.goal = goal.kind;
     status_.goalObject = goal.object ? goal.object->path() : "";
   }
   status_.goalPosition = goal.position;
   // Boarding, alighting, the briefing or the end; or people still walking round the vehicle:
   // hands off, and the brake only while it still rolls (pressed at a standstill it would reverse).
-  if (!goal.object || frozen(car) || (std::abs(car.speed) < 2.0f && walkerClose(car))) {
+  // A vehicle without a moving body (or with one held still) goes nowhere.
+  const bool frozen = !body_ || body_->isKinematic;
+  if (!goal.object || frozen || (std::abs(car.speed) < 2.0f && walkerClose(car))) {
     controls_ = {0.0f, std::abs(car.speed) > kStandstill ? 1.0f : 0.0f, 0.0f};
     controls->set(controls_);
     path_.clear();
@@ -571,7 +580,7 @@ void Autopilot::markBlockedEdges(engine::World& world) {
     }
 }
 
-float Autopilot::obstacleDistance(engine::World& world, const engine::VehicleController& car, float range) const {
+float Autopilot::obstacleDistance(engine::World&, const engine::VehicleController& car, float range) const {
   const engine::VehicleTuning& t = car.currentTuning();
   const glm::vec3 pos = car.transform().position();
   const glm::vec3 fwd = glm::normalize(flat(car.transform().forward()));
@@ -582,7 +591,8 @@ float Autopilot::obstacleDistance(engine::World& world, const engine::VehicleCon
   for (auto& ref : traffic_) {
     engine::GameObject* o = ref.get();
     if (!o || !o->activeInHierarchy()) continue;
-    const glm::vec3 d = flat(o->transform().position() - pos);
+    const glm::vec3 at = o->transform().position();
+    const glm::vec3 d = flat(at - pos);
     const float ahead = glm::dot(d, fwd);
     if (ahead <= 0.0f || ahead > range) continue;
     // Measured against the planned path too, so a car round the bend counts and one beside it does not.
@@ -591,17 +601,17 @@ float Autopilot::obstacleDistance(engine::World& world, const engine::VehicleCon
       const glm::vec3 a = path_[i], b = path_[i + 1];
       const glm::vec3 ab = flat(b - a);
       const float l2 = glm::dot(ab, ab);
-      const float s = l2 > 1e-6f ? std::clamp(glm::dot(flat(o->transform().position() - a), ab) / l2, 0.0f, 1.0f) : 0;
-      offPath = std::min(offPath, flatDistance(a + ab * s, o->transform().position()));
+      const float s = l2 > 1e-6f ? std::clamp(glm::dot(flat(at - a), ab) / l2, 0.0f, 1.0f) : 0;
+      offPath = std::min(offPath, flatDistance(a + ab * s, at));
     }
     if (offPath < half) nearest = std::min(nearest, ahead);
   }
   // Anything solid straight ahead at bumper height (walkers, barriers, a wall).
-  if (auto* physics = world.system<engine::PhysicsWorld>()) {
+  if (engine::PhysicsWorld* physics = services_.physics) {
     const glm::vec3 nose = pos + fwd * (t.size.z * 0.5f + 0.2f) + glm::vec3(0, kStyle.rayHeight, 0);
     engine::PhysicsWorld::RayFilter filter;
     filter.solidOnly = true;
-    if (auto* body = car.gameObject().getBehaviour<engine::RigidBody>()) filter.ignore = body->bulletBody();
+    if (auto* body = body_.get()) filter.ignore = body->bulletBody();
     for (float offset : {-0.5f, 0.5f}) {
       const glm::vec3 from = nose + right * (offset * t.size.x);
       if (auto hit = physics->rayCastFiltered(from, from + fwd * range, filter))

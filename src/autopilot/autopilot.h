@@ -15,7 +15,14 @@
 namespace engine {
 class DebugDraw;
 class GameObject;
+class Input;
+class PhysicsWorld;
+class PlayerControls;
+class RigidBody;
 class VehicleController;
+namespace ui {
+class UiSystem;
+}
 }  // namespace engine
 
 namespace autopilot {
@@ -98,6 +105,16 @@ class Autopilot : public engine::System {
 
   bool on_ = false;
   engine::Handle<engine::VehicleController> car_;
+  engine::Handle<engine::RigidBody> body_;  // the car's, found with it
+  struct Services {
+    const engine::World* of = nullptr;
+    engine::Input* input = nullptr;
+    engine::DebugDraw* lines = nullptr;
+    engine::ui::UiSystem* ui = nullptr;
+    engine::PlayerControls* controls = nullptr;
+    engine::PhysicsWorld* physics = nullptr;
+  };
+  Services services_;
   std::vector<engine::ObjectRef> traffic_;
   struct Walker {
     engine::ObjectRef object;
@@ -132,7 +149,8 @@ class Autopilot : public engine::System {
   double reverseTime_ = 0.0;
   float reverseSteer_ = 0.0f;
   Status status_;
-  engine::ObjectRef namedGoal_;  // the goal whose name status_ holds
+  engine::ObjectRef namedGoal_;  // the goal whose name and kind status_ holds
+  const char* namedKind_ = "";
   engine::VehicleControls controls_;
   double spent_ = 0.0;
   double building_ = 0.0;
