@@ -46,7 +46,7 @@ struct Style {
   float wideOfLine = 2.5f;         // m off the path where it slows to find it again
   float fullLockShare = 0.75f;     // of the speed up to which full lock is given, for bends on full lock
   float creepSpeed = 1.5f;         // m/s when it must creep (well off the line, the way on behind)
-  float padSpeed = 9.0f;           // m/s at most over a pad: the vehicle stops there as its centre crosses it
+  float padSpeed = 12.0f;          // m/s at most over a pad: the vehicle stops there as its centre crosses it
   float runOn = 15.0f;             // m of path beyond the goal, so that it drives over it, not up to it
   float turnRoundSpeed = 3.0f;     // m/s at most in a leg of a turn round
   float nimbleRadius = 4.2f;       // m: a vehicle that turns this tight turns round on a road's width ...
