@@ -49,8 +49,9 @@ struct Style {
   float padSpeed = 9.0f;           // m/s at most over a pad: the vehicle stops there as its centre crosses it
   float runOn = 15.0f;             // m of path beyond the goal, so that it drives over it, not up to it
   float turnRoundSpeed = 3.0f;     // m/s at most in a leg of a turn round
-  float nimbleRadius = 5.0f;       // m: a vehicle that turns this tight turns round on a road's width ...
-  float nimbleUTurn = 400.0f;      // ... so turning round costs it this many metres of road in a plan
+  float nimbleRadius = 4.2f;       // m: a vehicle that turns this tight turns round on a road's width ...
+  float nimbleUTurn = 90.0f;       // ... so turning round costs it this many metres of road in a plan
+  float turnRoundClear = 40.0f;    // m round the vehicle free of traffic before it turns round
   float sidestepCost = 2.0f;       // metres of road a metre sideways onto a lane costs, where a plan starts
   float sharpStartAngle = 1.4f;    // rad: a lane this far round from the heading is only reached by turning round
   float bendStartAngle = 0.6f;     // rad: ... and this far round, when faster than a bend is taken
@@ -382,7 +383,17 @@ void Autopilot::drive(engine::World& world) {
   controls->set(controls_);
 }
 
+bool Autopilot::trafficWithin(const glm::vec3& at, float reach) const {
+  for (auto& ref : traffic_)
+    if (engine::GameObject* o = ref.get();
+        o && o->activeInHierarchy() && flatDistance(o->transform().position(), at) < reach)
+      return true;
+  return false;
+}
+
 void Autopilot::plan(engine::World&, const engine::VehicleController& car, const Goal& goal) {
+  // A new goal may be turned round for again.
+  if (!(goal.object == goal_.object)) noUTurn_ = false;
   goal_ = goal;
   replanTimer_ = kStyle.replanSeconds;
   senseCountdown_ = 0;  // a new path: look along it at once
@@ -395,7 +406,7 @@ void Autopilot::plan(engine::World&, const engine::VehicleController& car, const
     // The way starts a turning circle ahead: no vehicle turns off sharper than that where it stands.
     const engine::VehicleTuning& t = car.currentTuning();
     const float committed = committedDistance(t);
-    graph_->setUTurnCost(committed <= kStyle.nimbleRadius ? kStyle.nimbleUTurn : RoadGraph::kUTurnCost);
+    graph_->setUTurnCost(committed <= kStyle.nimbleRadius && !noUTurn_ ? kStyle.nimbleUTurn : RoadGraph::kUTurnCost);
     const glm::vec3 start = pos + heading * committed;
     // A finish is driven into: the lane that leads on toward it, not the one coming back.
     const glm::vec3 onward = flat(goal.position - pos);
@@ -684,6 +695,13 @@ std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world
   };
   const engine::VehicleTuning& tuning = car.currentTuning();
   if (turning_ == 0 && std::abs(alpha) > kStyle.turnRoundAngle && std::abs(v) < 2.0f * kStyle.creepSpeed) {
+    // Turning round blocks the road for a while, and traffic does not stop for it: with a car close by
+    // (behind, beside or coming), it goes round the block instead.
+    if (trafficWithin(car.transform().position(), kStyle.turnRoundClear) && !noUTurn_) {
+      noUTurn_ = true;
+      path_.clear();
+      return std::nullopt;
+    }
     turning_ = 1;
     turnSide_ = alpha > 0.0f ? 1.0f : -1.0f;
     legTime_ = 0.0;
@@ -702,6 +720,18 @@ std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world
   }
   const engine::VehicleTuning& t = car.currentTuning();
   legTime_ += world.time().delta;
+  // Wedged (neither leg moves it): give the turn up, back off as when stuck, and go round instead.
+  turnStill_ = std::abs(v) < kStandstill ? turnStill_ + world.time().delta : 0.0;
+  if (turnStill_ > kStyle.stuckSeconds) {
+    turning_ = 0;
+    turnStill_ = 0.0;
+    noUTurn_ = true;
+    reverseTime_ = kStyle.reverseSeconds;
+    reverseSteer_ = 0.0f;
+    ++status_.stuckCount;
+    status_.lastStuckAt = car.transform().position();
+    return std::nullopt;
+  }
   if (turning_ > 0) {
     const bool wallAhead = obstacleDistance(world, car, t.size.z) < t.size.z * 0.5f + kStyle.turnRoundRoom;
     if (legTime_ > kStyle.turnRoundLeg || wallAhead || offRoad(t.size.z * 0.5f)) {

@@ -85,6 +85,7 @@ class Autopilot : public engine::System {
   engine::VehicleControls follow(engine::World& world, const engine::VehicleController& car);
   std::optional<engine::VehicleControls> turnRound(engine::World& world, const engine::VehicleController& car,
                                                    float alpha, float steer);
+  bool trafficWithin(const glm::vec3& at, float reach) const;
   float obstacleDistance(engine::World& world, const engine::VehicleController& car, float range) const;
   float pathSpeedLimit(const engine::VehicleController& car, float speed, float decel) const;
   glm::vec3 pointAhead(float distance, glm::vec3* direction) const;
@@ -138,6 +139,7 @@ class Autopilot : public engine::System {
   Goal goal_;
   double replanTimer_ = 0.0;
   float offLine_ = 0.0f;  // m from the path at the last look
+  bool noUTurn_ = false;  // traffic was close where it meant to turn round: no more turning round for this goal
   int senseCountdown_ = 0;
   bool wasBraking_ = false;
   float ahead_ = 0.0f;
@@ -145,6 +147,7 @@ class Autopilot : public engine::System {
   int turning_ = 0;  // 1 forward leg, -1 backing leg of a turn round
   float turnSide_ = 1.0f;
   double legTime_ = 0.0;
+  double turnStill_ = 0.0;  // s standing in a turn round
   double stuckTime_ = 0.0;
   double reverseTime_ = 0.0;
   float reverseSteer_ = 0.0f;

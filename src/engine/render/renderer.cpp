@@ -292,6 +292,7 @@ const Renderer::GpuMesh& Renderer::mesh(const std::string& name) {
 void Renderer::onRender(World& world) {
   if (window_.paused()) return;
   if (!lit_.id) createGl(world.log());
+  ++frame_;
   drawCalls_ = 0;
   drawBound_ = 0;
   instances_ = 0;
@@ -436,6 +437,9 @@ unsigned Renderer::texture(TextureRef& ref, const std::string& name, Log& log) {
 
 void Renderer::refresh(MeshRenderer& m, Log& log) {
   MeshRenderer::DrawCache& c = m.drawCache_;
+  // Nothing moves or changes names between the cameras of one frame.
+  if (c.frame == frame_) return;
+  c.frame = frame_;
   if (c.generation != generation_ || c.meshName != m.mesh) {
     c.meshName = m.mesh;
     c.gpu = &mesh(m.mesh);

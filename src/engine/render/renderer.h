@@ -123,6 +123,7 @@ class Renderer : public System {
   std::vector<SpriteDraw> drawnSprites_;
   std::vector<ParticleEffect*> drawnEffects_;
   std::vector<unsigned> materialIds_;  // scratch for counting a camera's distinct materials
+  std::uint64_t frame_ = 0;            // frames drawn: a renderer seen by several cameras is refreshed once a frame
   int drawCalls_ = 0;
   int drawBound_ = 0;
   int instances_ = 0;
