@@ -146,6 +146,9 @@ void VehicleController::build(PhysicsWorld& physics, RigidBody& body) {
     btWheelInfo& w =
         vehicle_->addWheel(mounts[i], down, axle, tuning_.suspensionRestLength, tuning_.wheelRadius, vt, i < 2);
     w.m_rollInfluence = tuning_.rollInfluence;
+    // Bullet leaves this unset until its first step, but the drive shares its forces out by it before
+    // that: no load until the wheel has touched the ground (else a run could differ from its replay).
+    w.m_wheelsSuspensionForce = 0.0f;
   }
   physics.bullet().addAction(vehicle_.get());
   steerDegrees_ = 0.0f;
