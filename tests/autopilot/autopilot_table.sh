@@ -77,8 +77,12 @@ for level in $levels; do
       echo "autopilot: $level with vehicle $v gave no result (log: $name.log)"
     # The screenshot replays the whole run in the window: bounded, and not for a failure already known.
     if [[ -z "$why" && -n "${DISPLAY:-}" && -f "$name.replay" ]]; then
+      # The picture is worth having even when the replay in the window does not end exactly where the
+      # headless run did (its exit code says only that).
+      rm -f "$name.png"
       timeout "${AUTOPILOT_SCREENSHOT_SECONDS:-240}" "$curbside" --replay "$name.replay" --screenshot "$name.png" \
-        >/dev/null 2>&1 && echo "  screenshot: $name.png"
+        >"$name.window.txt" 2>&1
+      [[ -f "$name.png" ]] && echo "  screenshot: $name.png"
     fi
     echo "  replay: $curbside --replay $name.replay"
   done
