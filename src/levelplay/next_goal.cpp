@@ -20,16 +20,6 @@ float flatDistance(const glm::vec3& from, const engine::GameObject& o) {
   return glm::length(d);
 }
 
-engine::GameObject* nearest(const glm::vec3& from, const std::vector<engine::GameObject*>& list) {
-  engine::GameObject* best = nullptr;
-  float bestD = std::numeric_limits<float>::max();
-  for (auto* o : list)
-    if (const float d = flatDistance(from, *o); d < bestD) {
-      bestD = d;
-      best = o;
-    }
-  return best;
-}
 }  // namespace
 
 const char* goalKindName(GoalKind kind) {
@@ -54,16 +44,8 @@ GoalKind goalKindOfTag(const std::string& tag) {
   return GoalKind::None;
 }
 
-NextGoal chooseGoal(const glm::vec3& from, const std::vector<engine::GameObject*>& destinations,
-                    const std::vector<engine::GameObject*>& pickUps, const std::vector<engine::GameObject*>& finishes) {
-  if (auto* o = nearest(from, destinations)) return {o, GoalKind::Destination};
-  if (auto* o = nearest(from, pickUps)) return {o, GoalKind::PickUp};
-  if (auto* o = nearest(from, finishes)) return {o, GoalKind::Finish};
-  return {};
-}
-
 NextGoal findNextGoal(const engine::World& world, const glm::vec3& from) {
-  // The same choice as chooseGoal, straight from the tag index: this runs every frame.
+  // Straight from the tag index, without building lists: this runs every frame.
   struct Best {
     engine::GameObject* object = nullptr;
     float distance = std::numeric_limits<float>::max();
@@ -71,7 +53,7 @@ NextGoal findNextGoal(const engine::World& world, const glm::vec3& from) {
   auto nearestTagged = [&](const char* tag, Best& best) {
     world.forEachWithTag(tag, [&](engine::GameObject& o) {
       const float d = flatDistance(from, o);
-      // Equal distances go to the first in scene order, as in chooseGoal's lists.
+      // Equal distances go to the first in scene order, as a designer reads the scene.
       if (d < best.distance || (d == best.distance && world.comesBefore(o, *best.object))) best = {&o, d};
     });
   };

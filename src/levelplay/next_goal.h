@@ -1,7 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <string>
-#include <vector>
 
 namespace engine {
 class GameObject;
@@ -26,10 +25,8 @@ GoalKind goalKindOfTag(const std::string& tag);
 
 // The destination pad once a passenger is on board (only the served stop's pads show then), else the
 // nearest waiting stop's pick-up pad, and when none is left the finish. Nearest on the ground plane;
-// among equals the first listed. The lists hold what shows.
-NextGoal chooseGoal(const glm::vec3& from, const std::vector<engine::GameObject*>& destinations,
-                    const std::vector<engine::GameObject*>& pickUps, const std::vector<engine::GameObject*>& finishes);
-// The same, from the objects of the scene that show now (by their tags).
+// among equals the first in scene order. Only what shows now counts (found by the pads' and volumes'
+// tags).
 NextGoal findNextGoal(const engine::World& world, const glm::vec3& from);
 
 }  // namespace levelplay

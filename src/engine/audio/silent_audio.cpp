@@ -18,12 +18,12 @@ double SilentAudio::lengthOf(const std::string& clip) {
   double seconds = -1.0;
   if (auto path = clipPath(dir_, clip)) {
     // Only the header matters here; SDL reads WAV files without an audio device.
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (SDL_LoadWAV(path->c_str(), &spec, &buf, &len)) {
-      const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-      seconds = frameBytes > 0 && spec.freq > 0 ? static_cast<double>(len) / frameBytes / spec.freq : 0.0;
+    if (SDL_LoadWAV(path->c_str(), &wav, &buf, &len)) {
+      const int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+      seconds = frameBytes > 0 && wav.freq > 0 ? static_cast<double>(len) / frameBytes / wav.freq : 0.0;
       SDL_FreeWAV(buf);
     }
   }
