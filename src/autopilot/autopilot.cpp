@@ -139,8 +139,9 @@ float topSpeed(const engine::VehicleTuning& t) { return t.topSpeed > 0.0f ? t.to
 // A turn to the right swung wide (see roundCorners): the points that replace its corner, the radius
 // its corner is rounded at, and the last point of the way in that they replace.
 struct Swing {
-  std::vector<glm::vec3> points;  // (back on the lane, on the swung line,) the corner, (the same after it)
-  std::vector<float> radii;       // each point's rounding
+  // Back on the lane before it, on the swung line, the corner moved out, the same after it.
+  std::vector<glm::vec3> points;
+  std::vector<float> radii;  // each point's rounding
   std::size_t last = 0;
 };
 
@@ -171,41 +172,26 @@ std::optional<Swing> swingRight(const glm::vec3& from, const std::vector<glm::ve
   const glm::vec3 dOut = glm::normalize(flat(out - corner)), rightOut(dOut.z, 0.0f, -dOut.x);
   const float turn = std::acos(std::clamp(glm::dot(dIn, dOut), -1.0f, 1.0f));
   if (glm::dot(dOut, rightIn) <= 0.0f || turn < kStyle.swingTurnMin || turn > kStyle.swingTurnMax) return std::nullopt;
-  // Over toward the centre line until the vehicle's side is swingRoom from it, before the corner, after
-  // it, or both, as the straights beside it leave room (and clear of the goal, a pad on the lane).
+  // Over toward the centre line until the vehicle's side is swingRoom from it, before the corner and
+  // after it, where the straights beside it leave room (and clear of the goal, a pad on the lane).
   const float half = 0.5f * shape.laneWidth(corner);
   const float offset = half - shape.halfWidth - kStyle.swingRoom;
   if (offset <= 0.0f) return std::nullopt;
-  const float across = 2.0f * std::sqrt(offset * kStyle.swingBendRadius);
+  // The widest arc that keeps the vehicle `keep` clear of the kerb's corner, which lies half a lane plus
+  // the swing inside both swung lines (square to each other): the arc's middle lies r (sqrt 2 - 1) inside.
   const float keep = shape.halfWidth + kStyle.swingKerb;
-  const float roomIn = flatDistance(from, corner);
-  const float roomOut = std::min(flatDistance(corner, out), flatDistance(corner, avoid)) - kStyle.swingStraight;
-  for (const auto& [swingIn, swingOut] : {std::pair{true, true}, {true, false}, {false, true}}) {
-    const float sIn = swingIn ? offset : 0.0f, sOut = swingOut ? offset : 0.0f;
-    // The widest arc between the two lines that keeps the vehicle `keep` clear of the kerb's corner
-    // (half a lane beside each lane line, the lines square): its centre lies within r - keep of it.
-    const float la = half + sIn, lb = half + sOut, m = la + lb - keep;
-    const float disc = m * m - (la * la + lb * lb - keep * keep);
-    if (disc < 0.0f) continue;
-    const float radius = std::min(shape.maxRadius, m + std::sqrt(disc));
-    if (radius < kStyle.swingGain * shape.minRadius) continue;
-    const float cut = radius * std::tan(turn * 0.5f) + kStyle.swingStraight;
-    if ((swingIn ? cut + across : cut) > roomIn || (swingOut ? cut + across : cut) > roomOut) continue;
-    Swing swing{{}, {}, last};
-    const glm::vec3 moved = corner - rightIn * sIn - rightOut * sOut;
-    if (swingIn) {
-      swing.points.insert(swing.points.end(), {corner - dIn * (cut + across), moved - dIn * cut});
-      swing.radii.insert(swing.radii.end(), {kStyle.swingBendRadius, kStyle.swingBendRadius});
-    }
-    swing.points.push_back(moved);
-    swing.radii.push_back(radius);
-    if (swingOut) {
-      swing.points.insert(swing.points.end(), {moved + dOut * cut, corner + dOut * (cut + across)});
-      swing.radii.insert(swing.radii.end(), {kStyle.swingBendRadius, kStyle.swingBendRadius});
-    }
-    return swing;
-  }
-  return std::nullopt;
+  const float radius = std::min(shape.maxRadius, (std::sqrt(2.0f) * (half + offset) - keep) / (std::sqrt(2.0f) - 1.0f));
+  if (radius < kStyle.swingGain * shape.minRadius) return std::nullopt;
+  const float cut = radius * std::tan(turn * 0.5f) + kStyle.swingStraight;
+  const float reach = cut + 2.0f * std::sqrt(offset * kStyle.swingBendRadius);
+  if (reach > flatDistance(from, corner) ||
+      reach + kStyle.swingStraight > std::min(flatDistance(corner, out), flatDistance(corner, avoid)))
+    return std::nullopt;
+  const glm::vec3 moved = corner - (rightIn + rightOut) * offset;
+  const float bend = kStyle.swingBendRadius;
+  return Swing{{corner - dIn * reach, moved - dIn * cut, moved, moved + dOut * cut, corner + dOut * reach},
+               {bend, bend, radius, bend, bend},
+               last};
 }
 }  // namespace
 
