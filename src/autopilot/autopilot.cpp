@@ -95,6 +95,9 @@ struct Style {
   float trafficMargin = 0.8f;      // m kept clear of a traffic car's way
   float trafficPassing = 2.0f;     // m on of a leg that must stay out of a passing car's way, or it waits
   float trafficWaitMax = 10.0f;    // s of one turn round it lets traffic by, at most
+  float yieldHorizon = 3.0f;       // s ahead that it checks whether crossing or oncoming traffic would meet it
+  float yieldPace = 3.0f;          // m/s it counts on going at least (standing, it would move off)
+  float yieldGap = 3.0f;           // m short of where a crossing car would meet it that it stops
   int senseFrames = 3;             // frames between looks straight ahead
   float controlSteps = 64.0f;      // the controls move in steps of 1/this
   int lookFrames = 15;             // frames between looks round for pads, traffic and walkers
@@ -833,6 +836,55 @@ Autopilot::Traffic Autopilot::trafficComing(const engine::VehicleController& car
   return worst;
 }
 
+float Autopilot::crossingTraffic(const engine::VehicleController& car) const {
+  const float none = std::numeric_limits<float>::max();
+  if (path_.size() < 2) return none;
+  const engine::VehicleTuning& t = car.currentTuning();
+  const glm::vec3 pos = flat(car.transform().position());
+  const float hl = 0.5f * t.size.z, pace = std::max(std::abs(car.speed), kStyle.yieldPace);
+  const float reach = 0.5f * t.size.x + kStyle.trafficHalfWidth + kStyle.trafficMargin;
+  const float look = pace * kStyle.yieldHorizon + hl;
+  auto toSegment = [](glm::vec2 p, glm::vec2 s0, glm::vec2 s1) {
+    const glm::vec2 d = s1 - s0;
+    const float l2 = glm::dot(d, d);
+    const float u = l2 > 1e-6f ? std::clamp(glm::dot(p - s0, d) / l2, 0.0f, 1.0f) : 0.0f;
+    return glm::distance(p, s0 + d * u);
+  };
+  float nearest = none;
+  for (const Car& seen : traffic_) {
+    const engine::GameObject* o = seen.object.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    const float speed = glm::length(seen.velocity);
+    if (speed < 0.5f) continue;
+    const glm::vec3 from = flat(o->transform().position()), way = seen.velocity / speed;
+    const float length = speed * kStyle.yieldHorizon;
+    if (glm::length(from - pos) > look + length + reach) continue;
+    // Where its way over the next few seconds (a line, as long as it goes) first comes within reach of
+    // the vehicle's front half, along the vehicle's way, a metre at a time; any of the vehicle in it
+    // already (it comes from behind, the vehicle stands across its lane or is leaving it), or the two
+    // going one way, and stopping would not help.
+    const glm::vec2 w0(from.x - way.x * 2.4f, from.z - way.z * 2.4f);
+    const glm::vec2 w1(from.x + way.x * (length + 2.4f), from.z + way.z * (length + 2.4f));
+    for (float s = 0.0f; s <= look && along_ + s <= length_ && s < nearest; s += 1.0f) {
+      glm::vec3 dir;
+      const glm::vec3 at = flat(pointAhead(s, &dir));
+      const float tail = s > 0.0f ? 0.0f : hl;
+      const glm::vec2 a0(at.x - dir.x * tail, at.z - dir.z * tail), a1(at.x + dir.x * hl, at.z + dir.z * hl);
+      if (std::min({toSegment(a0, w0, w1), toSegment(a1, w0, w1), toSegment(w0, a0, a1), toSegment(w1, a0, a1)}) >=
+          reach)
+        continue;
+      if (s < 1.0f || glm::dot(dir, way) > 0.7f) break;
+      // When it is there, and when the vehicle would be, going on as they go.
+      const float there = glm::dot(at - from, way);
+      const float comes = (there - reach - 2.4f) / speed, gone = (there + reach + 2.4f + hl) / speed;
+      const float arrives = s / pace, clears = (s + 2.0f * hl + reach) / pace;
+      if (gone > 0.0f && arrives < gone && clears > comes) nearest = s;
+      break;
+    }
+  }
+  return nearest;
+}
+
 float Autopilot::obstacleDistance(engine::World&, const engine::VehicleController& car, float range) const {
   const engine::VehicleTuning& t = car.currentTuning();
   const glm::vec3 pos = car.transform().position();
@@ -944,9 +996,12 @@ std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world
     legTime_ = 0.0;
     trafficWait_ = 0.0;
   }
-  // A bend too tight for this vehicle, on full lock and about to run off the road: back up first.
-  if (turning_ == 0 && std::abs(steer) > 0.99f && std::abs(alpha) > kStyle.tightBendAngle &&
-      std::abs(v) < 2.0f * kStyle.creepSpeed && !roomToMove(car, 1.0f)) {
+  // A bend too tight for this vehicle, on full lock and about to run off the road, or (at any speed)
+  // into the water: back up first (braking to a stop on the way).
+  const bool fullLock = std::abs(steer) > 0.99f;
+  if (turning_ == 0 && fullLock &&
+      ((std::abs(alpha) > kStyle.tightBendAngle && std::abs(v) < 2.0f * kStyle.creepSpeed && !roomToMove(car, 1.0f)) ||
+       (v > 0.0f && !roomToMove(car, 1.0f, false)))) {
     turning_ = -1;
     turnSide_ = alpha > 0.0f ? 1.0f : -1.0f;
     legTime_ = 0.0;
@@ -1077,6 +1132,7 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
   if (--senseCountdown_ <= 0) {
     senseCountdown_ = kStyle.senseFrames;
     ahead_ = obstacleDistance(world, car, range);
+    yieldAt_ = crossingTraffic(car);
     pathLimit_ = pathSpeedLimit(car, v, decel);
   }
   const float ahead = ahead_;
@@ -1091,6 +1147,20 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
     const float room = ahead - t.size.z * 0.5f - kStyle.gapToTraffic;
     wanted = std::min(wanted, room > 0.0f ? std::sqrt(2.0f * decel * room) : 0.0f);
   }
+  // A car that would cross its way (or come at it) where it will be: it stops short and lets it by, if
+  // it still can; one it cannot stop for it clears by going on.
+  float yieldBrake = 0.0f;  // the brake that stops it short in time
+  if (yieldAt_ < std::numeric_limits<float>::max()) {
+    const float room = yieldAt_ - kStyle.yieldGap;
+    if (room > 0.0f && v * v < 2.0f * t.braking * room) {
+      wanted = std::min(wanted, std::sqrt(2.0f * decel * room));
+      yieldBrake = std::clamp(v * v / (2.0f * room * t.braking) + 0.2f, 0.0f, 1.0f);
+    } else if (v * v < 2.0f * t.braking * std::max(0.0f, yieldAt_ - kStyle.yieldGap * 0.2f)) {
+      // Too close for the gap, not too close to stop: stop now.
+      wanted = 0.0f;
+      yieldBrake = 1.0f;
+    }
+  }
 
   engine::VehicleControls c;
   c.steer = steer;
@@ -1102,6 +1172,7 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
   } else if (err < -0.5f) {
     c.brake = std::clamp(-0.4f * err, 0.0f, 1.0f);
   }
+  if (err < 0.0f) c.brake = std::max(c.brake, yieldBrake);
 
   // Asking to go and going nowhere (a kerb, a wall, a knocked-over prop): back off and try again.
   // Held up by something ahead that does not move off either counts too, only later.

@@ -94,6 +94,9 @@ class Autopilot : public engine::System {
   std::optional<engine::VehicleControls> turnRound(engine::World& world, const engine::VehicleController& car,
                                                    float alpha, float steer);
   bool trafficWithin(const glm::vec3& at, float reach) const;
+  // How far along the way the vehicle may go before a traffic car that crosses it or comes toward it
+  // would meet it, both going on as they go (the vehicle at least at a crawl); +inf when none would.
+  float crossingTraffic(const engine::VehicleController& car) const;
   // How traffic coming along bears on a vehicle turning round, on a leg toward `dir` (1 forward, -1
   // back): none does, the leg would take it into a car's way (stand still till it has passed), or the
   // vehicle stands in its way (`*getOut`: the way, forward or back, that takes it out of it soonest).
@@ -171,6 +174,7 @@ class Autopilot : public engine::System {
   int senseCountdown_ = 0;
   bool wasBraking_ = false;
   float ahead_ = 0.0f;
+  float yieldAt_ = 0.0f;  // crossingTraffic at the last look
   float pathLimit_ = 0.0f;
   int turning_ = 0;  // 1 forward leg, -1 backing leg of a turn round
   float turnSide_ = 1.0f;
