@@ -44,9 +44,15 @@ void LookAheadCar::update() {
   // Read once: the frame's steps work on this pose and write back what they change.
   position_ = transform().position();
   rotation_ = transform().rotation();
+  turned_ = moved_ = false;
   rayCastFunction();
   if (functionState == kDriving) Accell();
   if (functionState == kBraking) Slow();
+  // Written once: the car and all its parts are stamped as moved once a frame.
+  if (turned_)
+    transform().setPositionAndRotation(position_, rotation_);
+  else if (moved_)
+    transform().setPosition(position_);
   // Taken last: the car does not turn in its first frame.
   waypoint = waypoints[static_cast<std::size_t>(WPindexPointer)];
 }
@@ -147,7 +153,7 @@ void LookAheadCar::Accell() {
       const float t = std::clamp(static_cast<float>(world().time().delta) * rotationDamping, 0.0f, 1.0f);
       const glm::quat look = engine::math::lookRotation(toWaypoint);
       rotation_ = glm::normalize(glm::slerp(rotation_, look, t));
-      transform().setRotation(rotation_);
+      turned_ = true;
     }
   }
   currentSpeed += accel * accel;
@@ -166,7 +172,7 @@ void LookAheadCar::Slow() {
 
 void LookAheadCar::moveForward() {
   position_ += rotation_ * engine::math::kForward * (static_cast<float>(world().time().delta) * currentSpeed);
-  transform().setPosition(position_);
+  moved_ = true;
 }
 
 }  // namespace traffic

@@ -76,6 +76,8 @@ class LookAheadCar : public engine::Behaviour {
   Probe probe_;
   glm::vec3 position_{0.0f};
   glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  bool turned_ = false;  // Accell turned the car this frame (and then moved it)
+  bool moved_ = false;
   bool standing_ = false;  // a fault in the scene data keeps the car where it is
 };
 
