@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 #include <limits>
@@ -41,6 +42,15 @@ struct Style {
   float wideCornerRadius = 15.0f;  // m: a turn across the oncoming lane is rounded at least this wide
   float curveStep = 1.0f;          // m between the points of a rounded corner
   float straightAngle = 0.03f;     // rad: points of a way that bend it less than this are one straight
+  float cornerLink = 8.0f;         // m: a link this short between two half turns the same way is one corner
+  float swingRoom = 0.3f;          // m a turn to the right swung wide keeps from the centre line
+  float swingKerb = 0.6f;          // m it keeps from the kerb's corner at the middle of its arc
+  float swingMaxRadius = 20.0f;    // m at most it is rounded at ...
+  float swingGain = 1.15f;         // ... and this many times the vehicle's own corner at least, or not swung
+  float swingBendRadius = 25.0f;   // m: the gentle bends across to the swung line and back
+  float swingStraight = 2.0f;      // m of swung line either side of the arc
+  float swingTurnMin = 1.35f;      // rad: the square turns to the right it swings wide for ...
+  float swingTurnMax = 1.8f;       // ... from and to
   float bendStep = 2.0f;           // m between the places it judges
   float lockMargin = 1.1f;         // of the steering lock a bend needs, kept in hand
   float wideOfLine = 2.5f;         // m off the path where it slows to find it again
@@ -125,6 +135,64 @@ float fullLockSpeed(const engine::VehicleController& car) {
 
 // The fastest this vehicle drives (the governor, or what the autopilot allows when power alone decides).
 float topSpeed(const engine::VehicleTuning& t) { return t.topSpeed > 0.0f ? t.topSpeed : kStyle.cruiseMax; }
+
+// A turn to the right swung wide (see roundCorners): the points that replace its corner, the radius
+// its corner is rounded at, and the last point of the way in that they replace.
+struct Swing {
+  // Back on the lane before it, on the swung line, the corner moved out, the same after it.
+  std::vector<glm::vec3> points;
+  std::vector<float> radii;  // each point's rounding
+  std::size_t last = 0;
+};
+
+std::optional<Swing> swingRight(const glm::vec3& from, const std::vector<glm::vec3>& way, std::size_t i,
+                                const Autopilot::SwingShape& shape, const glm::vec3& avoid) {
+  if (!shape.laneWidth || i + 1 >= way.size()) return std::nullopt;
+  const glm::vec3 p = way[i];
+  if (flatDistance(from, p) < 1e-3f) return std::nullopt;
+  const glm::vec3 dIn = glm::normalize(flat(p - from)), rightIn(dIn.z, 0.0f, -dIn.x);
+  // The corner: p itself, or where the ways in and out meet across a short link of two half turns.
+  glm::vec3 corner = p, out = way[i + 1];
+  std::size_t last = i;
+  if (i + 2 < way.size() && flatDistance(p, way[i + 1]) <= kStyle.cornerLink) {
+    const glm::vec3 q = way[i + 1], c = way[i + 2];
+    const glm::vec3 dLink = flat(q - p), dOut = flat(c - q);
+    const float den = dIn.x * dOut.z - dIn.z * dOut.x;
+    if (glm::dot(dLink, rightIn) > 0.0f && glm::length(dOut) > 1e-3f && std::abs(den) > 1e-3f * glm::length(dOut)) {
+      const float ahead = (dLink.x * dOut.z - dLink.z * dOut.x) / den;
+      const glm::vec3 meet = p + dIn * ahead;
+      if (ahead >= 0.0f && ahead <= kStyle.cornerLink && glm::dot(flat(q - meet), dOut) >= 0.0f) {
+        corner = glm::vec3(meet.x, glm::mix(p.y, q.y, 0.5f), meet.z);
+        out = c;
+        last = i + 1;
+      }
+    }
+  }
+  if (flatDistance(corner, out) < 1e-3f) return std::nullopt;
+  const glm::vec3 dOut = glm::normalize(flat(out - corner)), rightOut(dOut.z, 0.0f, -dOut.x);
+  const float turn = std::acos(std::clamp(glm::dot(dIn, dOut), -1.0f, 1.0f));
+  if (glm::dot(dOut, rightIn) <= 0.0f || turn < kStyle.swingTurnMin || turn > kStyle.swingTurnMax) return std::nullopt;
+  // Over toward the centre line until the vehicle's side is swingRoom from it, before the corner and
+  // after it, where the straights beside it leave room (and clear of the goal, a pad on the lane).
+  const float half = 0.5f * shape.laneWidth(corner);
+  const float offset = half - shape.halfWidth - kStyle.swingRoom;
+  if (offset <= 0.0f) return std::nullopt;
+  // The widest arc that keeps the vehicle `keep` clear of the kerb's corner, which lies half a lane plus
+  // the swing inside both swung lines (square to each other): the arc's middle lies r (sqrt 2 - 1) inside.
+  const float keep = shape.halfWidth + kStyle.swingKerb;
+  const float radius = std::min(shape.maxRadius, (std::sqrt(2.0f) * (half + offset) - keep) / (std::sqrt(2.0f) - 1.0f));
+  if (radius < kStyle.swingGain * shape.minRadius) return std::nullopt;
+  const float cut = radius * std::tan(turn * 0.5f) + kStyle.swingStraight;
+  const float reach = cut + 2.0f * std::sqrt(offset * kStyle.swingBendRadius);
+  if (reach > flatDistance(from, corner) ||
+      reach + kStyle.swingStraight > std::min(flatDistance(corner, out), flatDistance(corner, avoid)))
+    return std::nullopt;
+  const glm::vec3 moved = corner - (rightIn + rightOut) * offset;
+  const float bend = kStyle.swingBendRadius;
+  return Swing{{corner - dIn * reach, moved - dIn * cut, moved, moved + dOut * cut, corner + dOut * reach},
+               {bend, bend, radius, bend, bend},
+               last};
+}
 }  // namespace
 
 void Autopilot::setOn(bool on) {
@@ -426,7 +494,8 @@ void Autopilot::plan(engine::World&, const engine::VehicleController& car, const
     break;
   }
   const float radius = turnRadius(car.currentTuning());
-  path_ = roundCorners(path_, radius, std::max(radius, kStyle.wideCornerRadius));
+  path_ = roundCorners(path_, radius, std::max(radius, kStyle.wideCornerRadius), swingShape(car.currentTuning()),
+                       goal.position);
   cum_.assign(1, 0.0f);
   for (std::size_t i = 0; i + 1 < path_.size(); ++i) cum_.push_back(cum_.back() + flatDistance(path_[i], path_[i + 1]));
   length_ = cum_.back();
@@ -486,7 +555,19 @@ float Autopilot::turnRadius(const engine::VehicleTuning& t) {
   return std::max(kStyle.minCornerRadius, kStyle.cornerRoom * tightest);
 }
 
-std::vector<glm::vec3> Autopilot::roundCorners(const std::vector<glm::vec3>& route, float radius, float wideRadius) {
+Autopilot::SwingShape Autopilot::swingShape(const engine::VehicleTuning& t) const {
+  SwingShape shape{0.5f * t.size.x, turnRadius(t), kStyle.swingMaxRadius, {}};
+  // The lane a corner lies on, as the graph has it (none: no swing).
+  if (graph_ && !graph_->empty())
+    shape.laneWidth = [graph = graph_.get()](const glm::vec3& at) {
+      auto spot = graph->nearest(at);
+      return spot ? graph->nodes()[static_cast<std::size_t>(spot->from)].width : 0.0f;
+    };
+  return shape;
+}
+
+std::vector<glm::vec3> Autopilot::roundCorners(const std::vector<glm::vec3>& route, float radius, float wideRadius,
+                                               const SwingShape& swing, const glm::vec3& avoid) {
   // Where lanes meet, several nodes share a place: one point each.
   std::vector<glm::vec3> in;
   for (const auto& p : route)
@@ -506,10 +587,48 @@ std::vector<glm::vec3> Autopilot::roundCorners(const std::vector<glm::vec3>& rou
     straight.push_back(in[i]);
   }
   in = std::move(straight);
+  // A turn to the right is swung wide: in toward the centre line before it, back into the lane after it,
+  // so that it is rounded wider (and taken faster) than the lane's corner allows. Where lanes join, such
+  // a turn is often two half turns with a short link across the corner; swung, it is one corner.
+  std::vector<float> radii(in.size(), 0.0f);  // a corner's own radius (0: by the way it turns)
+  {
+    std::vector<glm::vec3> out;
+    std::vector<float> outRadii;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      auto keep = [&] {
+        out.push_back(in[i]);
+        outRadii.push_back(0.0f);
+      };
+      if (i == 0 || i + 1 >= in.size()) {
+        keep();
+        continue;
+      }
+      auto swung = swingRight(out.back(), in, i, swing, avoid);
+      if (!swung) {
+        keep();
+        continue;
+      }
+      out.insert(out.end(), swung->points.begin(), swung->points.end());
+      outRadii.insert(outRadii.end(), swung->radii.begin(), swung->radii.end());
+      i = swung->last;
+    }
+    in = std::move(out);
+    radii = std::move(outRadii);
+  }
   // Each corner becomes a circular arc the vehicle can hold at one steady lock, cut short where the
   // straights beside it are short. A turn to the left crosses the oncoming lane and has the whole
   // crossing to sweep through, so it is rounded wider (and taken faster) than one to the right.
   if (in.size() < 3) return in;
+  // How much of the straights beside it a corner's arc would take, at the radius it is rounded at.
+  auto wants = [&](std::size_t i) {
+    if (i == 0 || i + 1 >= in.size()) return 0.0f;
+    const glm::vec3 dIn = flat(in[i] - in[i - 1]), dOut = flat(in[i + 1] - in[i]);
+    if (glm::length(dIn) < 1e-3f || glm::length(dOut) < 1e-3f) return 0.0f;
+    const float turn = std::acos(std::clamp(glm::dot(glm::normalize(dIn), glm::normalize(dOut)), -1.0f, 1.0f));
+    const bool right = dOut.x * dIn.z - dOut.z * dIn.x > 0.0f;
+    const float r = radii[i] > 0.0f ? radii[i] : right ? radius : wideRadius;
+    return turn < 0.05f ? 0.0f : r * std::tan(std::min(turn, 2.6f) * 0.5f);
+  };
   std::vector<glm::vec3> out{in.front()};
   float freeIn = 0.0f;  // of the straight before this corner, what the last corner's arc left over
   for (std::size_t i = 1; i + 1 < in.size(); ++i) {
@@ -525,9 +644,9 @@ std::vector<glm::vec3> Autopilot::roundCorners(const std::vector<glm::vec3>& rou
       continue;
     }
     const glm::vec3 rightIn(dIn.z, 0.0f, -dIn.x);
-    const float r = glm::dot(dOut, rightIn) > 0.0f ? radius : wideRadius;
     const float half = std::tan(std::min(turn, 2.6f) * 0.5f);
-    const float cut = std::min({r * half, freeIn, 0.5f * lenOut});
+    // Of the straight after it, the corner leaves the next one what that wants, and at least half.
+    const float cut = std::min({wants(i), freeIn, std::max(0.5f * lenOut, lenOut - wants(i + 1))});
     freeIn = lenOut - cut;
     if (cut < 0.05f) {
       out.push_back(p);
@@ -794,7 +913,9 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
   const float alpha = std::atan2(lx, lz);
   const float wheel = glm::degrees(std::atan(2.0f * t.wheelbase * std::sin(alpha) / dist));
   float steer = std::clamp(wheel / lockDegrees(car, v), -1.0f, 1.0f);
-  if (auto turn = turnRound(world, car, alpha, steer)) return *turn;
+  if (auto turn = turnRound(world, car, alpha, steer)) {
+    return *turn;
+  }
 
   // Speed: the slowest of cruising, the bends and the pad ahead, and whatever is in the way.
   const float decel = kStyle.brakeShare * t.braking;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -33,6 +34,13 @@ namespace autopilot {
 // taps like a finger. Nothing else. Tab hands the wheel over and takes it back (demo mode).
 class Autopilot : public engine::System {
  public:
+  // What a turn to the right swung wide toward the centre line is judged by.
+  struct SwingShape {
+    float halfWidth = 0.0f;                            // m: the vehicle's
+    float minRadius = 0.0f;                            // m: not worth swinging for less
+    float maxRadius = 0.0f;                            // m: never rounded wider
+    std::function<float(const glm::vec3&)> laneWidth;  // of the lane at a corner (none: no swinging)
+  };
   // Where the autopilot is headed and how it fares, for reports and the debug drawing.
   struct Status {
     bool driving = false;  // a player vehicle was found and is under control
@@ -102,7 +110,11 @@ class Autopilot : public engine::System {
   float bendSpeed(const engine::VehicleTuning& t) const;
   float sweepRadius(const engine::VehicleController& car) const;
   static float turnRadius(const engine::VehicleTuning& t);
-  static std::vector<glm::vec3> roundCorners(const std::vector<glm::vec3>& in, float radius, float wideRadius);
+  // Corners rounded at `radius` (turns to the right) and `wideRadius` (to the left); turns to the right
+  // swung wide where there is room, away from `avoid` (the goal).
+  static std::vector<glm::vec3> roundCorners(const std::vector<glm::vec3>& in, float radius, float wideRadius,
+                                             const SwingShape& swing, const glm::vec3& avoid);
+  SwingShape swingShape(const engine::VehicleTuning& t) const;
 
   bool on_ = false;
   engine::Handle<engine::VehicleController> car_;
