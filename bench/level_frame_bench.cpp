@@ -1,7 +1,8 @@
 // Headless frames of Level1 and of its 10x copies (tools/bench_scenes), the level started as a player
 // starts it (the briefing's OK tapped), with the physics phase timed on its own; beside it Bullet alone
-// stepping the same world at the same pacing (bodies sleep as Bullet lets them), nothing else. Run by hand
-// or through scripts/bench.sh:
+// stepping the same world at the same pacing (bodies sleep as Bullet lets them), what the game moves by
+// code (the traffic, walkers) put where the game put it at each step, nothing else. Run by hand or through
+// scripts/bench.sh:
 //   CURBSIDE_ASSETS=assets build/bench/level_frame_bench
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -11,6 +12,8 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "app/game.h"
 #include "app/script_runner.h"
@@ -69,16 +72,66 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// Bullet alone on the same world: the steps a frame takes, and nothing of ours around them.
+// What the game's code moves, as the physics world hands it to Bullet: before each step, every collision
+// object that Bullet does not simulate itself (kinematic bodies, their triggers, static colliders) and that
+// stands somewhere new since the last step.
+class MoveRecorder : public engine::PhysicsStepHook {
+ public:
+  struct Move {
+    btCollisionObject* object;
+    btTransform pose;
+  };
+  std::vector<std::vector<Move>> steps;
+
+  void beforeStep(engine::PhysicsWorld& physics, float) override {
+    btDiscreteDynamicsWorld& bw = physics.bullet();
+    std::vector<Move>& moves = steps.emplace_back();
+    for (int i = 0; i < bw.getNumCollisionObjects(); ++i) {
+      btCollisionObject* o = bw.getCollisionObjectArray()[i];
+      if (!o->isStaticOrKinematicObject()) continue;
+      const btTransform& t = o->getWorldTransform();
+      auto [at, added] = last_.try_emplace(o, t);
+      if (!added && at->second.getOrigin() == t.getOrigin() && at->second.getBasis() == t.getBasis()) continue;
+      at->second = t;
+      if (!added) moves.push_back({o, t});
+    }
+  }
+
+ private:
+  std::unordered_map<btCollisionObject*, btTransform> last_;
+};
+
+// Bullet alone on the same world: the steps a frame takes, the moves the game made recorded beforehand
+// (20 s of play) and played again in a loop, and nothing of ours around them.
 void BM_LevelBulletOnly(benchmark::State& state) {
   RunningLevel level(static_cast<int>(state.range(0)));
   state.SetLabel(level.label());
   if (!level.started) return state.SkipWithError("the level did not start");
-  btDiscreteDynamicsWorld& bw = level.game->world().system<engine::PhysicsWorld>()->bullet();
+  auto& physics = *level.game->world().system<engine::PhysicsWorld>();
+  MoveRecorder recorder;
+  physics.addStepHook(recorder, 1000);
+  for (int i = 0; i < 1200; ++i) level.game->frame(kFrame);
+  physics.removeStepHook(recorder);
+  btDiscreteDynamicsWorld& bw = physics.bullet();
+  // Going round again puts what moved back where the recording began: a placement, not a move.
+  auto place = [&](const MoveRecorder::Move& m, bool teleport) {
+    m.object->setWorldTransform(m.pose);
+    if (teleport) m.object->setInterpolationWorldTransform(m.pose);
+    if (m.object->isStaticObject()) {
+      bw.updateSingleAabb(m.object);
+    } else {
+      m.object->activate(true);
+    }
+  };
+  std::size_t next = 0;
   double accumulator = 0.0;
   for (auto _ : state) {
     accumulator += kFrame;
     while (accumulator >= kStep * (1 - 1e-9)) {
+      const bool wrapped = next == recorder.steps.size();
+      if (wrapped) next = 0;
+      for (const MoveRecorder::Move& m : recorder.steps[next]) place(m, wrapped);
+      ++next;
       bw.stepSimulation(kStep, 0, kStep);
       accumulator -= kStep;
     }
@@ -86,6 +139,9 @@ void BM_LevelBulletOnly(benchmark::State& state) {
   // The whole of it is physics; the same counter as the frames' keeps the two in one report.
   state.counters["physics_ms"] = benchmark::Counter(1e-3 * static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  std::size_t moves = 0;
+  for (const auto& s : recorder.steps) moves += s.size();
+  state.counters["moved_per_step"] = static_cast<double>(moves) / static_cast<double>(recorder.steps.size());
 }
 BENCHMARK(BM_LevelBulletOnly)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 

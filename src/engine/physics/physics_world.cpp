@@ -355,14 +355,18 @@ void PhysicsWorld::removeBody(RigidBody& b) {
   }
   b.registered_ = false;
   leaveSlot(bodies_, b, bodyGaps_);
-  // Its colliders go to the next body up, or become static.
-  std::vector<Collider*> owned = b.solids_;
+  // Its colliders go to the next body up, or become static (listed aside in a kept buffer: detaching
+  // changes the body's lists).
+  std::vector<Collider*> owned = std::exchange(handing_, {});
+  owned.assign(b.solids_.begin(), b.solids_.end());
   owned.insert(owned.end(), b.followers_.begin(), b.followers_.end());
   for (Collider* c : owned) {
     if (c->body_ != &b) continue;
     detachCollider(*c);
     if (c->gameObject().activeInHierarchy()) placeCollider(*c);  // else about to leave with its object
   }
+  owned.clear();
+  handing_ = std::move(owned);
 }
 
 void PhysicsWorld::refreshBody(RigidBody& b) {
@@ -762,15 +766,16 @@ void PhysicsWorld::dropForgottenPairs() {
 
 namespace {
 
-enum class EventKind { CollisionEnter, TriggerEnter, TriggerLeave };
-
 glm::vec3 bodyVelocity(const Collider& c) {
   const RigidBody* b = c.attachedBody();
   return b ? b->velocity() : glm::vec3(0.0f);
 }
 
+}  // namespace
+
 // Calls the event on the behaviours of the collider's object and, if different, of its body's object.
-void notify(EventKind kind, Collider& own, Collider& other, const glm::vec3& point, const glm::vec3& normal) {
+void PhysicsWorld::notify(EventKind kind, Collider& own, Collider& other, const glm::vec3& point,
+                          const glm::vec3& normal) {
   ContactInfo info;
   info.other = &other.gameObject();
   info.otherCollider = &other;
@@ -778,7 +783,8 @@ void notify(EventKind kind, Collider& own, Collider& other, const glm::vec3& poi
   info.point = point;
   info.normal = normal;
   info.relativeVelocity = bodyVelocity(other) - bodyVelocity(own);
-  std::vector<Handle<Behaviour>> targets;
+  // The kept buffer is taken for the call (a callback that steps the world again gets its own).
+  std::vector<Handle<Behaviour>> targets = std::exchange(targets_, {});
   auto gather = [&](const GameObject& o) {
     for (auto& b : o.behaviours()) targets.push_back(b->handle());
   };
@@ -801,31 +807,26 @@ void notify(EventKind kind, Collider& own, Collider& other, const glm::vec3& poi
         break;
     }
   }
+  targets.clear();
+  targets_ = std::move(targets);
 }
-
-}  // namespace
 
 void PhysicsWorld::deliver(const std::vector<Pair>& current) {
   // The last step's pairs move aside into a kept buffer, so that a steady step allocates nothing.
   previousPairs_.swap(pairs_);
   pairs_.assign(current.begin(), current.end());
   const std::vector<Pair>& previous = previousPairs_;
-  // Callbacks may take colliders out of the world or destroy them: events hold handles.
-  struct Event {
-    EventKind kind;
-    Handle<Behaviour> a, b;
-    glm::vec3 point, normalOnB;
-  };
   auto event = [](EventKind kind, const Pair& p) {
     return Event{kind, p.a->handle(), p.b->handle(), p.point, p.normalOnB};
   };
-  std::vector<Event> ended;
-  std::vector<Event> began;
+  // Leaves go first, then what began; both buffers are kept from step to step.
+  std::vector<Event> events = std::exchange(events_, {});
+  std::vector<Event> began = std::exchange(began_, {});
   // Both lists are sorted: one merge finds what began and what ended.
   std::size_t i = 0, j = 0;
   while (i < previous.size() || j < current.size()) {
     if (j == current.size() || (i < previous.size() && previous[i] < current[j])) {
-      if (previous[i].trigger) ended.push_back(event(EventKind::TriggerLeave, previous[i]));
+      if (previous[i].trigger) events.push_back(event(EventKind::TriggerLeave, previous[i]));
       ++i;
     } else if (i == previous.size() || current[j] < previous[i]) {
       began.push_back(event(current[j].trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, current[j]));
@@ -835,9 +836,10 @@ void PhysicsWorld::deliver(const std::vector<Pair>& current) {
       ++j;
     }
   }
-  if (began.empty() && ended.empty()) return;
-  ended.insert(ended.end(), std::make_move_iterator(began.begin()), std::make_move_iterator(began.end()));
-  for (const Event& e : ended) {
+  events.insert(events.end(), std::make_move_iterator(began.begin()), std::make_move_iterator(began.end()));
+  began.clear();
+  began_ = std::move(began);
+  for (const Event& e : events) {
     // Each side in turn; a callback may have taken either collider out of the world.
     auto live = [&](const Handle<Behaviour>& h) -> Collider* {
       auto* c = static_cast<Collider*>(h.get());
@@ -852,6 +854,8 @@ void PhysicsWorld::deliver(const std::vector<Pair>& current) {
     if (!a || !b) continue;
     notify(e.kind, *b, *a, e.point, e.normalOnB);
   }
+  events.clear();
+  events_ = std::move(events);
 }
 
 // --- ray casts ---

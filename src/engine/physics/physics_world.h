@@ -152,7 +152,15 @@ class PhysicsWorld : public System {
   // Notes in the object (its second user index) whether Bullet will pass it over in this step: asleep.
   static void markDozing(btCollisionObject& o);
   static const btCollisionObject* bulletObjectOf(const Collider& c);
+  enum class EventKind { CollisionEnter, TriggerEnter, TriggerLeave };
+  // Callbacks may take colliders out of the world or destroy them: events hold handles.
+  struct Event {
+    EventKind kind;
+    Handle<Behaviour> a, b;
+    glm::vec3 point, normalOnB;
+  };
   void deliver(const std::vector<Pair>& current);
+  void notify(EventKind kind, Collider& own, Collider& other, const glm::vec3& point, const glm::vec3& normal);
   void dropForgottenPairs();
 
   std::unique_ptr<btCollisionConfiguration> config_;
@@ -183,6 +191,10 @@ class PhysicsWorld : public System {
   std::vector<Pair> pairs_;          // overlaps of the last step, sorted
   std::vector<Pair> previousPairs_;  // the step before, while its events are sent
   std::vector<Pair> scratch_, carried_, merged_;
+  // Kept from step to step so that events, and bodies leaving, allocate nothing once they have grown.
+  std::vector<Event> events_, began_;
+  std::vector<Handle<Behaviour>> targets_;
+  std::vector<Collider*> handing_;
   std::uint64_t nextSerial_ = 1;
   std::uint64_t steps_ = 0;
   double accumulator_ = 0.0;
