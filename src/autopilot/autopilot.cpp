@@ -913,9 +913,7 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
   const float alpha = std::atan2(lx, lz);
   const float wheel = glm::degrees(std::atan(2.0f * t.wheelbase * std::sin(alpha) / dist));
   float steer = std::clamp(wheel / lockDegrees(car, v), -1.0f, 1.0f);
-  if (auto turn = turnRound(world, car, alpha, steer)) {
-    return *turn;
-  }
+  if (auto turn = turnRound(world, car, alpha, steer)) return *turn;
 
   // Speed: the slowest of cruising, the bends and the pad ahead, and whatever is in the way.
   const float decel = kStyle.brakeShare * t.braking;

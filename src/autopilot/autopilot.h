@@ -69,6 +69,11 @@ class Autopilot : public engine::System {
   long framesTimed() const { return framesTimed_; }
   long framesDriven() const { return framesDriven_; }
 
+  // Corners rounded at `radius` (turns to the right) and `wideRadius` (to the left); turns to the right
+  // swung wide where there is room, away from `avoid` (the goal).
+  static std::vector<glm::vec3> roundCorners(const std::vector<glm::vec3>& in, float radius, float wideRadius,
+                                             const SwingShape& swing, const glm::vec3& avoid);
+
  private:
   struct Goal {
     engine::ObjectRef object;
@@ -110,10 +115,6 @@ class Autopilot : public engine::System {
   float bendSpeed(const engine::VehicleTuning& t) const;
   float sweepRadius(const engine::VehicleController& car) const;
   static float turnRadius(const engine::VehicleTuning& t);
-  // Corners rounded at `radius` (turns to the right) and `wideRadius` (to the left); turns to the right
-  // swung wide where there is room, away from `avoid` (the goal).
-  static std::vector<glm::vec3> roundCorners(const std::vector<glm::vec3>& in, float radius, float wideRadius,
-                                             const SwingShape& swing, const glm::vec3& avoid);
   SwingShape swingShape(const engine::VehicleTuning& t) const;
 
   bool on_ = false;
