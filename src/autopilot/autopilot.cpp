@@ -960,10 +960,21 @@ float Autopilot::pathSpeedLimit(const engine::VehicleController& car, float spee
   float limit = std::numeric_limits<float>::max();
   // Bends ahead, seen as how fast the path turns: slow enough now to take each at its own speed.
   const float horizon = speed * speed / (2.0f * decel) + 2.0f * kStyle.bendSpan;
-  for (float s = 0.0f; s < horizon && along_ + s < length_; s += kStyle.bendStep) {
-    glm::vec3 a, b;
-    pointAhead(s, &a);
-    pointAhead(s + kStyle.bendSpan, &b);
+  // The direction of the path `ahead` metres on (as pointAhead has it), found walking on from the last
+  // segment asked about: the places judged only move on.
+  std::size_t from = 0;
+  auto directionAt = [&](float ahead, std::size_t& seg) {
+    const float at = std::clamp(along_ + ahead, 0.0f, length_);
+    while (seg + 2 < path_.size() && cum_[seg + 1] <= at) ++seg;
+    const glm::vec3 d = flat(path_[seg + 1] - path_[seg]);
+    return glm::length(d) > 1e-4f ? glm::normalize(d) : glm::vec3(0, 0, 1);
+  };
+  if (path_.size() >= 2)
+    from = static_cast<std::size_t>(
+        std::max<std::ptrdiff_t>(0, std::upper_bound(cum_.begin(), cum_.end(), along_) - cum_.begin() - 1));
+  std::size_t near = from, far = from;
+  for (float s = 0.0f; path_.size() >= 2 && s < horizon && along_ + s < length_; s += kStyle.bendStep) {
+    const glm::vec3 a = directionAt(s, near), b = directionAt(s + kStyle.bendSpan, far);
     const float turn = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
     if (turn < 0.05f) continue;
     const float radius = kStyle.bendSpan / turn;
