@@ -218,11 +218,15 @@ bench scene_bench 'BM_ParseAndCheck2000' 'BM_ParseJson2000'
 row "reading and checking a 2,000-object scene us" "$(bm scene_bench BM_ParseAndCheck2000)" \
   "parsing the same JSON" "$(bm scene_bench BM_ParseJson2000)"
 
-bench prefs_bench 'BM_SetInt/' 'BM_RawSqliteSet/' 'BM_SetIntLongest' 'BM_RawSqliteSetLongest'
+bench prefs_bench 'BM_SetInt/' 'BM_RawSqliteSet/' 'BM_SetIntLongest/0/' 'BM_RawSqliteSetLongest/0/' 'BM_SetIntBurstsLongest'
 row "preference set us" "$(bm prefs_bench BM_SetInt)" "raw SQLite, same mode" "$(bm prefs_bench BM_RawSqliteSet)"
 row "longest of 20,000 preference sets ms (target <= 4)" \
-  "$(bm prefs_bench BM_SetIntLongest/iterations:20000 longest_ms)" \
-  "raw SQLite, same mode" "$(bm prefs_bench BM_RawSqliteSetLongest/iterations:20000 longest_ms)"
+  "$(bm prefs_bench BM_SetIntLongest/0/iterations:20000 longest_ms)" \
+  "raw SQLite, same mode" "$(bm prefs_bench BM_RawSqliteSetLongest/0/iterations:20000 longest_ms)"
+row "p99.9 of 20,000 preference sets us" "$(bm prefs_bench BM_SetIntLongest/0/iterations:20000 p999_us)" \
+  "raw SQLite, same mode" "$(bm prefs_bench BM_RawSqliteSetLongest/0/iterations:20000 p999_us)"
+row "longest preference set in bursts, the log copied and restarted between, ms" \
+  "$(bm prefs_bench BM_SetIntBurstsLongest/iterations:2000 longest_ms)" "-" ""
 
 # --- the table ----------------------------------------------------------------------------------------
 

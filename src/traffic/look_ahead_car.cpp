@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
+#include <utility>
 
 #include "engine/core/debug_draw.h"
 #include "engine/core/math.h"
@@ -17,6 +18,16 @@ constexpr glm::vec3 kRayB{0.0f, 0.5f, 0.0f};
 constexpr glm::vec3 kRayC{-0.6f, 0.5f, 0.0f};
 constexpr float kRayLength = 8.0f;
 constexpr glm::vec4 kRayColor{1.0f, 0.0f, 0.0f, 1.0f};
+// A probe looks this much farther than the rays reach, so that what it saw can stand while the car drives
+// on; a car coming the other way is seen in time as long as it is slower than about 30 units a second.
+constexpr float kProbeMargin = 4.0f;
+// What a probe saw stands for at most this many frames and game seconds: the latest that something
+// crossing the rays is seen.
+constexpr std::uint64_t kProbeFrames = 6;
+constexpr double kProbeSeconds = 0.1;
+// ... and only while the car keeps its heading (within a degree) and its line.
+constexpr float kProbeHeadingCos = 0.99985f;
+constexpr float kProbeDrift = 0.05f;
 }  // namespace
 
 void LookAheadCar::start() {
@@ -33,9 +44,15 @@ void LookAheadCar::update() {
   // Read once: the frame's steps work on this pose and write back what they change.
   position_ = transform().position();
   rotation_ = transform().rotation();
+  turned_ = moved_ = false;
   rayCastFunction();
   if (functionState == kDriving) Accell();
   if (functionState == kBraking) Slow();
+  // Written once: the car and all its parts are stamped as moved once a frame.
+  if (turned_)
+    transform().setPositionAndRotation(position_, rotation_);
+  else if (moved_)
+    transform().setPosition(position_);
   // Taken last: the car does not turn in its first frame.
   waypoint = waypoints[static_cast<std::size_t>(WPindexPointer)];
 }
@@ -59,27 +76,74 @@ void LookAheadCar::stand(const std::string& why) {
 }
 
 void LookAheadCar::rayCastFunction() {
-  const glm::vec3& p = position_;
   const glm::vec3 direction = rotation_ * engine::math::kForward;
-  // A clear ray C means driving whatever A and B meet, so on a free road only C is cast. The outcome is
-  // that of casting A, B, C in turn; a debug run casts all three so that every hit is drawn.
-  if (!world().system<engine::DebugDraw>() && !castRay(p + kRayC, direction)) {
+  const bool drawing = world().system<engine::DebugDraw>() != nullptr;
+  if (!probeHolds(direction, drawing)) takeProbe(direction, drawing);
+  if (drawing) drawHits();
+  // The outcome of casting A, B and C in turn: a clear ray C means driving whatever A and B meet.
+  if (!probe_.c) {
+    hit = std::nullopt;
     functionState = kDriving;
     return;
   }
-  if (castRay(p + kRayA, direction)) applyBrak(*hit);
-  if (castRay(p + kRayB, direction)) applyBrak(*hit);
-  if (castRay(p + kRayC, direction))
-    applyBrak(*hit);
-  else
-    functionState = kDriving;
+  for (const auto* seen : {&probe_.a, &probe_.b, &probe_.c})
+    if (*seen) {
+      hit = *seen;
+      applyBrak(*hit);
+    }
 }
 
-bool LookAheadCar::castRay(const glm::vec3& origin, const glm::vec3& direction) {
-  hit = lookAhead(*this, origin, direction, kRayLength);
-  if (!hit) return false;
-  if (auto* lines = world().system<engine::DebugDraw>()) lines->line(origin, hit->point, kRayColor);
-  return true;
+bool LookAheadCar::probeHolds(const glm::vec3& direction, bool drawing) const {
+  if (!probe_.taken || (drawing && !probe_.sides)) return false;
+  const engine::GameTime& time = world().time();
+  if (time.frame - probe_.frame >= kProbeFrames || time.gameTime - probe_.gameTime > kProbeSeconds) return false;
+  // Something switched on or off may stand in a ray now, or a hit's collider may be gone.
+  if (world().hierarchyChanges() != probe_.hierarchy) return false;
+  if (glm::dot(direction, probe_.direction) < kProbeHeadingCos) return false;
+  const glm::vec3 moved = position_ - probe_.from;
+  const float along = glm::dot(moved, probe_.direction);
+  const glm::vec3 aside = moved - along * probe_.direction;
+  return along >= 0.0f && along < probe_.reach && glm::dot(aside, aside) <= kProbeDrift * kProbeDrift;
+}
+
+void LookAheadCar::takeProbe(const glm::vec3& direction, bool drawing) {
+  const engine::GameTime& time = world().time();
+  probe_.taken = true;
+  probe_.from = position_;
+  probe_.direction = direction;
+  probe_.frame = time.frame;
+  probe_.gameTime = time.gameTime;
+  probe_.hierarchy = world().hierarchyChanges();
+  probe_.a.reset();
+  probe_.b.reset();
+  float reach = castRay(position_ + kRayC, direction, probe_.c);
+  // A clear ray C means driving, so on a free road only C is needed; a debug run casts all three so
+  // that every hit is drawn.
+  probe_.sides = drawing || probe_.c.has_value();
+  if (probe_.sides) {
+    reach = std::min(reach, castRay(position_ + kRayA, direction, probe_.a));
+    reach = std::min(reach, castRay(position_ + kRayB, direction, probe_.b));
+  }
+  probe_.reach = reach;
+}
+
+float LookAheadCar::castRay(const glm::vec3& origin, const glm::vec3& direction, std::optional<engine::RayHit>& seen) {
+  constexpr float kProbeLength = kRayLength + kProbeMargin;
+  seen = lookAhead(*this, origin, direction, kProbeLength);
+  // Met within the ray's length: the same thing stays the first met until the car reaches it.
+  if (seen && seen->distance <= kRayLength) return seen->distance;
+  // Met farther on, or nothing: the ray stays clear until its end reaches what the probe saw.
+  const float clear = seen ? seen->distance : kProbeLength;
+  seen.reset();
+  return clear - kRayLength;
+}
+
+void LookAheadCar::drawHits() const {
+  auto* lines = world().system<engine::DebugDraw>();
+  const std::pair<glm::vec3, const std::optional<engine::RayHit>*> rays[] = {
+      {kRayA, &probe_.a}, {kRayB, &probe_.b}, {kRayC, &probe_.c}};
+  for (const auto& [offset, seen] : rays)
+    if (*seen) lines->line(position_ + offset, (*seen)->point, kRayColor);
 }
 
 void LookAheadCar::Accell() {
@@ -89,7 +153,7 @@ void LookAheadCar::Accell() {
       const float t = std::clamp(static_cast<float>(world().time().delta) * rotationDamping, 0.0f, 1.0f);
       const glm::quat look = engine::math::lookRotation(toWaypoint);
       rotation_ = glm::normalize(glm::slerp(rotation_, look, t));
-      transform().setRotation(rotation_);
+      turned_ = true;
     }
   }
   currentSpeed += accel * accel;
@@ -108,7 +172,7 @@ void LookAheadCar::Slow() {
 
 void LookAheadCar::moveForward() {
   position_ += rotation_ * engine::math::kForward * (static_cast<float>(world().time().delta) * currentSpeed);
-  transform().setPosition(position_);
+  moved_ = true;
 }
 
 }  // namespace traffic

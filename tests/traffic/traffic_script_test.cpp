@@ -67,6 +67,45 @@ TEST_F(TrafficTest, BrakingFrom10BehindATraficObjectTakes22Frames) {
   EXPECT_NEAR(c.currentSpeed, 0.64f, 1e-5f);
 }
 
+// The rays are probed farther than they reach and the probe stands for a few frames: the fixed world is
+// still met in the frame in which a ray cast that frame would first reach it.
+TEST_F(TrafficTest, AParkedObstacleIsMetInTheFrameTheRayFirstReachesIt) {
+  auto& c = car<TrafficScript>("Car", {0, 0, 0});
+  c.waypoints = {point("Ahead", {0, 0, 1000}).handle()};
+  block("Parked", "Trafic", {0, 1, 40}, {4, 2, 1});
+  const float front = 39.5f;
+  float gapBefore = 1000.0f;
+  for (int frame = 1; frame <= 300; ++frame) {
+    const float gap = front - c.transform().position().z;
+    world.frames(1);
+    if (c.functionState == 1) {
+      EXPECT_LE(gap, 8.0f) << "frame " << frame;
+      EXPECT_GT(gapBefore, 8.0f) << "frame " << frame;
+      return;
+    }
+    gapBefore = gap;
+  }
+  ADD_FAILURE() << "the car never braked";
+}
+
+// What moves across the rays is seen at the latest when the probe ends, six frames on (plus the frame in
+// which physics, stepping every 0.02 s, may not yet have taken the moved collider in).
+TEST_F(TrafficTest, AnObstacleMovedAcrossTheRaysIsSeenWithinSixFrames) {
+  auto& c = car<TrafficScript>("Car", {0, 0, 0});
+  c.waypoints = {point("Ahead", {0, 0, 1000}).handle()};
+  GameObject& crossing = block("Crossing", "Trafic", {100, 1, 0}, {4, 2, 1});
+  world.frames(30);
+  ASSERT_EQ(c.functionState, 0);
+  crossing.transform().setPosition(c.transform().position() + glm::vec3(0, 1, 5));
+  int seenAfter = 0;
+  for (int frame = 1; frame <= 10 && !seenAfter; ++frame) {
+    world.frames(1);
+    if (c.functionState == 1) seenAfter = frame;
+  }
+  EXPECT_GE(seenAfter, 1);
+  EXPECT_LE(seenAfter, 7);
+}
+
 struct RayCase {
   const char* name;
   float x;      // centre of a 0.3-wide "Trafic" pole across the road, 6 units ahead

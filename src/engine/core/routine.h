@@ -13,6 +13,7 @@ using std::experimental::coroutine_handle;
 using std::experimental::suspend_always;
 }  // namespace engine::coro
 #endif
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 
@@ -47,6 +48,11 @@ class Routine {
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
     std::exception_ptr error;
+
+    // Frames come from a per-thread cache of ended ones of the same size: a routine started again and
+    // again (a walker's pause at each corner) allocates nothing once the first has ended.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = coro::coroutine_handle<promise_type>;
 

@@ -138,6 +138,17 @@ void Transform::setRotation(const glm::quat& world) {
   setLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
+void Transform::setPositionAndRotation(const glm::vec3& world, const glm::quat& worldRotation) {
+  if (const Transform* p = parent()) {
+    localPosition_ = p->inverseTransformPoint(world);
+    localRotation_ = glm::normalize(glm::inverse(p->rotation()) * worldRotation);
+  } else {
+    localPosition_ = world;
+    localRotation_ = glm::normalize(worldRotation);
+  }
+  touch();
+}
+
 glm::vec3 Transform::eulerAngles() const { return math::toEuler(rotation()); }
 void Transform::setEulerAngles(const glm::vec3& d) { setRotation(math::fromEuler(d)); }
 

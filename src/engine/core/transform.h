@@ -53,6 +53,8 @@ class Transform {
   glm::vec3 lossyScale() const;
   void setPosition(const glm::vec3& world);
   void setRotation(const glm::quat& world);
+  // Both at once: one change stamped down the subtree instead of two.
+  void setPositionAndRotation(const glm::vec3& world, const glm::quat& worldRotation);
   glm::vec3 eulerAngles() const;
   void setEulerAngles(const glm::vec3& degrees);
 

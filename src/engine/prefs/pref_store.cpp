@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <thread>
 
 #include "engine/core/worker_thread.h"
 #include "engine/core/world.h"
@@ -149,7 +150,7 @@ PrefStore::PrefStore(fs::path path, Log& log, PrefStoreOptions options)
       if (immutable && ((code_ & 0xff) == SQLITE_BUSY || (code_ & 0xff) == SQLITE_LOCKED)) break;
       std::string ignored;
       if (openDb(SQLITE_OPEN_READONLY, immutable) == SQLITE_OK) {
-        sqlite3_busy_timeout(db_, options_.retryBusyTimeoutMs);
+        setBusyTimeout(options_.retryBusyTimeoutMs);
         const Found f = inspect(ignored);
         if ((f == Found::Ours || f == Found::Fresh) && loadRows()) {
           loaded_ = true;
@@ -167,10 +168,11 @@ PrefStore::PrefStore(fs::path path, Log& log, PrefStoreOptions options)
 }
 
 PrefStore::~PrefStore() {
+  stopping_ = true;
   checkpointer_.reset();  // waits for a checkpoint under way
   if (checkpointDb_) sqlite3_close(checkpointDb_);
   if (!pending_.empty() && !frozen_) {
-    if (db_) sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+    if (db_) setBusyTimeout(options_.busyTimeoutMs);
     if (!write()) report(std::to_string(pending_.size()) + " sets could not be saved to " + path_.string());
   }
   close();
@@ -192,7 +194,7 @@ int PrefStore::openDb(int flags, bool immutable) {
     close();
     return rc;
   }
-  sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+  setBusyTimeout(options_.busyTimeoutMs);
   return SQLITE_OK;
 }
 
@@ -255,25 +257,38 @@ bool PrefStore::loadRows() {
 bool PrefStore::prepareSchema() {
   if (sqlite3_db_readonly(db_, "main") != 0) return false;
   auto exec = [&](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
-  if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema)) return false;
+  if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema) ||
+      !exec(("PRAGMA journal_size_limit=" + std::to_string(logLimitBytes())).c_str()))
+    return false;
   // Replaces SQLite's own checkpoint, which would copy the log into the file inside a set's commit.
   sqlite3_wal_hook(db_, &PrefStore::onWal, this);
   Stmt version(db_, "PRAGMA user_version");
-  if (version.ok() && version.step() == SQLITE_ROW && sqlite3_column_int(version.s, 0) == kSchemaVersion) return true;
-  return exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+  const bool current =
+      version.ok() && version.step() == SQLITE_ROW && sqlite3_column_int(version.s, 0) == kSchemaVersion;
+  if (!current && !exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str())) return false;
+  // A set is three statements; parsing them again for every set cost more than running them.
+  auto keep = [&](const char* sql, sqlite3_stmt** to) {
+    return sqlite3_prepare_v2(db_, sql, -1, to, nullptr) == SQLITE_OK;
+  };
+  return keep("BEGIN IMMEDIATE", &begin_) &&
+         keep("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", &put_) && keep("COMMIT", &commit_);
 }
 
 bool PrefStore::reopenForWriting() {
   close();
   std::string why;
   if (openDb(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false) != SQLITE_OK) return false;
-  sqlite3_busy_timeout(db_, options_.retryBusyTimeoutMs);
+  setBusyTimeout(options_.retryBusyTimeoutMs);
   const Found f = inspect(why);
   writable_ = (f == Found::Ours || f == Found::Fresh) && prepareSchema();
   return writable_;
 }
 
 void PrefStore::close() {
+  for (sqlite3_stmt** kept : {&begin_, &put_, &commit_}) {
+    sqlite3_finalize(*kept);
+    *kept = nullptr;
+  }
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
   writable_ = false;
@@ -306,7 +321,7 @@ void PrefStore::trouble(const std::string& why) {
     report("cannot save progress to " + path_.string() + " (" + why + "); playing on with " +
            (loaded_ ? "the values it holds" : "defaults") +
            (frozen_ ? ", new values last this run" : ", new values are kept and saved when it takes them"));
-    if (db_) sqlite3_busy_timeout(db_, options_.retryBusyTimeoutMs);
+    if (db_) setBusyTimeout(options_.retryBusyTimeoutMs);
   }
   if (!noticed_ && notice_) {
     noticed_ = true;
@@ -329,32 +344,33 @@ bool PrefStore::write() {
     trouble(db_ ? sqlite3_errmsg(db_) : "the file cannot be opened for writing");
     return false;
   }
-  auto exec = [&](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
-  bool ok = exec("BEGIN IMMEDIATE");
-  if (ok) {
-    Stmt put(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
-    ok = put.ok();
-    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
-      const auto& [key, v] = *it;
-      sqlite3_bind_text(put.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_text(put.s, 2, v.isInt ? "int" : "string", -1, SQLITE_STATIC);
-      if (v.isInt) {
-        sqlite3_bind_int64(put.s, 3, v.i);
-      } else {
-        sqlite3_bind_text(put.s, 3, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
-      }
-      ok = put.step() == SQLITE_DONE;
-      sqlite3_reset(put.s);
+  auto run = [](sqlite3_stmt* st, int done) {
+    const bool ran = sqlite3_step(st) == done;
+    sqlite3_reset(st);
+    return ran;
+  };
+  bool ok = run(begin_, SQLITE_DONE);
+  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+    const auto& [key, v] = *it;
+    sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(put_, 2, v.isInt ? "int" : "string", -1, SQLITE_STATIC);
+    if (v.isInt) {
+      sqlite3_bind_int64(put_, 3, v.i);
+    } else {
+      sqlite3_bind_text(put_, 3, v.s.data(), static_cast<int>(v.s.size()), SQLITE_STATIC);
     }
+    ok = run(put_, SQLITE_DONE);
   }
-  if (ok) ok = exec("COMMIT");
+  sqlite3_clear_bindings(put_);
+  if (ok) ok = run(commit_, SQLITE_DONE);
   if (!ok) {
     const std::string why = sqlite3_errmsg(db_);
-    exec("ROLLBACK");
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     trouble(why);
     return false;
   }
   pending_.clear();
+  lastSetNs_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
   if (checkpointWanted_) checkpoint();
   if (troubled_) {
     troubled_ = false;
@@ -386,14 +402,78 @@ void PrefStore::checkpoint() {
 #endif
 }
 
-void PrefStore::runCheckpoint() {
-  if (!checkpointDb_ &&
-      sqlite3_open_v2(path_.c_str(), &checkpointDb_, SQLITE_OPEN_READWRITE, options_.vfs) != SQLITE_OK) {
+bool PrefStore::openCheckpointDb() {
+  if (checkpointDb_) return true;
+  auto exec = [&](const char* sql) { return sqlite3_exec(checkpointDb_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+  // A connection that has read nothing yet has not opened the log, and its checkpoints copy nothing.
+  const bool ok = sqlite3_open_v2(path_.c_str(), &checkpointDb_, SQLITE_OPEN_READWRITE, options_.vfs) == SQLITE_OK &&
+                  exec("PRAGMA synchronous=NORMAL") &&
+                  exec(("PRAGMA journal_size_limit=" + std::to_string(logLimitBytes())).c_str()) &&
+                  exec("SELECT 1 FROM sqlite_master LIMIT 1");
+  if (!ok) {
     sqlite3_close(checkpointDb_);
     checkpointDb_ = nullptr;
-    return;
+    return false;
   }
-  sqlite3_wal_checkpoint_v2(checkpointDb_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  sqlite3_wal_autocheckpoint(checkpointDb_, 0);
+  sqlite3_busy_timeout(checkpointDb_, options_.busyTimeoutMs);
+  return true;
+}
+
+// Once the whole log is in the file, the next commit starts the log over and first syncs its new header
+// (which keeps a power cut from mixing old and new log pages). That sync would fall to a set on the main
+// thread, so the checkpointer makes that commit itself: it writes the schema version back unchanged. A set meanwhile
+// waits for the lock at most that long; otherwise sets never meet the disk.
+void PrefStore::runCheckpoint() {
+  if (!awaitQuiet() || !openCheckpointDb()) return;
+  int logPages = 0, copied = 0;
+  if (sqlite3_wal_checkpoint_v2(checkpointDb_, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied) != SQLITE_OK ||
+      logPages <= 0 || copied != logPages)
+    return;
+  auto exec = [&](const std::string& sql) {
+    return sqlite3_exec(checkpointDb_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  };
+  if (!exec("BEGIN IMMEDIATE")) return;
+  // The version as it stands inside the write lock, so that it is never changed.
+  int version = -1;
+  {
+    Stmt read(checkpointDb_, "PRAGMA user_version");
+    if (read.ok() && read.step() == SQLITE_ROW) version = sqlite3_column_int(read.s, 0);
+  }
+  if (version < 0 || !exec("PRAGMA user_version=" + std::to_string(version)) || !exec("COMMIT")) exec("ROLLBACK");
+}
+
+// False when the store closes first.
+bool PrefStore::awaitQuiet() const {
+  using namespace std::chrono;
+  const auto quiet = duration_cast<steady_clock::duration>(duration<double>(options_.checkpointQuietSeconds));
+  for (;;) {
+    if (stopping_) return false;
+    const steady_clock::time_point last{steady_clock::duration(lastSetNs_.load(std::memory_order_relaxed))};
+    const auto left = last + quiet - steady_clock::now();
+    if (left <= steady_clock::duration::zero()) return true;
+    std::this_thread::sleep_for(std::min<steady_clock::duration>(left, milliseconds(20)));
+  }
+}
+
+// A log that has grown past this while sets kept coming is cut back to it when it starts over.
+std::int64_t PrefStore::logLimitBytes() const { return static_cast<std::int64_t>(options_.checkpointPages) * 8192; }
+
+// SQLite's own wait sleeps a millisecond and more at a time; a lock held for a sync is free again sooner.
+int PrefStore::onBusy(void* self, int tries) {
+  const auto& store = *static_cast<PrefStore*>(self);
+  constexpr int kShortTries = 20;
+  constexpr int kShortWaitUs = 50;
+  const long waitedUs =
+      tries <= kShortTries ? tries * kShortWaitUs : kShortTries * kShortWaitUs + (tries - kShortTries) * 1000L;
+  if (waitedUs >= store.busyMs_ * 1000L) return 0;
+  std::this_thread::sleep_for(std::chrono::microseconds(tries < kShortTries ? kShortWaitUs : 1000));
+  return 1;
+}
+
+void PrefStore::setBusyTimeout(int ms) {
+  busyMs_ = ms;
+  if (db_) sqlite3_busy_handler(db_, ms > 0 ? &PrefStore::onBusy : nullptr, this);
 }
 
 void PrefStore::onFrameEnd(World& world) {

@@ -13,6 +13,7 @@
 #include "engine/prefs/preferences.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -29,6 +30,9 @@ struct PrefStoreOptions {
   // Pages in the write-ahead log after which it is copied into the file: on a worker thread of its own
   // connection, so that no set waits for it (between frames where there are no threads).
   int checkpointPages = 1000;
+  // The copy waits until no set has come for this long: its syncs slow down writes to the same log, and
+  // sets come in bursts.
+  double checkpointQuietSeconds = 0.25;
 };
 
 // Int and string values by key in one SQLite file. Every set is committed before it returns (WAL,
@@ -106,12 +110,22 @@ class PrefStore : public Preferences {
   void reportOnce(const std::string& key, const std::string& what);
   static int onWal(void* self, sqlite3* db, const char* name, int pages);
   void checkpoint();
+  bool openCheckpointDb();
   void runCheckpoint();
+  bool awaitQuiet() const;
+  std::int64_t logLimitBytes() const;
+  static int onBusy(void* self, int tries);
+  void setBusyTimeout(int ms);
 
   std::filesystem::path path_;
   Log& log_;
   PrefStoreOptions options_;
   sqlite3* db_ = nullptr;
+  // The statements of a set, kept while db_ is open for writing.
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* put_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  int busyMs_ = 0;
   bool writable_ = false;  // db_ is open for writing and has the table
   bool loaded_ = false;    // values_ started from the file's rows
   bool frozen_ = false;    // never write this file (newer schema, or its values could not be read)
@@ -126,7 +140,9 @@ class PrefStore : public Preferences {
   int code_ = 0;  // SQLite's code for the last failure while opening
   bool checkpointWanted_ = false;
   std::atomic<bool> checkpointing_{false};
-  sqlite3* checkpointDb_ = nullptr;  // used by the checkpoint worker only, while it lives
+  std::atomic<bool> stopping_{false};
+  std::atomic<std::int64_t> lastSetNs_{0};  // steady clock, for the checkpointer's quiet spell
+  sqlite3* checkpointDb_ = nullptr;         // used by the checkpoint worker only, while it lives
   std::unique_ptr<WorkerThread> checkpointer_;
 };
 

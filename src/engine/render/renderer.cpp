@@ -280,6 +280,7 @@ const Renderer::GpuMesh& Renderer::mesh(const std::string& name) {
   }
   glBindVertexArray(0);
   m.id = static_cast<int>(meshes_.size());
+  m.solidBox = !isPrimitive(name) || name == "box";
   m.count = static_cast<int>(d.indices.size());
   if (!d.vertices.empty()) m.min = m.max = d.vertices.front().position;
   for (const Vertex& v : d.vertices) {
@@ -296,6 +297,7 @@ void Renderer::onRender(World& world) {
   drawCalls_ = 0;
   drawBound_ = 0;
   instances_ = 0;
+  hidden_ = 0;
   triangles_ = 0;
   const glm::ivec2 screen = window_.size();
   {
@@ -367,6 +369,7 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
     if (std::max(c.max.x - c.min.x, c.max.z - c.min.z) < cam.minDrawSize) continue;
     drawnMeshes_.push_back({static_cast<const GpuMesh*>(c.gpu)->id, c.texture.id, i, &m});
   }
+  if (occlusionCulling_ && !cam.orthographic) cullHidden(cam, vp, {vw, vh});
   drawnSprites_.clear();
   for (std::uint32_t i = 0; i < sprites_.size(); ++i) {
     SpriteRenderer* sp = sprites_[i];
@@ -419,6 +422,22 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
     drawDebugLines(world, vp);
   }
   drawSprites(vp, world.log(), profile);
+}
+
+void Renderer::cullHidden(const Camera& cam, const glm::mat4& vp, glm::ivec2 pixels) {
+  occlusion_.begin(vp, pixels, cam.nearClip, cam.farClip);
+  for (const MeshDraw& d : drawnMeshes_) {
+    const MeshRenderer::DrawCache& c = d.renderer->drawCache_;
+    const GpuMesh& g = *static_cast<const GpuMesh*>(c.gpu);
+    if (g.solidBox) occlusion_.addBox(c.model, g.min, g.max);
+  }
+  if (occlusion_.occluders() == 0) return;
+  const auto kept = std::remove_if(drawnMeshes_.begin(), drawnMeshes_.end(), [&](const MeshDraw& d) {
+    const MeshRenderer::DrawCache& c = d.renderer->drawCache_;
+    return occlusion_.hidden(c.min, c.max);
+  });
+  hidden_ += static_cast<int>(drawnMeshes_.end() - kept);
+  drawnMeshes_.erase(kept, drawnMeshes_.end());
 }
 
 int Renderer::distinct(std::vector<unsigned>& ids) {

@@ -9,6 +9,7 @@
 #include "engine/core/system.h"
 #include "engine/core/world.h"
 #include "engine/render/decal_pass.h"
+#include "engine/render/occlusion_buffer.h"
 #include "engine/render/sky_pass.h"
 #include "engine/render/texture_cache.h"
 
@@ -56,6 +57,10 @@ class Renderer : public System {
   int drawBound() const { return drawBound_; }
   int instances() const { return instances_; }
   std::uint64_t triangles() const { return triangles_; }
+  // Perspective cameras leave out meshes wholly hidden behind solid boxes (OcclusionBuffer), which
+  // changes no pixel; off draws them anyway (to compare frames).
+  void setOcclusionCulling(bool on) { occlusionCulling_ = on; }
+  int hiddenMeshes() const { return hidden_; }
 
  private:
   struct GpuMesh {
@@ -63,6 +68,7 @@ class Renderer : public System {
     int count = 0;
     int id = 0;                      // upload order: sorts draws the same way in every run
     glm::vec3 min{0.0f}, max{0.0f};  // local bounds of the vertices, for culling
+    bool solidBox = false;           // fills its bounds: hides what is behind it
   };
   // A mesh seen by the camera this frame; sorted so that equal mesh and texture draw as one instanced call,
   // in enable order within it.
@@ -89,6 +95,8 @@ class Renderer : public System {
   void refresh(MeshRenderer& m, Log& log);
   void drawCamera(World& world, Camera& cam, glm::ivec2 screen);
   void drawMeshes(const glm::mat4& vp, FrameProfile* profile);
+  // Drops from drawnMeshes_ what the camera's solid boxes hide.
+  void cullHidden(const Camera& cam, const glm::mat4& vp, glm::ivec2 pixels);
   void drawSprites(const glm::mat4& vp, Log& log, FrameProfile* profile);
   void pointInstances(std::size_t first);
   void drawDebugLines(World& world, const glm::mat4& viewProjection);
@@ -122,11 +130,14 @@ class Renderer : public System {
   std::vector<MeshDraw> drawnMeshes_;
   std::vector<SpriteDraw> drawnSprites_;
   std::vector<ParticleEffect*> drawnEffects_;
+  OcclusionBuffer occlusion_;
+  bool occlusionCulling_ = true;
   std::vector<unsigned> materialIds_;  // scratch for counting a camera's distinct materials
   std::uint64_t frame_ = 0;            // frames drawn: a renderer seen by several cameras is refreshed once a frame
   int drawCalls_ = 0;
   int drawBound_ = 0;
   int instances_ = 0;
+  int hidden_ = 0;
   std::uint64_t triangles_ = 0;
 };
 

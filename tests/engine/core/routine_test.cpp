@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "support/test_world.h"
 
@@ -22,7 +25,9 @@ struct Sequencer : engine::Behaviour {
     co_await engine::WaitRealSeconds{s};
     note(name + ":end");
   }
-  engine::Routine frameWait(std::string name) {
+  // Out of line: a compiler that sees a routine's whole life may put its frame on the stack, and the
+  // frame-reuse test below is about frames that come from the heap.
+  [[gnu::noinline]] engine::Routine frameWait(std::string name) {
     note(name + ":begin");
     co_await engine::NextFrame{};
     note(name + ":end");
@@ -62,6 +67,24 @@ struct Routines : ::testing::Test {
     return -1;
   }
 };
+
+// A routine started again and again (a walker's pause at every corner) takes the frame the last one of
+// its size left, not a new allocation.
+TEST_F(Routines, TheNextRoutineOfASizeTakesTheFrameAnEndedOneLeft) {
+  Sequencer& s = make("S");
+  engine::Routine::Handle first = s.frameWait("a").release();
+  void* const at = first.address();
+  first.destroy();
+  // Other allocations of every size in between would take the block back from the heap.
+  std::vector<std::unique_ptr<char[]>> others;
+  for (std::size_t size = 16; size <= 2048; size += 16) others.push_back(std::make_unique<char[]>(size));
+  engine::Routine::Handle second = s.frameWait("b").release();
+  EXPECT_EQ(second.address(), at);
+  engine::Routine::Handle third = s.frameWait("c").release();
+  EXPECT_NE(third.address(), at) << "a frame in use is never handed out twice";
+  second.destroy();
+  third.destroy();
+}
 
 TEST_F(Routines, GameSecondWaitsStretchWithTheTimeScale) {
   struct Case {

@@ -58,10 +58,16 @@ TEST(TransformTree, WorldPlacementThroughParents) {
   expectNear(child.transform().position(), {12, 0, 0});
   child.transform().setPosition({10, 0, -4});
   expectNear(child.transform().localPosition(), {2, 0, 0});
+  // Both at once under the turned, scaled parent: the same as setting them one after the other.
+  auto& twin = w->createObject("T", &parent);
+  const glm::quat turn = engine::math::fromEuler({0, 30, 0});
+  twin.transform().setPositionAndRotation({10, 0, -4}, turn);
+  expectNear(twin.transform().localPosition(), {2, 0, 0});
+  expectNear(twin.transform().forward(), turn * engine::math::kForward);
   // Re-parenting keeps the world placement.
   child.setParent(nullptr);
   expectNear(child.transform().position(), {10, 0, -4});
-  EXPECT_EQ(parent.childCount(), 0u);
+  EXPECT_EQ(parent.childCount(), 1u) << "only the twin is left";
 }
 
 // World and drawn matrices are cached: every change up the chain (a setter, a new parent, a drawn pose set

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "engine/prefs/fault_vfs.h"
 #include "support/temp_dir.h"
@@ -92,6 +93,7 @@ TEST_F(PrefStoreTest, KilledWriterLosesNoSetThatHadReturned) {
     close(pipefd[0]);
     engine::PrefStoreOptions often;
     often.checkpointPages = 4;  // killed while the log is being copied into the file, too
+    often.checkpointQuietSeconds = 0.0;
     PrefStore store(file(), log, often);
     for (std::uint32_t i = 0;; ++i) {
       store.setInt("k" + std::to_string(i), static_cast<int>(i));
@@ -121,6 +123,33 @@ TEST_F(PrefStoreTest, KilledWriterLosesNoSetThatHadReturned) {
   for (std::uint32_t i = 0; i <= last; ++i)
     ASSERT_EQ(store.getInt("k" + std::to_string(i), -1), static_cast<int>(i)) << i;
   EXPECT_EQ(store.getString("s" + std::to_string(last % 16)), "v" + std::to_string(last));
+}
+
+// The copy runs on its own connection, off the main thread, once the sets pause; the file alone then holds
+// them, and the log starts over instead of growing.
+TEST_F(PrefStoreTest, TheLogIsCopiedIntoTheFileWhileTheStoreIsOpen) {
+  engine::PrefStoreOptions options;
+  options.checkpointPages = 8;
+  options.checkpointQuietSeconds = 0.01;
+  PrefStore store(file(), log, options);
+  const fs::path alone = dir / "alone.db";
+  auto fileAloneHolds = [&](int round) {
+    fs::copy_file(file(), alone, fs::copy_options::overwrite_existing);
+    PrefStore copy(alone, log);
+    return copy.getInt("k0", -1) == round && copy.getInt("k63", -1) == round;
+  };
+  for (int round = 1; round <= 3; ++round) {
+    for (int i = 0; i < 64; ++i) store.setInt("k" + std::to_string(i), round);
+    bool copied = false;
+    for (int wait = 0; wait < 500 && !copied; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      copied = fileAloneHolds(round);
+    }
+    EXPECT_TRUE(copied) << "round " << round;
+  }
+  // Three rounds of 64 sets each wrote a page or more; a log that started over holds far fewer.
+  EXPECT_LT(fs::file_size(dir / "prefs.db-wal"), 100u * 4096u);
+  EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
 TEST_F(PrefStoreTest, AFileThatIsNoStoreIsMovedAsideAndAFreshStoreStarts) {

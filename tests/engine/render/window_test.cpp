@@ -163,6 +163,46 @@ TEST_F(WindowDrawing, DrawsOnlyMeshesInsideTheCameraView) {
   EXPECT_EQ(renderer.instances(), static_cast<int>(seen.size()) - 2);
 }
 
+// Meshes wholly behind solid boxes are left out, and the frame is the same pixel for pixel as when they
+// are drawn; what shows through a gap or over the top still draws.
+TEST_F(WindowDrawing, LeavesOutMeshesHiddenBehindBoxesWithoutChangingThePicture) {
+  std::string error;
+  World& world = *world_;
+  Renderer& renderer = *renderer_;
+  world.createObject("Camera").addBehaviour<Camera>().backgroundColor = {0, 0, 1, 1};
+  world.createObject("Sun").addBehaviour<DirectionalLight>();
+  auto add = [&](glm::vec3 position, glm::vec3 scale, const char* mesh, glm::vec4 color) {
+    GameObject& o = world.createObject("Shape");
+    o.transform().setLocalPosition(position);
+    o.transform().setLocalScale(scale);
+    auto& m = o.addBehaviour<MeshRenderer>();
+    m.mesh = mesh;
+    m.color = color;
+  };
+  // Two walls with a gap between them, 10 m ahead.
+  add({-3.5f, 0, 10}, {6, 6, 1}, "box", {0.6f, 0.6f, 0.6f, 1});
+  add({3.5f, 0, 10}, {6, 6, 1}, "box", {0.5f, 0.5f, 0.5f, 1});
+  add({-3.5f, 0, 20}, {2, 2, 2}, "box", {1, 0, 0, 1});    // behind the left wall
+  add({3.5f, 0, 20}, {2, 2, 2}, "sphere", {0, 1, 0, 1});  // behind the right wall
+  add({0, 0, 20}, {2, 2, 2}, "box", {1, 1, 0, 1});        // seen through the gap
+  add({-4, 6, 30}, {2, 6, 2}, "cylinder", {1, 0, 1, 1});  // over the top of the left wall
+  const std::string path = "window_test_occlusion.png";
+  auto frame = [&](bool culling) {
+    renderer.setOcclusionCulling(culling);
+    world.step(1.0 / 60.0);
+    EXPECT_TRUE(window_->saveScreenshot(path));
+    return loadImage(path, error);
+  };
+  const ImageData all = frame(false);
+  EXPECT_EQ(renderer.instances(), 6);
+  const ImageData culled = frame(true);
+  EXPECT_EQ(renderer.instances(), 4);
+  EXPECT_EQ(renderer.hiddenMeshes(), 2);
+  ASSERT_FALSE(all.empty()) << error;
+  EXPECT_EQ(culled.rgba, all.rgba);
+  std::remove(path.c_str());
+}
+
 // Meshes sharing a mesh and texture draw in one call, each in its own colour and place; another mesh
 // is another call.
 TEST_F(WindowDrawing, DrawsEqualMeshesInOneInstancedCall) {
