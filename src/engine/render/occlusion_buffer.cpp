@@ -63,6 +63,7 @@ void OcclusionBuffer::begin(const glm::mat4& vp, glm::ivec2 pixels, float nearCl
   depth_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_),
                 std::numeric_limits<float>::infinity());
   occluders_ = 0;
+  nearestOccluder_ = std::numeric_limits<float>::infinity();
 }
 
 glm::vec3 OcclusionBuffer::project(const glm::vec3& p) const {
@@ -119,11 +120,17 @@ void OcclusionBuffer::addBox(const glm::mat4& model, const glm::vec3& lmin, cons
       any = true;
     }
   }
-  if (any) ++occluders_;
+  if (!any) return;
+  ++occluders_;
+  nearestOccluder_ = std::min(nearestOccluder_, depth);
 }
 
 bool OcclusionBuffer::hidden(const glm::vec3& min, const glm::vec3& max) const {
   if (occluders_ == 0) return false;
+  // Most of what a camera sees is nearer than every occluder's depth: settle that from the w row alone.
+  const glm::vec4 row3{vp_[0][3], vp_[1][3], vp_[2][3], vp_[3][3]};
+  const glm::vec3 nearCorner{row3.x > 0 ? min.x : max.x, row3.y > 0 ? min.y : max.y, row3.z > 0 ? min.z : max.z};
+  if (!(glm::dot(glm::vec3(row3), nearCorner) + row3.w > nearestOccluder_)) return false;
   glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
   float nearest = std::numeric_limits<float>::max();
   for (int i = 0; i < 8; ++i) {
