@@ -2,6 +2,7 @@
 // autopilot's state within each frame's one decision; the road graph lives apart (road_graph.cpp).
 #include "autopilot/autopilot.h"
 
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
@@ -86,6 +87,17 @@ struct Style {
   float turnRoundLeg = 4.0f;       // s of one leg at most
   float roadShare = 0.5f;          // of a lane's width beyond its centre that is still road
   float turnRoundRoom = 1.0f;      // m kept from a wall ahead before backing
+  float hazardRoom = 0.4f;         // m more that must be free of them where it plans to turn round
+  float hazardMargin = 0.6f;       // m a leg of a turn round keeps its ends from them
+  float cornerOverhang = 1.0f;     // m a corner of the vehicle may reach beyond the road's edge in a turn round
+  float trafficHorizon = 3.0f;     // s ahead that a traffic car's way is watched while turning round
+  float trafficHalfWidth = 1.0f;   // m: half a traffic car's width
+  float trafficMargin = 0.8f;      // m kept clear of a traffic car's way
+  float trafficPassing = 2.0f;     // m on of a leg that must stay out of a passing car's way, or it waits
+  float trafficWaitMax = 10.0f;    // s of one turn round it lets traffic by, at most
+  float yieldHorizon = 3.0f;       // s ahead that it checks whether crossing or oncoming traffic would meet it
+  float yieldPace = 3.0f;          // m/s it counts on going at least (standing, it would move off)
+  float yieldGap = 3.0f;           // m short of where a crossing car would meet it that it stops
   int senseFrames = 3;             // frames between looks straight ahead
   float controlSteps = 64.0f;      // the controls move in steps of 1/this
   int lookFrames = 15;             // frames between looks round for pads, traffic and walkers
@@ -105,6 +117,8 @@ constexpr int kTapPointer = 0;
 constexpr const char* kCrashTag = "gameover";
 constexpr const char* kVehicleTag = "Vehicle";
 constexpr const char* kTrafficTag = "TrafficCar";
+// What water is tagged (a vehicle in it is lost, as in a crash).
+constexpr const char* kWaterTag = "Water";
 constexpr const char* kWalkersTag = "Passengers";
 // What a stop's pick-up pad is tagged (the guidance finds it by the same tag).
 constexpr const char* kPickUpTag = "PassengerStart";
@@ -214,6 +228,7 @@ void Autopilot::onSceneUnload(engine::World&) {
   body_ = {};
   services_ = {};
   traffic_.clear();
+  trafficNow_.clear();
   walkers_.clear();
   walkedAt_ = 0;
   walkCountdown_ = 0;
@@ -250,6 +265,7 @@ void Autopilot::buildGraph(engine::World& world) {
   const double t0 = engine::threadCpuSeconds();
   graph_ = std::make_unique<RoadGraph>(RoadGraph::fromWorld(world));
   markBlockedEdges(world);
+  findHazards(world);
   if (auto* physics = world.system<engine::PhysicsWorld>()) gravity_ = std::max(0.1f, -physics->gravity().y);
   building_ += engine::threadCpuSeconds() - t0;
 }
@@ -329,8 +345,20 @@ void Autopilot::lookAround(engine::World& world) {
   car_ = car ? car->handle<engine::VehicleController>() : engine::Handle<engine::VehicleController>();
   auto* body = car ? car->gameObject().getBehaviour<engine::RigidBody>() : nullptr;
   body_ = body ? body->handle<engine::RigidBody>() : engine::Handle<engine::RigidBody>();
-  traffic_.clear();
-  world.forEachWithTag(kTrafficTag, [&](engine::GameObject& o) { traffic_.push_back(o.handle()); });
+  // Traffic, and how far each car moved since the last look (matched by index first, as walkers are).
+  const double now = world.time().gameTime, since = now - lookedAt_;
+  lookedAt_ = now;
+  trafficNow_.clear();
+  world.forEachWithTag(kTrafficTag, [&](engine::GameObject& o) {
+    Car seen{o.handle(), o.transform().position(), glm::vec3(0.0f)};
+    const std::size_t at = trafficNow_.size();
+    const Car* before = at < traffic_.size() && traffic_[at].object == seen.object ? &traffic_[at] : nullptr;
+    for (std::size_t k = 0; !before && k < traffic_.size(); ++k)
+      if (traffic_[k].object == seen.object) before = &traffic_[k];
+    if (before && since > 1e-6) seen.velocity = flat(seen.position - before->position) / static_cast<float>(since);
+    trafficNow_.push_back(seen);
+  });
+  traffic_.swap(trafficNow_);
   const glm::vec3 pos = car_ ? car_->transform().position() : glm::vec3(0.0f);
   // What a player sees, chosen as the guidance arrow chooses it.
   sighted_ = {};
@@ -452,8 +480,8 @@ void Autopilot::drive(engine::World& world) {
 }
 
 bool Autopilot::trafficWithin(const glm::vec3& at, float reach) const {
-  for (auto& ref : traffic_)
-    if (engine::GameObject* o = ref.get();
+  for (auto& seen : traffic_)
+    if (engine::GameObject* o = seen.object.get();
         o && o->activeInHierarchy() && flatDistance(o->transform().position(), at) < reach)
       return true;
   return false;
@@ -531,7 +559,7 @@ std::vector<RoadGraph::Start> Autopilot::startsNear(const glm::vec3& at, const g
     // heading cannot be taken at speed at all: both cost what turning round costs.
     const bool sharp = angle > kStyle.sharpStartAngle || (angle > kStyle.bendStartAngle && speed > bendSpeed);
     const float cost = kStyle.sidestepCost * spot.distance +
-                       (sharp ? graph_->uTurnCost() : RoadGraph::turnCost(at - heading, at, at + along));
+                       (sharp ? graph_->uTurnCost(at) : RoadGraph::turnCost(at - heading, at, at + along));
     starts.push_back({spot, cost});
   }
   return starts;
@@ -710,6 +738,153 @@ void Autopilot::markBlockedEdges(engine::World& world) {
     }
 }
 
+void Autopilot::findHazards(engine::World& world) {
+  // Water and crash volumes, as boxes seen from above (a turned box by the box round it).
+  std::vector<RoadGraph::Hazard> hazards;
+  for (const char* tag : {kWaterTag, kCrashTag})
+    world.forEachWithTag(tag, [&](engine::GameObject& o) {
+      for (auto* c : o.getBehaviours<engine::Collider>()) {
+        if (!c->isTrigger || !c->isActiveAndEnabled()) continue;
+        const engine::Transform& tr = o.transform();
+        const glm::vec3 scale = tr.lossyScale();
+        auto shape = c->makeShape(scale);
+        if (!shape) continue;
+        const glm::quat rot = tr.rotation();
+        const glm::vec3 at = tr.position() + rot * (c->center * scale);
+        btVector3 lo, hi;
+        shape->getAabb(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), btVector3(at.x, at.y, at.z)), lo, hi);
+        hazards.push_back({{lo.x(), lo.z()}, {hi.x(), hi.z()}});
+      }
+    });
+  // A leg keeps its ends on the road, a corner at most a little over the kerb, and clear of them.
+  graph_->setHazards(std::move(hazards), kStyle.cornerOverhang + kStyle.hazardMargin + kStyle.hazardRoom);
+}
+
+bool Autopilot::roomToMove(const engine::VehicleController& car, float dir, bool roadToo) const {
+  if (!graph_ || graph_->empty()) return true;
+  const engine::VehicleTuning& t = car.currentTuning();
+  const glm::vec3 pos = car.transform().position();
+  const glm::vec3 fwd = glm::normalize(flat(car.transform().forward()));
+  const glm::vec3 right(fwd.z, 0.0f, -fwd.x);
+  // Where that end comes to a stop if it brakes now (no less than a hand on).
+  const float v = std::max(0.0f, car.speed * dir);
+  const float reach = 0.5f * t.size.z + v * v / (2.0f * kStyle.brakeShare * t.braking) + 0.3f;
+  // How far off the road a point is (0 on it).
+  auto offRoad = [&](const glm::vec3& p) {
+    auto spot = graph_->nearest(p);
+    if (!spot) return 0.0f;
+    return std::max(0.0f,
+                    spot->distance - graph_->nodes()[static_cast<std::size_t>(spot->from)].width * kStyle.roadShare);
+  };
+  // Both corners and the middle of that end: on full lock a corner swings out well before the middle
+  // (a corner may reach over the kerb a little). An end already off the road may still move back
+  // toward it.
+  for (float side : {-0.5f, 0.0f, 0.5f}) {
+    const glm::vec3 p = pos + fwd * (dir * reach) + right * (side * t.size.x);
+    if (graph_->hazardDistance(p) < kStyle.hazardMargin) return false;
+    if (!roadToo) continue;
+    const float off = offRoad(p) - (side != 0.0f ? kStyle.cornerOverhang : 0.0f);
+    if (off > 0.0f && off > offRoad(pos + fwd * (dir * 0.5f * t.size.z) + right * (side * t.size.x)) - 0.05f)
+      return false;
+  }
+  return true;
+}
+
+Autopilot::Traffic Autopilot::trafficComing(const engine::VehicleController& car, float dir, float* getOut) const {
+  const engine::VehicleTuning& t = car.currentTuning();
+  const glm::vec3 pos = car.transform().position();
+  const glm::vec3 fwd = glm::normalize(flat(car.transform().forward()));
+  const glm::vec3 right(fwd.z, 0.0f, -fwd.x);
+  const float hl = 0.5f * t.size.z, hw = 0.5f * t.size.x;
+  Traffic worst = Traffic::Clear;
+  for (const Car& seen : traffic_) {
+    const engine::GameObject* o = seen.object.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    const float speed = glm::length(seen.velocity);
+    if (speed < 0.5f) continue;  // standing: braked for as an obstacle, not waited for
+    // Its way over the next few seconds: along its heading from where it is now (not where it was seen).
+    const glm::vec3 way = seen.velocity / speed, from = flat(o->transform().position());
+    const float length = speed * kStyle.trafficHorizon + 2.5f;
+    auto offWay = [&](const glm::vec3& p, float* along) {
+      const glm::vec3 d = flat(p) - from;
+      *along = glm::dot(d, way);
+      return std::abs(d.x * way.z - d.z * way.x);
+    };
+    float along = 0.0f;
+    offWay(pos, &along);
+    if (along < -hl - 2.5f || along > length + hl) continue;  // gone by, or not there yet
+    // The vehicle's corners, where they are and a little on the way the leg goes: any in its way now, and
+    // the vehicle stands in it; any on the way, and the leg would take it there.
+    auto inWay = [&](float on) {
+      for (float f : {-1.0f, 1.0f})
+        for (float s : {-1.0f, 1.0f}) {
+          float a = 0.0f;
+          const float off = offWay(pos + fwd * (f * hl + on) + right * (s * hw), &a);
+          if (a > -2.5f && a < length && off < kStyle.trafficHalfWidth + kStyle.trafficMargin) return true;
+        }
+      return false;
+    };
+    if (inWay(0.0f)) {
+      // Out of its way by the shorter side: the way (forward or back) that takes it off that car's line.
+      const glm::vec3 across = flat(pos) - (from + way * along);
+      const float side = glm::dot(fwd, across);
+      if (getOut) *getOut = std::abs(side) < 1e-3f ? 1.0f : (side > 0.0f ? 1.0f : -1.0f);
+      return Traffic::InTheWay;
+    }
+    if (inWay(dir * kStyle.trafficPassing)) worst = Traffic::Passing;
+  }
+  return worst;
+}
+
+float Autopilot::crossingTraffic(const engine::VehicleController& car) const {
+  const float none = std::numeric_limits<float>::max();
+  if (path_.size() < 2) return none;
+  const engine::VehicleTuning& t = car.currentTuning();
+  const glm::vec3 pos = flat(car.transform().position());
+  const float hl = 0.5f * t.size.z, pace = std::max(std::abs(car.speed), kStyle.yieldPace);
+  const float reach = 0.5f * t.size.x + kStyle.trafficHalfWidth + kStyle.trafficMargin;
+  const float look = pace * kStyle.yieldHorizon + hl;
+  auto toSegment = [](glm::vec2 p, glm::vec2 s0, glm::vec2 s1) {
+    const glm::vec2 d = s1 - s0;
+    const float l2 = glm::dot(d, d);
+    const float u = l2 > 1e-6f ? std::clamp(glm::dot(p - s0, d) / l2, 0.0f, 1.0f) : 0.0f;
+    return glm::distance(p, s0 + d * u);
+  };
+  float nearest = none;
+  for (const Car& seen : traffic_) {
+    const engine::GameObject* o = seen.object.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    const float speed = glm::length(seen.velocity);
+    if (speed < 0.5f) continue;
+    const glm::vec3 from = flat(o->transform().position()), way = seen.velocity / speed;
+    const float length = speed * kStyle.yieldHorizon;
+    if (glm::length(from - pos) > look + length + reach) continue;
+    // Where its way over the next few seconds (a line, as long as it goes) first comes within reach of
+    // the vehicle's front half, along the vehicle's way, a metre at a time; any of the vehicle in it
+    // already (it comes from behind, the vehicle stands across its lane or is leaving it), or the two
+    // going one way, and stopping would not help.
+    const glm::vec2 w0(from.x - way.x * 2.4f, from.z - way.z * 2.4f);
+    const glm::vec2 w1(from.x + way.x * (length + 2.4f), from.z + way.z * (length + 2.4f));
+    for (float s = 0.0f; s <= look && along_ + s <= length_ && s < nearest; s += 1.0f) {
+      glm::vec3 dir;
+      const glm::vec3 at = flat(pointAhead(s, &dir));
+      const float tail = s > 0.0f ? 0.0f : hl;
+      const glm::vec2 a0(at.x - dir.x * tail, at.z - dir.z * tail), a1(at.x + dir.x * hl, at.z + dir.z * hl);
+      if (std::min({toSegment(a0, w0, w1), toSegment(a1, w0, w1), toSegment(w0, a0, a1), toSegment(w1, a0, a1)}) >=
+          reach)
+        continue;
+      if (s < 1.0f || glm::dot(dir, way) > 0.7f) break;
+      // When it is there, and when the vehicle would be, going on as they go.
+      const float there = glm::dot(at - from, way);
+      const float comes = (there - reach - 2.4f) / speed, gone = (there + reach + 2.4f + hl) / speed;
+      const float arrives = s / pace, clears = (s + 2.0f * hl + reach) / pace;
+      if (gone > 0.0f && arrives < gone && clears > comes) nearest = s;
+      break;
+    }
+  }
+  return nearest;
+}
+
 float Autopilot::obstacleDistance(engine::World&, const engine::VehicleController& car, float range) const {
   const engine::VehicleTuning& t = car.currentTuning();
   const glm::vec3 pos = car.transform().position();
@@ -718,8 +893,8 @@ float Autopilot::obstacleDistance(engine::World&, const engine::VehicleControlle
   const float half = t.size.x * 0.5f + kStyle.corridor;
   float nearest = std::numeric_limits<float>::max();
   // Traffic: any car in the corridor ahead, along the way the vehicle is going.
-  for (auto& ref : traffic_) {
-    engine::GameObject* o = ref.get();
+  for (auto& seen : traffic_) {
+    engine::GameObject* o = seen.object.get();
     if (!o || !o->activeInHierarchy()) continue;
     const glm::vec3 at = o->transform().position();
     const glm::vec3 d = flat(at - pos);
@@ -804,19 +979,14 @@ std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world
   // The way on lies behind (a dead end, a U-turn across a crossing): turn round in legs, forward on
   // full lock toward it, back on the opposite lock, until the nose points the right way.
   const float v = car.speed;
-  // A leg ends before the vehicle's end leaves the road (seen from the lanes) or meets a wall.
-  auto offRoad = [&](float ahead) {
-    const glm::vec3 end = car.transform().position() + flat(car.transform().forward()) * ahead;
-    auto spot = graph_ ? graph_->nearest(end) : std::nullopt;
-    if (!spot) return false;
-    const float width = graph_->nodes()[static_cast<std::size_t>(spot->from)].width;
-    return spot->distance > width * kStyle.roadShare;
-  };
-  const engine::VehicleTuning& tuning = car.currentTuning();
+  const glm::vec3 pos = car.transform().position();
+  const engine::VehicleTuning& t = car.currentTuning();
   if (turning_ == 0 && std::abs(alpha) > kStyle.turnRoundAngle && std::abs(v) < 2.0f * kStyle.creepSpeed) {
     // Turning round blocks the road for a while, and traffic does not stop for it: with a car close by
-    // (behind, beside or coming), it goes round the block instead.
-    if (trafficWithin(car.transform().position(), kStyle.turnRoundClear) && !noUTurn_) {
+    // (behind, beside or coming), it goes round the block instead; and so it does where water or a crash
+    // volume comes close to the road (the plan turns round elsewhere when it can).
+    const bool cramped = graph_ && graph_->cramped(pos);
+    if (!noUTurn_ && (cramped || trafficWithin(pos, kStyle.turnRoundClear))) {
       noUTurn_ = true;
       path_.clear();
       return std::nullopt;
@@ -824,23 +994,56 @@ std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world
     turning_ = 1;
     turnSide_ = alpha > 0.0f ? 1.0f : -1.0f;
     legTime_ = 0.0;
+    trafficWait_ = 0.0;
   }
-  // A bend too tight for this vehicle, on full lock and about to run off the road: back up first.
-  if (turning_ == 0 && std::abs(steer) > 0.99f && std::abs(alpha) > kStyle.tightBendAngle &&
-      std::abs(v) < 2.0f * kStyle.creepSpeed && offRoad(tuning.size.z * 0.5f + kStyle.turnRoundRoom)) {
+  // A bend too tight for this vehicle, on full lock and about to run off the road, or (at any speed)
+  // into the water: back up first (braking to a stop on the way).
+  const bool fullLock = std::abs(steer) > 0.99f;
+  if (turning_ == 0 && fullLock &&
+      ((std::abs(alpha) > kStyle.tightBendAngle && std::abs(v) < 2.0f * kStyle.creepSpeed && !roomToMove(car, 1.0f)) ||
+       (v > 0.0f && !roomToMove(car, 1.0f, false)))) {
     turning_ = -1;
     turnSide_ = alpha > 0.0f ? 1.0f : -1.0f;
     legTime_ = 0.0;
+    trafficWait_ = 0.0;
   }
   if (turning_ == 0) return std::nullopt;
   if (std::abs(alpha) < kStyle.turnRoundDone) {
+    // Round: it finds the line again from here, as planned (a plan made at once, a little wide of the
+    // line after the legs, may well start past the goal).
     turning_ = 0;
+    replanTimer_ = kStyle.replanSeconds;
     return std::nullopt;
   }
-  const engine::VehicleTuning& t = car.currentTuning();
-  legTime_ += world.time().delta;
-  // Wedged (neither leg moves it): give the turn up, back off as when stuck, and go round instead.
-  turnStill_ = std::abs(v) < kStandstill ? turnStill_ + world.time().delta : 0.0;
+  const double dt = world.time().delta;
+  // A leg: toward `dir` on its lock, braking first while it still rolls the other way.
+  auto leg = [&](float dir) {
+    const float along = v * dir;
+    if (along < -kStandstill) return engine::VehicleControls{0.0f, 1.0f, dir * turnSide_};
+    if (along < kStyle.turnRoundSpeed) return engine::VehicleControls{0.8f * dir, 0.0f, dir * turnSide_};
+    return engine::VehicleControls{0.0f, 0.5f, dir * turnSide_};
+  };
+  auto hold = [&] {
+    return engine::VehicleControls{0.0f, std::abs(v) > kStandstill ? 1.0f : 0.0f,
+                                   static_cast<float>(turning_) * turnSide_};
+  };
+  // Traffic that comes up meanwhile does not stop either: out of its way if the vehicle stands in it,
+  // else stand still till it has gone by (for a while at most: then the turn goes on).
+  float getOut = 1.0f;
+  const Traffic traffic =
+      trafficWait_ < kStyle.trafficWaitMax ? trafficComing(car, static_cast<float>(turning_), &getOut) : Traffic::Clear;
+  if (traffic != Traffic::Clear) {
+    trafficWait_ += dt;
+    turnStill_ = 0.0;
+    // Out of its way, off the road if need be (never into the water): a shove would be worse.
+    if (traffic == Traffic::InTheWay && roomToMove(car, getOut, false)) return leg(getOut);
+    return hold();
+  }
+  legTime_ += dt;
+  // Wedged (neither leg moves it, or neither way has room): give the turn up, back off as when stuck,
+  // and go round instead.
+  const bool boxedIn = !roomToMove(car, 1.0f) && !roomToMove(car, -1.0f);
+  turnStill_ = std::abs(v) < kStandstill || boxedIn ? turnStill_ + dt : 0.0;
   if (turnStill_ > kStyle.stuckSeconds) {
     turning_ = 0;
     turnStill_ = 0.0;
@@ -848,23 +1051,22 @@ std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world
     reverseTime_ = kStyle.reverseSeconds;
     reverseSteer_ = 0.0f;
     ++status_.stuckCount;
-    status_.lastStuckAt = car.transform().position();
+    status_.lastStuckAt = pos;
     return std::nullopt;
   }
+  // A leg ends before either end leaves the road or meets water (where it would stop, at the speed it
+  // goes), or a wall ahead.
   if (turning_ > 0) {
     const bool wallAhead = obstacleDistance(world, car, t.size.z) < t.size.z * 0.5f + kStyle.turnRoundRoom;
-    if (legTime_ > kStyle.turnRoundLeg || wallAhead || offRoad(t.size.z * 0.5f)) {
+    if (legTime_ > kStyle.turnRoundLeg || wallAhead || !roomToMove(car, 1.0f)) {
       turning_ = -1;
       legTime_ = 0.0;
     }
-    const bool slow = std::abs(v) < kStyle.turnRoundSpeed;
-    return engine::VehicleControls{slow ? 0.8f : 0.0f, slow ? 0.0f : 0.5f, turnSide_};
-  }
-  if (legTime_ > kStyle.turnRoundLeg * 0.8f || offRoad(-t.size.z * 0.5f)) {
+  } else if (legTime_ > kStyle.turnRoundLeg * 0.8f || !roomToMove(car, -1.0f)) {
     turning_ = 1;
     legTime_ = 0.0;
   }
-  return engine::VehicleControls{std::abs(v) < kStyle.turnRoundSpeed ? -0.8f : 0.0f, 0.0f, -turnSide_};
+  return leg(static_cast<float>(turning_));
 }
 
 engine::VehicleControls Autopilot::follow(engine::World& world, const engine::VehicleController& car) {
@@ -877,6 +1079,12 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
 
   if (reverseTime_ > 0.0 && turning_ == 0) {
     reverseTime_ -= dt;
+    // Never back into the water or a crash volume: stop short and plan afresh from there.
+    if (!roomToMove(car, -1.0f, false)) {
+      reverseTime_ = 0.0;
+      path_.clear();
+      return {0.0f, std::abs(v) > kStandstill ? 1.0f : 0.0f, 0.0f};
+    }
     if (reverseTime_ <= 0.0) path_.clear();  // plan afresh from where it backed off to
     return {-1.0f, 0.0f, reverseSteer_};
   }
@@ -913,9 +1121,7 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
   const float alpha = std::atan2(lx, lz);
   const float wheel = glm::degrees(std::atan(2.0f * t.wheelbase * std::sin(alpha) / dist));
   float steer = std::clamp(wheel / lockDegrees(car, v), -1.0f, 1.0f);
-  if (auto turn = turnRound(world, car, alpha, steer)) {
-    return *turn;
-  }
+  if (auto turn = turnRound(world, car, alpha, steer)) return *turn;
 
   // Speed: the slowest of cruising, the bends and the pad ahead, and whatever is in the way.
   const float decel = kStyle.brakeShare * t.braking;
@@ -924,6 +1130,7 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
   if (--senseCountdown_ <= 0) {
     senseCountdown_ = kStyle.senseFrames;
     ahead_ = obstacleDistance(world, car, range);
+    yieldAt_ = crossingTraffic(car);
     pathLimit_ = pathSpeedLimit(car, v, decel);
   }
   const float ahead = ahead_;
@@ -938,6 +1145,20 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
     const float room = ahead - t.size.z * 0.5f - kStyle.gapToTraffic;
     wanted = std::min(wanted, room > 0.0f ? std::sqrt(2.0f * decel * room) : 0.0f);
   }
+  // A car that would cross its way (or come at it) where it will be: it stops short and lets it by, if
+  // it still can; one it cannot stop for it clears by going on.
+  float yieldBrake = 0.0f;  // the brake that stops it short in time
+  if (yieldAt_ < std::numeric_limits<float>::max()) {
+    const float room = yieldAt_ - kStyle.yieldGap;
+    if (room > 0.0f && v * v < 2.0f * t.braking * room) {
+      wanted = std::min(wanted, std::sqrt(2.0f * decel * room));
+      yieldBrake = std::clamp(v * v / (2.0f * room * t.braking) + 0.2f, 0.0f, 1.0f);
+    } else if (v * v < 2.0f * t.braking * std::max(0.0f, yieldAt_ - kStyle.yieldGap * 0.2f)) {
+      // Too close for the gap, not too close to stop: stop now.
+      wanted = 0.0f;
+      yieldBrake = 1.0f;
+    }
+  }
 
   engine::VehicleControls c;
   c.steer = steer;
@@ -949,6 +1170,7 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
   } else if (err < -0.5f) {
     c.brake = std::clamp(-0.4f * err, 0.0f, 1.0f);
   }
+  if (err < 0.0f) c.brake = std::max(c.brake, yieldBrake);
 
   // Asking to go and going nowhere (a kerb, a wall, a knocked-over prop): back off and try again.
   // Held up by something ahead that does not move off either counts too, only later.

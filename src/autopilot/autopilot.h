@@ -69,6 +69,11 @@ class Autopilot : public engine::System {
   long framesTimed() const { return framesTimed_; }
   long framesDriven() const { return framesDriven_; }
 
+  // Corners rounded at `radius` (turns to the right) and `wideRadius` (to the left); turns to the right
+  // swung wide where there is room, away from `avoid` (the goal).
+  static std::vector<glm::vec3> roundCorners(const std::vector<glm::vec3>& in, float radius, float wideRadius,
+                                             const SwingShape& swing, const glm::vec3& avoid);
+
  private:
   struct Goal {
     engine::ObjectRef object;
@@ -94,6 +99,18 @@ class Autopilot : public engine::System {
   std::optional<engine::VehicleControls> turnRound(engine::World& world, const engine::VehicleController& car,
                                                    float alpha, float steer);
   bool trafficWithin(const glm::vec3& at, float reach) const;
+  // How far along the way the vehicle may go before a traffic car that crosses it or comes toward it
+  // would meet it, both going on as they go (the vehicle at least at a crawl); +inf when none would.
+  float crossingTraffic(const engine::VehicleController& car) const;
+  // How traffic coming along bears on a vehicle turning round, on a leg toward `dir` (1 forward, -1
+  // back): none does, the leg would take it into a car's way (stand still till it has passed), or the
+  // vehicle stands in its way (`*getOut`: the way, forward or back, that takes it out of it soonest).
+  enum class Traffic { Clear, Passing, InTheWay };
+  Traffic trafficComing(const engine::VehicleController& car, float dir, float* getOut) const;
+  // Whether the vehicle may move on forward (dir 1) or back (-1): its end that way, where it would come
+  // to a stop, stays clear of water and crash volumes, and (with `roadToo`) on the road.
+  bool roomToMove(const engine::VehicleController& car, float dir, bool roadToo = true) const;
+  void findHazards(engine::World& world);
   float obstacleDistance(engine::World& world, const engine::VehicleController& car, float range) const;
   float pathSpeedLimit(const engine::VehicleController& car, float speed, float decel) const;
   glm::vec3 pointAhead(float distance, glm::vec3* direction) const;
@@ -110,10 +127,6 @@ class Autopilot : public engine::System {
   float bendSpeed(const engine::VehicleTuning& t) const;
   float sweepRadius(const engine::VehicleController& car) const;
   static float turnRadius(const engine::VehicleTuning& t);
-  // Corners rounded at `radius` (turns to the right) and `wideRadius` (to the left); turns to the right
-  // swung wide where there is room, away from `avoid` (the goal).
-  static std::vector<glm::vec3> roundCorners(const std::vector<glm::vec3>& in, float radius, float wideRadius,
-                                             const SwingShape& swing, const glm::vec3& avoid);
   SwingShape swingShape(const engine::VehicleTuning& t) const;
 
   bool on_ = false;
@@ -128,7 +141,14 @@ class Autopilot : public engine::System {
     engine::PhysicsWorld* physics = nullptr;
   };
   Services services_;
-  std::vector<engine::ObjectRef> traffic_;
+  // Traffic as last seen, and how it moved since the look before.
+  struct Car {
+    engine::ObjectRef object;
+    glm::vec3 position{0.0f};
+    glm::vec3 velocity{0.0f};
+  };
+  std::vector<Car> traffic_, trafficNow_;
+  double lookedAt_ = 0.0;  // game time of the last look
   struct Walker {
     engine::ObjectRef object;
     glm::vec3 position{0.0f};
@@ -155,11 +175,13 @@ class Autopilot : public engine::System {
   int senseCountdown_ = 0;
   bool wasBraking_ = false;
   float ahead_ = 0.0f;
+  float yieldAt_ = 0.0f;  // crossingTraffic at the last look
   float pathLimit_ = 0.0f;
   int turning_ = 0;  // 1 forward leg, -1 backing leg of a turn round
   float turnSide_ = 1.0f;
   double legTime_ = 0.0;
-  double turnStill_ = 0.0;  // s standing in a turn round
+  double turnStill_ = 0.0;    // s standing in a turn round
+  double trafficWait_ = 0.0;  // s of this turn round spent letting traffic by
   double stuckTime_ = 0.0;
   double reverseTime_ = 0.0;
   float reverseSteer_ = 0.0f;

@@ -228,6 +228,30 @@ void RoadGraph::setBlocked(int from, int to) {
       }
 }
 
+void RoadGraph::setHazards(std::vector<Hazard> hazards, float room) {
+  hazards_ = std::move(hazards);
+  hazardRoom_ = room;
+  nodeCramped_.clear();
+  if (hazards_.empty()) return;
+  for (const Node& n : nodes_) nodeCramped_.push_back(hazardDistance(n.position) < 0.5f * n.width + room);
+}
+
+bool RoadGraph::cramped(const glm::vec3& p) const {
+  if (hazards_.empty()) return false;
+  auto spot = nearest(p);
+  const float width = spot ? nodes_[static_cast<std::size_t>(spot->from)].width : 0.0f;
+  return hazardDistance(p) < 0.5f * width + hazardRoom_;
+}
+
+float RoadGraph::hazardDistance(const glm::vec3& p) const {
+  float best = std::numeric_limits<float>::infinity();
+  for (const Hazard& h : hazards_) {
+    const glm::vec2 q = flat(p);
+    best = std::min(best, glm::distance(q, glm::clamp(q, h.min, h.max)));
+  }
+  return best;
+}
+
 glm::ivec2 RoadGraph::cellOf(const glm::vec3& p) const {
   const glm::ivec2 c(glm::floor((flat(p) - gridMin_) / kCell));
   return glm::clamp(c, glm::ivec2(0), gridSize_ - 1);
@@ -392,19 +416,6 @@ std::vector<glm::vec3> RoadGraph::route(const Start* starts, std::size_t count, 
     const float d = dist[static_cast<std::size_t>(e)];
     if (estimate != d + ahead(e) || estimate >= best) continue;
     const SearchEdge here = edgeAt(e);
-    // The goal edge is entered at its start, or (the wrong way) at its end.
-    for (const bool wrongWay : {false, true}) {
-      const int enter = wrongWay ? to.to : to.from;
-      const auto& against = nodes_[static_cast<std::size_t>(to.to)].against;
-      if (here.to != enter || (wrongWay && std::find(against.begin(), against.end(), to.from) == against.end()))
-        continue;
-      const float total = d + turnCost(pos(here.from), pos(here.to), to.position, uTurnCost_) +
-                          glm::distance(pos(enter), to.position) * (wrongWay ? kWrongWayFactor : 1.0f);
-      if (total < best) {
-        best = total;
-        bestEdge = e;
-      }
-    }
     // Turns are judged against the way the route came in over the last few metres too, so two quick
     // right angles (a U-turn across a crossing) cost what a U-turn costs. (Nothing below changes that
     // way in: every edge on it costs less than those reached from here.)
@@ -417,24 +428,62 @@ std::vector<glm::vec3> RoadGraph::route(const Start* starts, std::size_t count, 
     const glm::vec2 backIn = flat(pos(here.to)) - flat(pos(edgeAt(back).from));
     const bool backTurns = back != e && glm::dot(backIn, backIn) >= 1e-8f;
     const glm::vec2 backDir = backTurns ? glm::normalize(backIn) : glm::vec2(0.0f);
-    const int firstOut = outStart_[static_cast<std::size_t>(here.to)];
+    // Turning round here costs what the vehicle's turn costs, or more where it would be cramped.
+    const float uTurnHere =
+        !nodeCramped_.empty() && nodeCramped_[static_cast<std::size_t>(here.to)] ? crampedUTurnCost() : uTurnCost_;
+    // Where lanes meet, several nodes share a place, joined by steps of no length. They are stepped
+    // through here, not searched: such a step could not carry which way the route came in, so the first
+    // way to reach the place (a U-turn, say) would shut out a later one that turns less.
+    int ends[kSamePlace];
+    std::size_t endCount = 0;
+    ends[endCount++] = here.to;
+    auto atEnd = [&](int n) { return std::find(ends, ends + endCount, n) != ends + endCount; };
+    for (std::size_t i = 0; i < endCount; ++i)
+      for (int s = outStart_[static_cast<std::size_t>(ends[i])]; s < outStart_[static_cast<std::size_t>(ends[i]) + 1];
+           ++s)
+        if (const SearchEdge& step = edgeAt(s); step.still && !step.closed && endCount < kSamePlace && !atEnd(step.to))
+          ends[endCount++] = step.to;
+    // The goal edge is entered at its start, or (the wrong way) at its end; the turn onto it is judged
+    // against the way in too (else a U-turn across a crossing onto a pad's lane would cost nothing).
+    for (const bool wrongWay : {false, true}) {
+      const int enter = wrongWay ? to.to : to.from;
+      const auto& against = nodes_[static_cast<std::size_t>(to.to)].against;
+      if (!atEnd(enter) || (wrongWay && std::find(against.begin(), against.end(), to.from) == against.end())) continue;
+      float turn = turnCost(pos(here.from), pos(here.to), to.position, uTurnHere);
+      const glm::vec2 onto = flat(pos(wrongWay ? to.from : to.to)) - flat(pos(enter));
+      if (backTurns && glm::dot(onto, onto) >= 1e-8f)
+        turn = std::max(turn, bendCost(backDir, glm::normalize(onto), uTurnHere));
+      const float total = d + turn + glm::distance(pos(enter), to.position) * (wrongWay ? kWrongWayFactor : 1.0f);
+      if (total < best) {
+        best = total;
+        bestEdge = e;
+      }
+    }
     // data(): an edge with no way on starts at the end of the list, which [] may not reach.
     const Turn* turns = turns_.data() + turnStart_[static_cast<std::size_t>(e)];
-    for (int e2 = firstOut; e2 < outStart_[static_cast<std::size_t>(here.to) + 1]; ++e2) {
-      const SearchEdge& next = edgeAt(e2);
-      if (next.closed) continue;
-      const Turn& step = turns[e2 - firstOut];
-      float turn = step.cost < 0.0f ? uTurnCost_ : step.cost;
-      // A turn from the way in no sharper than the one from this edge costs no more: no need to price it.
-      if (backTurns && !next.still &&
-          (!wideCostsMore || std::clamp(glm::dot(backDir, next.direction), -1.0f, 1.0f) < step.cosine))
-        turn = std::max(turn, bendCost(backDir, next.direction, uTurnCost_));
-      const float nd = d + next.length * next.factor + turn;
-      if (nd < dist[static_cast<std::size_t>(e2)]) {
-        dist[static_cast<std::size_t>(e2)] = nd;
-        prevOf(e2) = e;
-        // What costs more than the best way found yet is never taken off the heap anyway.
-        if (const float estimate2 = nd + ahead(e2); estimate2 < best) push(estimate2, e2);
+    for (std::size_t k = 0; k < endCount; ++k) {
+      const int firstOut = outStart_[static_cast<std::size_t>(ends[k])];
+      for (int e2 = firstOut; e2 < outStart_[static_cast<std::size_t>(ends[k]) + 1]; ++e2) {
+        const SearchEdge& next = edgeAt(e2);
+        if (next.closed || (next.still && atEnd(next.to))) continue;
+        // The turn from this edge onto one leaving its own end is kept with the graph; onto one a step
+        // on, it is priced here.
+        Turn step = k == 0 ? turns[e2 - firstOut] : Turn{0.0f, 1.0f};
+        if (k > 0 && !here.still && !next.still)
+          step = {bendCost(here.direction, next.direction, -1.0f),
+                  std::clamp(glm::dot(here.direction, next.direction), -1.0f, 1.0f)};
+        float turn = step.cost < 0.0f ? uTurnHere : step.cost;
+        // A turn from the way in no sharper than the one from this edge costs no more: no need to price it.
+        if (backTurns && !next.still &&
+            (!wideCostsMore || std::clamp(glm::dot(backDir, next.direction), -1.0f, 1.0f) < step.cosine))
+          turn = std::max(turn, bendCost(backDir, next.direction, uTurnHere));
+        const float nd = d + next.length * next.factor + turn;
+        if (nd < dist[static_cast<std::size_t>(e2)]) {
+          dist[static_cast<std::size_t>(e2)] = nd;
+          prevOf(e2) = e;
+          // What costs more than the best way found yet is never taken off the heap anyway.
+          if (const float estimate2 = nd + ahead(e2); estimate2 < best) push(estimate2, e2);
+        }
       }
     }
   }

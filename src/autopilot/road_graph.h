@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
@@ -55,6 +56,7 @@ class RoadGraph {
   static constexpr float kTurnMemory = 14.0f;      // m of the way in that a turn is judged against
   static constexpr float kCell = 8.0f;             // m: the side of a cell of the grid `nearest` looks in
   static constexpr float kBelowStraight = 0.999f;  // of the straight line to the goal that route expects
+  static constexpr std::size_t kSamePlace = 8;     // nodes at one place that a route steps through at most
 
   // The nearest point of every edge within `reach` of p (one spot per edge), nearest first.
   std::vector<Spot> near(const glm::vec3& p, float reach, bool wrongWayToo = false) const;
@@ -79,6 +81,22 @@ class RoadGraph {
   // width, a bus hardly anywhere).
   void setUTurnCost(float metres) { uTurnCost_ = metres; }
   float uTurnCost() const { return uTurnCost_; }
+  // What turning round at `p` costs: more where it is cramped, so the way turns round elsewhere or goes
+  // round the block.
+  float uTurnCost(const glm::vec3& p) const { return cramped(p) ? crampedUTurnCost() : uTurnCost_; }
+  static constexpr float kCrampedUTurnCost = 1600.0f;
+
+  // A place seen from above where no vehicle may go (water, a volume that ends the level as a crash).
+  struct Hazard {
+    glm::vec2 min{0.0f}, max{0.0f};  // x, z
+  };
+  // `room`: how far beyond a lane's edge a vehicle turning round may reach (a corner over the kerb, and
+  // a margin). Where a hazard lies within that, the place is cramped.
+  void setHazards(std::vector<Hazard> hazards, float room);
+  // Seen from above, from p to the nearest hazard (0 inside one), or +inf without any.
+  float hazardDistance(const glm::vec3& p) const;
+  // Whether a turn round at p (on or by a lane) could reach a hazard.
+  bool cramped(const glm::vec3& p) const;
 
  private:
   int addNode(const glm::vec3& p, float width);
@@ -98,6 +116,10 @@ class RoadGraph {
   std::vector<std::vector<GridEdge>> cells_;  // row-major, gridSize_.x wide
   std::set<std::pair<int, int>> blocked_;
   float uTurnCost_ = kUTurnCost;
+  std::vector<Hazard> hazards_;
+  float hazardRoom_ = 0.0f;
+  std::vector<char> nodeCramped_;  // each node's `cramped`, empty without hazards
+  float crampedUTurnCost() const { return std::max(uTurnCost_, kCrampedUTurnCost); }
   // What route searches: every lane step and wrong-way step, built with the graph, not at every plan.
   struct SearchEdge {
     int from, to;

@@ -130,6 +130,36 @@ TEST_F(Roads, ARoadEndingBesideAnotherRunsIntoIt) {
   for (auto& p : out) EXPECT_LT(p.z, 60) << "without a detour round the far end";
 }
 
+TEST_F(Roads, ATurnRoundIsPricedOntoThePadsLaneAndNeverPlannedBesideWater) {
+  // A T: the avenue runs east-west, a side road leaves it northward. A car coming south down the side
+  // road wants a pad just behind it on the northbound lane: the way turns round at the T (onto the pad's
+  // lane) or, dearer, at the avenue's ends.
+  road(*world, {0, 0, 0}, 90, 120);
+  road(*world, {0, 0, 36}, 0, 60);  // from the avenue's edge (z 6) to z 66
+  RoadGraph g = RoadGraph::fromWorld(*world);
+  const glm::vec3 south(0, 0, -1);
+  auto from = g.nearest({-3, 0, 40}, &south);
+  auto to = g.nearest({3, 0, 25});
+  ASSERT_TRUE(from && to);
+  auto widest = [](const std::vector<glm::vec3>& path) {
+    float x = 0;
+    for (auto& p : path) x = std::max(x, std::abs(p.x));
+    return x;
+  };
+  const std::vector<RoadGraph::Start> starts{{*from, 0.0f}};
+  float cost = 0;
+  g.setUTurnCost(RoadGraph::kUTurnCost);
+  EXPECT_LT(widest(g.route(starts, *to, &cost)), 10) << "turns round at the T";
+  EXPECT_GE(cost, RoadGraph::kUTurnCost) << "and that costs a turn round, though the last turn is onto the pad's lane";
+  // Water 0.5 m off the road's edge on both corners of the T: no turning round there.
+  g.setUTurnCost(90.0f);
+  EXPECT_LT(widest(g.route(starts, *to)), 10);
+  g.setHazards({{{6.5f, 6.5f}, {30, 30}}, {{-30, 6.5f}, {-6.5f, 30}}}, 2.0f);
+  EXPECT_GT(widest(g.route(starts, *to)), 50) << "turns round at the avenue's ends instead";
+  EXPECT_TRUE(g.cramped({3, 0, 3}));
+  EXPECT_FALSE(g.cramped({3, 0, 40}));
+}
+
 TEST_F(Roads, AOneWayLaneIsDrivenOnlyInPointOrder) {
   std::vector<WorldLane> lanes = {{{{0, 0, 0}, {0, 0, 100}}, 6}};
   const RoadGraph g = RoadGraph::build(lanes);

@@ -374,6 +374,8 @@ void World::activateBehaviour(Behaviour& b) {
   b.slot_ = active_.size();
   active_.push_back(&b);
   skips_.push_back(skipsOf(b));
+  if (!(skips_.back() & kSkipUpdate)) updaters_.slots.push_back(b.slot_);
+  if (!(skips_.back() & kSkipLate)) lateUpdaters_.slots.push_back(b.slot_);
   if (!b.started_) ++pendingStarts_;
   if (b.wantsLateUpdate_) ++lateWanted_;
   if (b.wantsGui_) ++guiWanted_;
@@ -404,6 +406,14 @@ void World::compactActive() {
   active_.resize(w);
   skips_.resize(w);
   activeHasHoles_ = false;
+  updaters_.stale = lateUpdaters_.stale = true;
+}
+
+void World::listCallers(Callers& callers, std::uint8_t skip) {
+  callers.slots.clear();
+  for (std::size_t i = 0; i < active_.size(); ++i)
+    if (active_[i] && !(skips_[i] & skip)) callers.slots.push_back(i);
+  callers.stale = false;
 }
 
 void World::runStarts() {
@@ -422,29 +432,42 @@ std::uint8_t World::skipsOf(const Behaviour& b) {
   return static_cast<std::uint8_t>((b.wantsUpdate_ ? 0 : kSkipUpdate) | (b.wantsLateUpdate_ ? 0 : kSkipLate));
 }
 
-// Most behaviours (renderers, colliders) have no update; their flags sit in one packed array, so the loops
-// read a byte for them instead of the behaviour itself.
+// Most behaviours (renderers, colliders) have no update: the loops go through the slots of those that may
+// have one, and read a packed byte of flags before the behaviour itself. Behaviours enabled during a loop
+// (added at the end of the lists) wait for the next frame.
 void World::runUpdates() {
-  for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
+  if (updaters_.stale) listCallers(updaters_, kSkipUpdate);
+  for (std::size_t k = 0, n = updaters_.slots.size(); k < n; ++k) {
+    const std::size_t i = updaters_.slots[k];
+    if (i >= active_.size()) break;
     if (skips_[i] & kSkipUpdate) continue;
     Behaviour* b = active_[i];
     if (b && b->started_ && b->wantsUpdate_) {
       guard(*b, "update", [&] { b->update(); });
-      if (!b->wantsUpdate_ && active_[i] == b) skips_[i] |= kSkipUpdate;
+      if (!b->wantsUpdate_ && active_[i] == b) {
+        skips_[i] |= kSkipUpdate;
+        updaters_.stale = true;
+      }
     }
   }
 }
 
 void World::runLateUpdates() {
   if (lateWanted_ == 0) return;
-  for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
+  if (lateUpdaters_.stale) listCallers(lateUpdaters_, kSkipLate);
+  for (std::size_t k = 0, n = lateUpdaters_.slots.size(); k < n; ++k) {
+    const std::size_t i = lateUpdaters_.slots[k];
+    if (i >= active_.size()) break;
     if (skips_[i] & kSkipLate) continue;
     Behaviour* b = active_[i];
     if (b && b->started_ && b->wantsLateUpdate_) {
       guard(*b, "late update", [&] { b->lateUpdate(); });
       if (!b->wantsLateUpdate_) {
         --lateWanted_;
-        if (active_[i] == b) skips_[i] |= kSkipLate;
+        if (active_[i] == b) {
+          skips_[i] |= kSkipLate;
+          lateUpdaters_.stale = true;
+        }
       }
     }
   }

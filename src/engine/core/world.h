@@ -183,6 +183,15 @@ class World {
   static constexpr std::uint8_t kSkipUpdate = 1, kSkipLate = 2;
   static std::uint8_t skipsOf(const Behaviour& b);
   std::vector<std::uint8_t> skips_;
+  // The slots of active_ whose behaviour may override update / lateUpdate, in slot order, so that the loops
+  // visit only those and not the thousands of renderers and colliders. Listed again after a compaction or
+  // once a behaviour turned out not to override it; a behaviour enabled since is added at the end.
+  struct Callers {
+    std::vector<std::size_t> slots;
+    bool stale = false;
+  };
+  Callers updaters_, lateUpdaters_;
+  void listCallers(Callers& callers, std::uint8_t skip);
   std::size_t pendingStarts_ = 0;
   // Active behaviours that (may) override lateUpdate / onGui; the loops are skipped at zero.
   std::size_t lateWanted_ = 0;

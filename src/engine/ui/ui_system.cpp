@@ -99,8 +99,15 @@ void UiSystem::attachGl(render::TextureCache& textures) {
 // --- layout ---
 
 UiSystem::NodeInputs UiSystem::inputsOf(const GameObject& obj) {
+  NodeInputs found;
+  found.rect = obj.getBehaviour<RectTransform>();
+  found.group = enabledOn<CanvasGroup>(obj);
+  return inputsThrough(found);
+}
+
+UiSystem::NodeInputs UiSystem::inputsThrough(const NodeInputs& was) {
   NodeInputs in;
-  if (const RectTransform* rt = obj.getBehaviour<RectTransform>()) {
+  if (const RectTransform* rt = was.rect) {
     in.rect = rt;
     in.anchorMin = rt->anchorMin;
     in.anchorMax = rt->anchorMax;
@@ -108,7 +115,7 @@ UiSystem::NodeInputs UiSystem::inputsOf(const GameObject& obj) {
     in.position = rt->position;
     in.size = rt->size;
   }
-  if (const CanvasGroup* g = enabledOn<CanvasGroup>(obj)) {
+  if (const CanvasGroup* g = was.group) {
     in.group = g;
     in.alpha = g->alpha;
     in.interactable = g->interactable;
@@ -140,7 +147,8 @@ bool UiSystem::layoutHolds(const World&) const {
   for (const Node& n : nodes_) {
     const GameObject* o = n.object.get();
     if (!o) return false;
-    NodeInputs now = inputsOf(*o);
+    // The trees are unchanged (checked above), so the components found last time are still the ones.
+    NodeInputs now = inputsThrough(n.inputs);
     now.placedStamp = n.inputs.placedStamp ? o->transform().latestChange() | 1 : 0;
     if (!(now == n.inputs)) return false;
   }

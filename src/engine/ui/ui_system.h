@@ -126,6 +126,10 @@ class UiSystem : public System {
     bool operator==(const CanvasInputs&) const = default;
   };
   static NodeInputs inputsOf(const GameObject& obj);
+  // The same read through the components a layout found (`was`), with no search of the object's behaviours:
+  // good while the canvases' trees are unchanged, as a component added, removed, enabled or disabled there
+  // is a change of the tree.
+  static NodeInputs inputsThrough(const NodeInputs& was);
   static CanvasInputs inputsOf(const Canvas& canvas);
   bool layoutHolds(const World& world) const;
   struct Press {

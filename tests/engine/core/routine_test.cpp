@@ -25,7 +25,9 @@ struct Sequencer : engine::Behaviour {
     co_await engine::WaitRealSeconds{s};
     note(name + ":end");
   }
-  engine::Routine frameWait(std::string name) {
+  // Out of line: a compiler that sees a routine's whole life may put its frame on the stack, and the
+  // frame-reuse test below is about frames that come from the heap.
+  [[gnu::noinline]] engine::Routine frameWait(std::string name) {
     note(name + ":begin");
     co_await engine::NextFrame{};
     note(name + ":end");
