@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/frame_stats.h"
 #include "app/game.h"
 #include "app/script_runner.h"
 #include "app/ui_commands.h"
@@ -146,3 +147,19 @@ void BM_LevelBulletOnly(benchmark::State& state) {
 BENCHMARK(BM_LevelBulletOnly)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// What --stats costs a frame: Level1's first 50 s of frames with nothing timing them (0), and inside FrameStats (1: its
+// frame and phase clocks, the thread's CPU clock, the allocation count).
+void BM_Level1FrameStats(benchmark::State& state) {
+  RunningLevel level(0);
+  if (!level.started) return state.SkipWithError("the level did not start");
+  std::ostringstream out;
+  std::unique_ptr<app::FrameStats> stats;
+  if (state.range(0) == 1) stats = std::make_unique<app::FrameStats>(level.game->world(), nullptr, out);
+  for (auto _ : state) {
+    if (stats) stats->beginFrame();
+    level.game->frame(kFrame);
+    if (stats) stats->endFrame();
+  }
+}
+BENCHMARK(BM_Level1FrameStats)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond)->Repetitions(9);

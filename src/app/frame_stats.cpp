@@ -74,15 +74,19 @@ FrameStats::~FrameStats() {
   world_.setProfile(nullptr);
 }
 
+// The thread's CPU clock is a system call (half a microsecond here, as much as a small frame's phase): it is
+// read once per frame, at its end, which is also where the next frame's CPU starts.
 void FrameStats::beginFrame() {
   allocationsAtStart_ = allocationsCounted.load(std::memory_order_relaxed);
   frameStart_ = Clock::now();
-  cpuStart_ = threadCpuMs();
+  if (cpuStart_ < 0.0) cpuStart_ = threadCpuMs();
 }
 
 void FrameStats::endFrame() {
   const auto end = Clock::now();
-  interval_.cpuMs.push_back(static_cast<float>(threadCpuMs() - cpuStart_));
+  const double cpu = threadCpuMs();
+  interval_.cpuMs.push_back(static_cast<float>(cpu - cpuStart_));
+  cpuStart_ = cpu;
   interval_.driverMs.push_back(static_cast<float>(profile_.driverSeconds * 1e3));
   const std::uint64_t allocations = allocationsCounted.load(std::memory_order_relaxed) - allocationsAtStart_;
   interval_.allocations += allocations;

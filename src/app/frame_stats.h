@@ -54,7 +54,7 @@ class FrameStats {
   engine::FrameProfile profile_;
   Totals interval_, run_;
   Clock::time_point frameStart_, lastReport_;
-  double cpuStart_ = 0.0;
+  double cpuStart_ = -1.0;  // the thread's CPU at the last frame's end; below 0 before the first frame
   std::uint64_t allocationsAtStart_ = 0;
   bool finished_ = false;
   bool reported_ = false;

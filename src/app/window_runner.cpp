@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -154,6 +155,13 @@ struct WindowSession {
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
 };
 
+namespace {
+// `n` frames while the window is open, the last one read for the screenshot.
+void runFrames(WindowSession& s, long n) {
+  for (long i = 0; i < n && s.running; ++i) s.frame(i + 1 == n);
+}
+}  // namespace
+
 int runWindow(const Options& options, std::ostream& out) {
   engine::render::WindowOptions wo;
   wo.width = options.width;
@@ -182,10 +190,10 @@ int runWindow(const Options& options, std::ostream& out) {
     addAutopilotCommands(runner);
     addUiCommands(runner, s.ui);
     code = runner.runFile(options.script, out);
-    s.frame(true);
+    // As headless: --frames more after the script; the last of them (or one, to show) is the screenshot.
+    runFrames(s, std::max(1L, options.frames.value_or(1)));
   } else if (options.frames || !options.screenshot.empty()) {
-    const long n = options.frames.value_or(kScreenshotFrames);
-    for (long i = 0; i < n && s.running; ++i) s.frame(i + 1 == n);
+    runFrames(s, options.frames.value_or(kScreenshotFrames));
   } else {
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop: it calls back once per display frame, for the life of the page.

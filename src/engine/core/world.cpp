@@ -484,42 +484,54 @@ void World::runGui() {
   }
 }
 
-// Off, a phase costs one branch; on, two reads of the steady clock.
-template <class F>
-void World::timed(FramePhase phase, F&& fn) {
-  if (!profile_) {
-    fn();
-    return;
+namespace {
+// Off, a phase costs one branch; on, one read of the steady clock: each boundary ends one phase and starts
+// the next, so what runs between two phases (destroys, compaction) counts in the later one.
+class PhaseClock {
+ public:
+  explicit PhaseClock(FrameProfile* profile) : profile_(profile) {
+    if (profile_) last_ = std::chrono::steady_clock::now();
   }
-  const auto t0 = std::chrono::steady_clock::now();
-  fn();
-  profile_->seconds[static_cast<std::size_t>(phase)] +=
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+  void end(FramePhase phase) {
+    if (!profile_) return;
+    const auto now = std::chrono::steady_clock::now();
+    profile_->seconds[static_cast<std::size_t>(phase)] += std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+  }
+
+ private:
+  FrameProfile* profile_;
+  std::chrono::steady_clock::time_point last_;
+};
+}  // namespace
 
 void World::step(double realDelta) {
   time_.beginFrame(realDelta);
-  timed(FramePhase::Input, [&] {
-    for (auto& s : systems_) s->onInput(*this);
-  });
-  timed(FramePhase::Physics, [&] {
-    for (auto& s : systems_) s->onPhysics(*this);
-  });
+  PhaseClock clock(profile_);
+  for (auto& s : systems_) s->onInput(*this);
+  clock.end(FramePhase::Input);
+  for (auto& s : systems_) s->onPhysics(*this);
+  clock.end(FramePhase::Physics);
   flushDestroys();
-  timed(FramePhase::Updates, [&] {
-    runStarts();
-    runUpdates();
-  });
+  runStarts();
+  runUpdates();
+  clock.end(FramePhase::Updates);
   flushDestroys();
   compactActive();
-  timed(FramePhase::Routines, [&] { routines_.resumeDue(); });
+  routines_.resumeDue();
+  clock.end(FramePhase::Routines);
   flushDestroys();
-  timed(FramePhase::LateUpdates, [&] { runLateUpdates(); });
+  runLateUpdates();
+  clock.end(FramePhase::LateUpdates);
   flushDestroys();
   compactActive();
-  for (auto& s : systems_) {
-    const bool isRenderer = profile_ && profile_->renderer == s.get();
-    timed(isRenderer ? FramePhase::Render : FramePhase::Widgets, [&] { s->onRender(*this); });
+  // The render hooks count as widgets, except the renderer's; the clock is read where that changes.
+  auto phaseOf = [&](const std::unique_ptr<System>& s) {
+    return profile_ && profile_->renderer == s.get() ? FramePhase::Render : FramePhase::Widgets;
+  };
+  for (std::size_t i = 0, n = systems_.size(); i < n; ++i) {
+    systems_[i]->onRender(*this);
+    if (i + 1 == n || phaseOf(systems_[i + 1]) != phaseOf(systems_[i])) clock.end(phaseOf(systems_[i]));
   }
   flushDelayedDestroys();
   compactActive();

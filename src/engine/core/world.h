@@ -155,8 +155,6 @@ class World {
   void destroyBehaviourNow(Behaviour& b);
   void callDestroyed(GameObject& obj);
   void compactActive();
-  template <class F>
-  void timed(FramePhase phase, F&& fn);
   void indexTag(GameObject& o, bool in);
   void unindexTag(GameObject& o, const std::string& tag);
   void retag(GameObject& o, const std::string& from);

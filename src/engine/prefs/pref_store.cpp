@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -395,9 +396,12 @@ void PrefStore::checkpoint() {
   if (checkpointing_.exchange(true)) return;
   checkpointWanted_ = false;
   if (!checkpointer_) checkpointer_ = std::make_unique<WorkerThread>();
+  // Sets that asked for a copy while this one ran get one next, even if no set comes after them.
   checkpointer_->post([this] {
-    runCheckpoint();
-    checkpointing_ = false;
+    do {
+      runCheckpoint();
+      checkpointing_ = false;
+    } while (checkpointWanted_.exchange(false) && !checkpointing_.exchange(true));
   });
 #endif
 }
@@ -425,11 +429,17 @@ bool PrefStore::openCheckpointDb() {
 // thread, so the checkpointer makes that commit itself: it writes the schema version back unchanged. A set meanwhile
 // waits for the lock at most that long; otherwise sets never meet the disk.
 void PrefStore::runCheckpoint() {
-  if (!awaitQuiet() || !openCheckpointDb()) return;
-  int logPages = 0, copied = 0;
-  if (sqlite3_wal_checkpoint_v2(checkpointDb_, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied) != SQLITE_OK ||
-      logPages <= 0 || copied != logPages)
-    return;
+  // Pages that sets added during a copy are copied after the next pause, without waiting for a later set
+  // to ask; a reader of another process that keeps an old view gets a while to let go.
+  for (bool first = true;; first = false) {
+    if ((!first && !pause(std::max(options_.checkpointQuietSeconds, 0.05))) || !awaitQuiet() || !openCheckpointDb())
+      return;
+    int logPages = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(checkpointDb_, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied) != SQLITE_OK ||
+        logPages <= 0)
+      return;
+    if (copied == logPages) break;
+  }
   auto exec = [&](const std::string& sql) {
     return sqlite3_exec(checkpointDb_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   };
@@ -443,17 +453,24 @@ void PrefStore::runCheckpoint() {
   if (version < 0 || !exec("PRAGMA user_version=" + std::to_string(version)) || !exec("COMMIT")) exec("ROLLBACK");
 }
 
-// False when the store closes first.
+// These wait on the checkpointer's thread; false when the store closes first.
 bool PrefStore::awaitQuiet() const {
   using namespace std::chrono;
   const auto quiet = duration_cast<steady_clock::duration>(duration<double>(options_.checkpointQuietSeconds));
   for (;;) {
-    if (stopping_) return false;
     const steady_clock::time_point last{steady_clock::duration(lastSetNs_.load(std::memory_order_relaxed))};
     const auto left = last + quiet - steady_clock::now();
-    if (left <= steady_clock::duration::zero()) return true;
-    std::this_thread::sleep_for(std::min<steady_clock::duration>(left, milliseconds(20)));
+    if (left <= steady_clock::duration::zero()) return !stopping_;
+    if (!pause(duration<double>(left).count())) return false;
   }
+}
+
+bool PrefStore::pause(double seconds) const {
+  using namespace std::chrono;
+  const auto end = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(seconds));
+  while (!stopping_ && steady_clock::now() < end)
+    std::this_thread::sleep_for(std::min<steady_clock::duration>(end - steady_clock::now(), milliseconds(20)));
+  return !stopping_;
 }
 
 // A log that has grown past this while sets kept coming is cut back to it when it starts over.

@@ -113,6 +113,7 @@ class PrefStore : public Preferences {
   bool openCheckpointDb();
   void runCheckpoint();
   bool awaitQuiet() const;
+  bool pause(double seconds) const;
   std::int64_t logLimitBytes() const;
   static int onBusy(void* self, int tries);
   void setBusyTimeout(int ms);
@@ -138,7 +139,7 @@ class PrefStore : public Preferences {
   std::function<void()> committed_;
   double nextRetry_ = 0.0;
   int code_ = 0;  // SQLite's code for the last failure while opening
-  bool checkpointWanted_ = false;
+  std::atomic<bool> checkpointWanted_{false};
   std::atomic<bool> checkpointing_{false};
   std::atomic<bool> stopping_{false};
   std::atomic<std::int64_t> lastSetNs_{0};  // steady clock, for the checkpointer's quiet spell

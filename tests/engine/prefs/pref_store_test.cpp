@@ -126,29 +126,34 @@ TEST_F(PrefStoreTest, KilledWriterLosesNoSetThatHadReturned) {
 }
 
 // The copy runs on its own connection, off the main thread, once the sets pause; the file alone then holds
-// them, and the log starts over instead of growing.
+// them, and the log starts over, cut back to twice the copy size (8 pages of 8 KiB here).
 TEST_F(PrefStoreTest, TheLogIsCopiedIntoTheFileWhileTheStoreIsOpen) {
   engine::PrefStoreOptions options;
   options.checkpointPages = 8;
   options.checkpointQuietSeconds = 0.01;
   PrefStore store(file(), log, options);
   const fs::path alone = dir / "alone.db";
-  auto fileAloneHolds = [&](int round) {
-    fs::copy_file(file(), alone, fs::copy_options::overwrite_existing);
-    PrefStore copy(alone, log);
-    return copy.getInt("k0", -1) == round && copy.getInt("k63", -1) == round;
+  Log quiet;  // a copy taken in the middle of a write may be torn, and is then set aside
+  quiet.setEcho(false);
+  auto eventually = [](auto&& holds) {
+    for (int wait = 0; wait < 500; ++wait) {
+      if (holds()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
   };
   for (int round = 1; round <= 3; ++round) {
     for (int i = 0; i < 64; ++i) store.setInt("k" + std::to_string(i), round);
-    bool copied = false;
-    for (int wait = 0; wait < 500 && !copied; ++wait) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      copied = fileAloneHolds(round);
-    }
-    EXPECT_TRUE(copied) << "round " << round;
+    EXPECT_TRUE(eventually([&] {
+      fs::copy_file(file(), alone, fs::copy_options::overwrite_existing);
+      PrefStore copy(alone, quiet);
+      return copy.getInt("k0", -1) == round && copy.getInt("k63", -1) == round;
+    })) << "round "
+        << round;
   }
-  // Three rounds of 64 sets each wrote a page or more; a log that started over holds far fewer.
-  EXPECT_LT(fs::file_size(dir / "prefs.db-wal"), 100u * 4096u);
+  // 64 sets wrote 64 pages of the log.
+  EXPECT_TRUE(eventually([&] { return fs::file_size(dir / "prefs.db-wal") <= 8u * 8192u; }))
+      << fs::file_size(dir / "prefs.db-wal");
   EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
