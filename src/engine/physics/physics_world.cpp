@@ -751,17 +751,19 @@ void PhysicsWorld::writeBack() {
 void PhysicsWorld::blendDrawnPoses(float alpha) {
   for (RigidBody* b : bodies_) {
     if (!b) continue;
-    Transform& tr = b->gameObject().transform();
     // Kinematic bodies follow code that moves them each frame: they are drawn where they are.
     if (b->isKinematic || !b->stepped_) {
-      tr.clearDrawnPose();
+      if (b->mayHaveDrawnPose_) b->gameObject().transform().clearDrawnPose();
+      b->mayHaveDrawnPose_ = false;
       continue;
     }
+    Transform& tr = b->gameObject().transform();
     // At rest the drawn pose is the pose, and stays set until something moves.
     const bool atRest = b->stepFromPosition_ == b->lastPosition_ && b->stepFromRotation_ == b->lastRotation_;
     if (atRest && b->drawnStamp_ == tr.latestDrawnChange()) continue;
     tr.setDrawnPose(glm::mix(b->stepFromPosition_, b->lastPosition_, alpha),
                     glm::slerp(b->stepFromRotation_, b->lastRotation_, alpha));
+    b->mayHaveDrawnPose_ = true;
     b->drawnStamp_ = atRest ? tr.latestDrawnChange() : 0;
   }
 }

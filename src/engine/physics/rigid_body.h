@@ -78,6 +78,7 @@ class RigidBody : public Behaviour, private TransformWatcher, private SettingOwn
   std::uint64_t seenChange_ = 0;  // the transform stamp lastPosition_/lastRotation_ hold for
   std::uint64_t moveStamp_ = 0;   // the transform stamp moveToPosition_/moveToRotation_ were read at
   std::uint64_t drawnStamp_ = 0;  // the drawn-pose stamp after the drawn pose was last set at rest
+  bool mayHaveDrawnPose_ = true;  // false once cleared: a kinematic body's transform is left alone
   // A kinematic body's move of one frame, from where its transform was a frame ago to where it is now,
   // spread over the steps that follow.
   glm::vec3 moveFromPosition_{0.0f};
