@@ -60,7 +60,7 @@ struct Style {
   float padSpeed = 12.0f;          // m/s at most over a pad: the vehicle stops there as its centre crosses it
   float runOn = 15.0f;             // m of path beyond the goal, so that it drives over it, not up to it
   float turnRoundSpeed = 3.0f;     // m/s at most in a leg of a turn round
-  float nimbleRadius = 4.2f;       // m: a vehicle that turns this tight turns round on a road's width ...
+  float nimbleRadius = 4.6f;       // m: a vehicle that turns this tight turns round on a road's width ...
   float nimbleUTurn = 90.0f;       // ... so turning round costs it this many metres of road in a plan
   float turnRoundClear = 40.0f;    // m round the vehicle free of traffic before it turns round
   float sidestepCost = 2.0f;       // metres of road a metre sideways onto a lane costs, where a plan starts
@@ -760,15 +760,17 @@ void Autopilot::findHazards(engine::World& world) {
   graph_->setHazards(std::move(hazards), kStyle.cornerOverhang + kStyle.hazardMargin + kStyle.hazardRoom);
 }
 
-bool Autopilot::roomToMove(const engine::VehicleController& car, float dir, bool roadToo) const {
+bool Autopilot::roomToMove(const engine::VehicleController& car, float dir, float steer, bool roadToo) const {
   if (!graph_ || graph_->empty()) return true;
   const engine::VehicleTuning& t = car.currentTuning();
   const glm::vec3 pos = car.transform().position();
   const glm::vec3 fwd = glm::normalize(flat(car.transform().forward()));
   const glm::vec3 right(fwd.z, 0.0f, -fwd.x);
-  // Where that end comes to a stop if it brakes now (no less than a hand on).
+  // How far it goes on if it brakes now (and a hand more), on the arc its wheels are set to: on full lock
+  // the nose swings a long way round while the vehicle stops.
   const float v = std::max(0.0f, car.speed * dir);
-  const float reach = 0.5f * t.size.z + v * v / (2.0f * kStyle.brakeShare * t.braking) + 0.3f;
+  const float travel = dir * (v * v / (2.0f * kStyle.brakeShare * t.braking) + 0.3f);
+  const float curve = std::tan(glm::radians(lockDegrees(car, v) * std::clamp(steer, -1.0f, 1.0f))) / t.wheelbase;
   // How far off the road a point is (0 on it).
   auto offRoad = [&](const glm::vec3& p) {
     auto spot = graph_->nearest(p);
@@ -776,16 +778,26 @@ bool Autopilot::roomToMove(const engine::VehicleController& car, float dir, bool
     return std::max(0.0f,
                     spot->distance - graph_->nodes()[static_cast<std::size_t>(spot->from)].width * kStyle.roadShare);
   };
-  // Both corners and the middle of that end: on full lock a corner swings out well before the middle
-  // (a corner may reach over the kerb a little). An end already off the road may still move back
-  // toward it.
-  for (float side : {-0.5f, 0.0f, 0.5f}) {
-    const glm::vec3 p = pos + fwd * (dir * reach) + right * (side * t.size.x);
-    if (graph_->hazardDistance(p) < kStyle.hazardMargin) return false;
-    if (!roadToo) continue;
-    const float off = offRoad(p) - (side != 0.0f ? kStyle.cornerOverhang : 0.0f);
-    if (off > 0.0f && off > offRoad(pos + fwd * (dir * 0.5f * t.size.z) + right * (side * t.size.x)) - 0.05f)
-      return false;
+  for (float share : {0.5f, 1.0f}) {
+    // The pose a share of the way on: turned by the arc, moved along it.
+    const float turned = curve * travel * share;
+    glm::vec3 at = pos + fwd * (travel * share), f = fwd;
+    if (std::abs(turned) > 1e-3f) {
+      at = pos + (fwd * std::sin(turned) + right * (1.0f - std::cos(turned))) / curve;
+      f = fwd * std::cos(turned) + right * std::sin(turned);
+    }
+    const glm::vec3 r(f.z, 0.0f, -f.x);
+    // Both corners and the middle of that end: on full lock a corner swings out well before the middle
+    // (a corner may reach over the kerb a little). An end already off the road may still move back
+    // toward it.
+    for (float side : {-0.5f, 0.0f, 0.5f}) {
+      const glm::vec3 p = at + f * (dir * 0.5f * t.size.z) + r * (side * t.size.x);
+      if (graph_->hazardDistance(p) < kStyle.hazardMargin) return false;
+      if (!roadToo) continue;
+      const float off = offRoad(p) - (side != 0.0f ? kStyle.cornerOverhang : 0.0f);
+      if (off > 0.0f && off > offRoad(pos + fwd * (dir * 0.5f * t.size.z) + right * (side * t.size.x)) - 0.05f)
+        return false;
+    }
   }
   return true;
 }
@@ -1000,8 +1012,9 @@ std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world
   // into the water: back up first (braking to a stop on the way).
   const bool fullLock = std::abs(steer) > 0.99f;
   if (turning_ == 0 && fullLock &&
-      ((std::abs(alpha) > kStyle.tightBendAngle && std::abs(v) < 2.0f * kStyle.creepSpeed && !roomToMove(car, 1.0f)) ||
-       (v > 0.0f && !roomToMove(car, 1.0f, false)))) {
+      ((std::abs(alpha) > kStyle.tightBendAngle && std::abs(v) < 2.0f * kStyle.creepSpeed &&
+        !roomToMove(car, 1.0f, steer)) ||
+       (v > 0.0f && !roomToMove(car, 1.0f, steer, false)))) {
     turning_ = -1;
     turnSide_ = alpha > 0.0f ? 1.0f : -1.0f;
     legTime_ = 0.0;
@@ -1036,13 +1049,13 @@ std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world
     trafficWait_ += dt;
     turnStill_ = 0.0;
     // Out of its way, off the road if need be (never into the water): a shove would be worse.
-    if (traffic == Traffic::InTheWay && roomToMove(car, getOut, false)) return leg(getOut);
+    if (traffic == Traffic::InTheWay && roomToMove(car, getOut, getOut * turnSide_, false)) return leg(getOut);
     return hold();
   }
   legTime_ += dt;
   // Wedged (neither leg moves it, or neither way has room): give the turn up, back off as when stuck,
   // and go round instead.
-  const bool boxedIn = !roomToMove(car, 1.0f) && !roomToMove(car, -1.0f);
+  const bool boxedIn = !roomToMove(car, 1.0f, turnSide_) && !roomToMove(car, -1.0f, -turnSide_);
   turnStill_ = std::abs(v) < kStandstill || boxedIn ? turnStill_ + dt : 0.0;
   if (turnStill_ > kStyle.stuckSeconds) {
     turning_ = 0;
@@ -1058,11 +1071,11 @@ std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world
   // goes), or a wall ahead.
   if (turning_ > 0) {
     const bool wallAhead = obstacleDistance(world, car, t.size.z) < t.size.z * 0.5f + kStyle.turnRoundRoom;
-    if (legTime_ > kStyle.turnRoundLeg || wallAhead || !roomToMove(car, 1.0f)) {
+    if (legTime_ > kStyle.turnRoundLeg || wallAhead || !roomToMove(car, 1.0f, turnSide_)) {
       turning_ = -1;
       legTime_ = 0.0;
     }
-  } else if (legTime_ > kStyle.turnRoundLeg * 0.8f || !roomToMove(car, -1.0f)) {
+  } else if (legTime_ > kStyle.turnRoundLeg * 0.8f || !roomToMove(car, -1.0f, -turnSide_)) {
     turning_ = 1;
     legTime_ = 0.0;
   }
@@ -1080,7 +1093,7 @@ engine::VehicleControls Autopilot::follow(engine::World& world, const engine::Ve
   if (reverseTime_ > 0.0 && turning_ == 0) {
     reverseTime_ -= dt;
     // Never back into the water or a crash volume: stop short and plan afresh from there.
-    if (!roomToMove(car, -1.0f, false)) {
+    if (!roomToMove(car, -1.0f, reverseSteer_, false)) {
       reverseTime_ = 0.0;
       path_.clear();
       return {0.0f, std::abs(v) > kStandstill ? 1.0f : 0.0f, 0.0f};

@@ -107,9 +107,10 @@ class Autopilot : public engine::System {
   // vehicle stands in its way (`*getOut`: the way, forward or back, that takes it out of it soonest).
   enum class Traffic { Clear, Passing, InTheWay };
   Traffic trafficComing(const engine::VehicleController& car, float dir, float* getOut) const;
-  // Whether the vehicle may move on forward (dir 1) or back (-1): its end that way, where it would come
-  // to a stop, stays clear of water and crash volumes, and (with `roadToo`) on the road.
-  bool roomToMove(const engine::VehicleController& car, float dir, bool roadToo = true) const;
+  // Whether the vehicle may move on forward (dir 1) or back (-1) with the wheels at `steer`: its end that
+  // way, on the way to where it would come to a stop, stays clear of water and crash volumes, and (with
+  // `roadToo`) on the road.
+  bool roomToMove(const engine::VehicleController& car, float dir, float steer, bool roadToo = true) const;
   void findHazards(engine::World& world);
   float obstacleDistance(engine::World& world, const engine::VehicleController& car, float range) const;
   float pathSpeedLimit(const engine::VehicleController& car, float speed, float decel) const;
