@@ -38,7 +38,7 @@ struct Style {
   float cruiseShare = 0.95f;       // of the vehicle's top speed
   float cruiseMax = 28.0f;         // m/s, whatever the vehicle could do
   float brakeShare = 0.7f;         // of the vehicle's braking it plans with
-  float cornerShare = 0.9f;        // of the tyres' grip (or the tuning's cornering, if less) it uses in a bend
+  float cornerShare = 0.95f;       // of the tyres' grip (or the tuning's cornering, if less) it uses in a bend
   float bendSpan = 3.0f;           // m of path over which a bend's sharpness is judged
   float minCornerRadius = 9.0f;    // m: corners are rounded at least this wide ...
   float cornerRoom = 1.3f;         // ... or this many times the vehicle's tightest turn
@@ -770,7 +770,7 @@ void Autopilot::findHazards(engine::World& world) {
         auto shape = c->makeShape(scale);
         if (!shape) continue;
         const glm::quat rot = tr.rotation();
-        const glm::vec3 at = tr.position() + rot * (c->center * scale);
+        const glm::vec3 at = tr.position() + rot * (c->center.get() * scale);
         btVector3 lo, hi;
         shape->getAabb(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), btVector3(at.x, at.y, at.z)), lo, hi);
         hazards.push_back({{lo.x(), lo.z()}, {hi.x(), hi.z()}});

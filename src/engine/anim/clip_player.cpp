@@ -17,7 +17,12 @@ std::vector<std::string> ClipPlayer::load(const nlohmann::json& data) {
   current_ = -1;
   for (std::size_t i = 0; i < clips_.size(); ++i)
     if (clips_[i].name == playing) current_ = static_cast<int>(i);
+  keepSpeed();
   return errors;
+}
+
+void ClipPlayer::keepSpeed() {
+  if (current_ >= 0) currentSpeed_ = speed(clips_[current_].name);
 }
 
 const Clip* ClipPlayer::find(const std::string& name) const {
@@ -33,6 +38,7 @@ bool ClipPlayer::play(const std::string& name) {
       current_ = static_cast<int>(i);
       elapsed_ = 0.0;
       fresh_ = true;
+      keepSpeed();
       return true;
     }
   return false;
@@ -40,7 +46,10 @@ bool ClipPlayer::play(const std::string& name) {
 
 bool ClipPlayer::isPlaying(const std::string& name) const { return current_ >= 0 && clips_[current_].name == name; }
 
-void ClipPlayer::setSpeed(const std::string& name, float speed) { speeds_[name] = std::max(0.0f, speed); }
+void ClipPlayer::setSpeed(const std::string& name, float speed) {
+  speeds_[name] = std::max(0.0f, speed);
+  keepSpeed();
+}
 
 float ClipPlayer::speed(const std::string& name) const {
   auto it = speeds_.find(name);
@@ -52,7 +61,7 @@ float ClipPlayer::speed(const std::string& name) const {
 ClipPlayer::Passed ClipPlayer::advance(double dt, GameObject& root) {
   if (current_ < 0) return {};
   const Clip& clip = clips_[current_];
-  const double step = dt * speed(clip.name);
+  const double step = dt * currentSpeed_;
   if (step <= 0.0) return {};  // stopped time (time scale 0 or speed 0) moves nothing and fires nothing
   const double from = elapsed_;
   double to = from + step;

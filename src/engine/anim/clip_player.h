@@ -45,6 +45,8 @@ class ClipPlayer {
   std::vector<Clip> clips_;
   std::map<std::string, float> speeds_;
   int current_ = -1;
+  float currentSpeed_ = 1.0f;  // speed() of the playing clip, kept so that a frame needs no lookup by name
+  void keepSpeed();
   double elapsed_ = 0.0;
   bool fresh_ = false;  // nothing of the clip has been passed yet: an event at 0 still fires
   // The playing clip's track objects, found by path again only after the root's subtree changed.
