@@ -750,7 +750,7 @@ void Autopilot::findHazards(engine::World& world) {
         auto shape = c->makeShape(scale);
         if (!shape) continue;
         const glm::quat rot = tr.rotation();
-        const glm::vec3 at = tr.position() + rot * (c->center * scale);
+        const glm::vec3 at = tr.position() + rot * (c->center.get() * scale);
         btVector3 lo, hi;
         shape->getAabb(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), btVector3(at.x, at.y, at.z)), lo, hi);
         hazards.push_back({{lo.x(), lo.z()}, {hi.x(), hi.z()}});
