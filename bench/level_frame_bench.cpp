@@ -142,9 +142,6 @@ void BM_LevelBulletOnly(benchmark::State& state) {
   // The whole of it is physics; the same counter as the frames' keeps the two in one report.
   state.counters["physics_ms"] = benchmark::Counter(1e-3 * static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  std::size_t moves = 0;
-  for (const auto& s : recorder.steps) moves += s.size();
-  state.counters["moved_per_step"] = static_cast<double>(moves) / static_cast<double>(recorder.steps.size());
 }
 BENCHMARK(BM_LevelBulletOnly)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
