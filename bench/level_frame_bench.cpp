@@ -59,7 +59,9 @@ struct RunningLevel {
   bool started = false;
 };
 
-// A whole frame; the counter physics_ms is its physics phase.
+// A whole frame; the counter physics_ms is its physics phase. A fixed count of frames (50 s of play, well
+// inside the level's time): left to run until the clock is satisfied, a faster frame would run on into the
+// level's end, where nothing moves, and look faster still.
 void BM_LevelFrame(benchmark::State& state) {
   RunningLevel level(static_cast<int>(state.range(0)));
   state.SetLabel(level.label());
@@ -71,7 +73,7 @@ void BM_LevelFrame(benchmark::State& state) {
   const auto physics = static_cast<std::size_t>(engine::FramePhase::Physics);
   state.counters["physics_ms"] = profile.seconds[physics] * 1e3 / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_LevelFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->DenseRange(0, 2)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // What the game's code moves, as the physics world hands it to Bullet: before each step, every collision
 // object that Bullet does not simulate itself (kinematic bodies, their triggers, static colliders) and that
@@ -140,9 +142,6 @@ void BM_LevelBulletOnly(benchmark::State& state) {
   // The whole of it is physics; the same counter as the frames' keeps the two in one report.
   state.counters["physics_ms"] = benchmark::Counter(1e-3 * static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  std::size_t moves = 0;
-  for (const auto& s : recorder.steps) moves += s.size();
-  state.counters["moved_per_step"] = static_cast<double>(moves) / static_cast<double>(recorder.steps.size());
 }
 BENCHMARK(BM_LevelBulletOnly)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 

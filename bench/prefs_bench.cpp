@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,8 +50,15 @@ BENCHMARK(BM_GetInt)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
+double threadCpuUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
 // The spread of many single sets of `set(key, value)` on 512 keys, `between(n)` run after the n-th (the
-// rest of a frame, a pause): counters p50_us, p99_us, p999_us and longest_ms (wall time), and of the sets
+// rest of a frame, a pause): counters p50_us, p99_us, p999_us and longest_ms (wall time), longest_cpu_ms
+// (the most CPU time one set took: the thread's own, so a wait is not in it), and of the sets
 // over 1 ms, how many gave up the CPU themselves (blocked_1ms: a lock or the disk) and how many the
 // scheduler took it from (preempted_1ms: a busy machine, not the set).
 template <class Set, class Between>
@@ -59,17 +67,20 @@ void setTail(benchmark::State& state, Set&& set, Between&& between) {
   std::vector<double> us;
   us.reserve(static_cast<std::size_t>(state.max_iterations));
   int i = 0, blocked = 0, preempted = 0;
+  double longestCpu = 0.0;
   std::string key;
   for (auto _ : state) {
     ++i;
     key = "k" + std::to_string(i % 512);
     rusage before{}, after{};
     getrusage(RUSAGE_THREAD, &before);
+    const double cpuBefore = threadCpuUs();
     const auto start = Clock::now();
     set(key, i);
     const double took = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     getrusage(RUSAGE_THREAD, &after);
     us.push_back(took);
+    longestCpu = std::max(longestCpu, threadCpuUs() - cpuBefore);
     if (took > 1000.0) {
       if (after.ru_nvcsw > before.ru_nvcsw) ++blocked;
       if (after.ru_nivcsw > before.ru_nivcsw) ++preempted;
@@ -82,6 +93,7 @@ void setTail(benchmark::State& state, Set&& set, Between&& between) {
   state.counters["p99_us"] = at(0.99);
   state.counters["p999_us"] = at(0.999);
   state.counters["longest_ms"] = us.back() / 1000.0;
+  state.counters["longest_cpu_ms"] = longestCpu / 1000.0;
   state.counters["blocked_1ms"] = blocked;
   state.counters["preempted_1ms"] = preempted;
 }

@@ -190,11 +190,12 @@ has() { "$build/bench/$1" --benchmark_list_tests 2>/dev/null | grep -qx "$2"; }
 bench level_frame_bench 'BM_Level(Frame|BulletOnly)/'
 for i in 0 1 2; do
   s=${scenes[$i]}
-  row "benchmark: frame us, $s" "$(bm level_frame_bench "BM_LevelFrame/$i")" "Level1 frame" "$(bm level_frame_bench BM_LevelFrame/0)"
+  row "benchmark: frame us, $s" "$(bm level_frame_bench "BM_LevelFrame/$i/iterations:3000")" \
+    "Level1 frame" "$(bm level_frame_bench BM_LevelFrame/0/iterations:3000)"
 done
 for i in 0 1 2; do
   s=${scenes[$i]}
-  engine=$(scaled 1000 "$(bm level_frame_bench "BM_LevelFrame/$i" physics_ms)")
+  engine=$(scaled 1000 "$(bm level_frame_bench "BM_LevelFrame/$i/iterations:3000" physics_ms)")
   row "benchmark: physics us per frame, $s" "$engine" "Bullet alone, same world" "$(bm level_frame_bench "BM_LevelBulletOnly/$i")"
 done
 

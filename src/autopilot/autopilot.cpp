@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
@@ -96,6 +98,7 @@ struct Style {
   float trafficPassing = 2.0f;     // m on of a leg that must stay out of a passing car's way, or it waits
   float trafficWaitMax = 10.0f;    // s of one turn round it lets traffic by, at most
   float yieldHorizon = 3.0f;       // s ahead that it checks whether crossing or oncoming traffic would meet it
+  float yieldStep = 2.0f;          // m along its way between the places it checks
   float yieldPace = 3.0f;          // m/s it counts on going at least (standing, it would move off)
   float yieldGap = 3.0f;           // m short of where a crossing car would meet it that it stops
   int senseFrames = 3;             // frames between looks straight ahead
@@ -129,6 +132,23 @@ glm::vec3 flat(glm::vec3 v) {
 }
 
 float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(flat(b - a)); }
+
+// Seen from above, how near two segments come (0 where they cross).
+float segmentGap(glm::vec2 a0, glm::vec2 a1, glm::vec2 b0, glm::vec2 b1) {
+  auto cross = [](glm::vec2 u, glm::vec2 v) { return u.x * v.y - u.y * v.x; };
+  const glm::vec2 r = a1 - a0, q = b1 - b0;
+  if (const float den = cross(r, q); std::abs(den) > 1e-9f) {
+    const float t = cross(b0 - a0, q) / den, u = cross(b0 - a0, r) / den;
+    if (t >= 0.0f && t <= 1.0f && u >= 0.0f && u <= 1.0f) return 0.0f;
+  }
+  auto toSegment = [](glm::vec2 p, glm::vec2 s0, glm::vec2 s1) {
+    const glm::vec2 d = s1 - s0;
+    const float l2 = glm::dot(d, d);
+    const float u = l2 > 1e-6f ? std::clamp(glm::dot(p - s0, d) / l2, 0.0f, 1.0f) : 0.0f;
+    return glm::distance(p, s0 + d * u);
+  };
+  return std::min({toSegment(a0, b0, b1), toSegment(a1, b0, b1), toSegment(b0, a0, a1), toSegment(b1, a0, a1)});
+}
 
 // The steering lock the controller allows at this speed, never so small that steering divides by nothing.
 float lockDegrees(const engine::VehicleController& car, float speed) {
@@ -750,7 +770,7 @@ void Autopilot::findHazards(engine::World& world) {
         auto shape = c->makeShape(scale);
         if (!shape) continue;
         const glm::quat rot = tr.rotation();
-        const glm::vec3 at = tr.position() + rot * (c->center * scale);
+        const glm::vec3 at = tr.position() + rot * (c->center.get() * scale);
         btVector3 lo, hi;
         shape->getAabb(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), btVector3(at.x, at.y, at.z)), lo, hi);
         hazards.push_back({{lo.x(), lo.z()}, {hi.x(), hi.z()}});
@@ -778,6 +798,7 @@ bool Autopilot::roomToMove(const engine::VehicleController& car, float dir, floa
     return std::max(0.0f,
                     spot->distance - graph_->nodes()[static_cast<std::size_t>(spot->from)].width * kStyle.roadShare);
   };
+  // Half-way and at the stop (the road is looked at there only: the kerb is low, the water is not).
   for (float share : {0.5f, 1.0f}) {
     // The pose a share of the way on: turned by the arc, moved along it.
     const float turned = curve * travel * share;
@@ -793,7 +814,7 @@ bool Autopilot::roomToMove(const engine::VehicleController& car, float dir, floa
     for (float side : {-0.5f, 0.0f, 0.5f}) {
       const glm::vec3 p = at + f * (dir * 0.5f * t.size.z) + r * (side * t.size.x);
       if (graph_->hazardDistance(p) < kStyle.hazardMargin) return false;
-      if (!roadToo) continue;
+      if (!roadToo || share < 1.0f) continue;
       const float off = offRoad(p) - (side != 0.0f ? kStyle.cornerOverhang : 0.0f);
       if (off > 0.0f && off > offRoad(pos + fwd * (dir * 0.5f * t.size.z) + right * (side * t.size.x)) - 0.05f)
         return false;
@@ -825,16 +846,14 @@ Autopilot::Traffic Autopilot::trafficComing(const engine::VehicleController& car
     float along = 0.0f;
     offWay(pos, &along);
     if (along < -hl - 2.5f || along > length + hl) continue;  // gone by, or not there yet
-    // The vehicle's corners, where they are and a little on the way the leg goes: any in its way now, and
-    // the vehicle stands in it; any on the way, and the leg would take it there.
+    // The vehicle (its length, as a line), where it is and a little on the way the leg goes: in its way
+    // now, and the vehicle stands in it; on the way, and the leg would take it there.
+    const glm::vec2 w0(from.x - way.x * 2.5f, from.z - way.z * 2.5f),
+        w1(from.x + way.x * length, from.z + way.z * length);
     auto inWay = [&](float on) {
-      for (float f : {-1.0f, 1.0f})
-        for (float s : {-1.0f, 1.0f}) {
-          float a = 0.0f;
-          const float off = offWay(pos + fwd * (f * hl + on) + right * (s * hw), &a);
-          if (a > -2.5f && a < length && off < kStyle.trafficHalfWidth + kStyle.trafficMargin) return true;
-        }
-      return false;
+      const glm::vec3 back = pos + fwd * (on - hl), front = pos + fwd * (on + hl);
+      return segmentGap({back.x, back.z}, {front.x, front.z}, w0, w1) <
+             hw + kStyle.trafficHalfWidth + kStyle.trafficMargin;
     };
     if (inWay(0.0f)) {
       // Out of its way by the shorter side: the way (forward or back) that takes it off that car's line.
@@ -856,12 +875,6 @@ float Autopilot::crossingTraffic(const engine::VehicleController& car) const {
   const float hl = 0.5f * t.size.z, pace = std::max(std::abs(car.speed), kStyle.yieldPace);
   const float reach = 0.5f * t.size.x + kStyle.trafficHalfWidth + kStyle.trafficMargin;
   const float look = pace * kStyle.yieldHorizon + hl;
-  auto toSegment = [](glm::vec2 p, glm::vec2 s0, glm::vec2 s1) {
-    const glm::vec2 d = s1 - s0;
-    const float l2 = glm::dot(d, d);
-    const float u = l2 > 1e-6f ? std::clamp(glm::dot(p - s0, d) / l2, 0.0f, 1.0f) : 0.0f;
-    return glm::distance(p, s0 + d * u);
-  };
   float nearest = none;
   for (const Car& seen : traffic_) {
     const engine::GameObject* o = seen.object.get();
@@ -870,22 +883,21 @@ float Autopilot::crossingTraffic(const engine::VehicleController& car) const {
     if (speed < 0.5f) continue;
     const glm::vec3 from = flat(o->transform().position()), way = seen.velocity / speed;
     const float length = speed * kStyle.yieldHorizon;
-    if (glm::length(from - pos) > look + length + reach) continue;
     // Where its way over the next few seconds (a line, as long as it goes) first comes within reach of
     // the vehicle's front half, along the vehicle's way, a metre at a time; any of the vehicle in it
     // already (it comes from behind, the vehicle stands across its lane or is leaving it), or the two
     // going one way, and stopping would not help.
     const glm::vec2 w0(from.x - way.x * 2.4f, from.z - way.z * 2.4f);
     const glm::vec2 w1(from.x + way.x * (length + 2.4f), from.z + way.z * (length + 2.4f));
-    for (float s = 0.0f; s <= look && along_ + s <= length_ && s < nearest; s += 1.0f) {
+    // Its way out of reach of anywhere the vehicle gets to: nothing to look at.
+    if (segmentGap({pos.x, pos.z}, {pos.x, pos.z}, w0, w1) > look + reach) continue;
+    for (float s = 0.0f; s <= look && along_ + s <= length_ && s < nearest; s += kStyle.yieldStep) {
       glm::vec3 dir;
       const glm::vec3 at = flat(pointAhead(s, &dir));
       const float tail = s > 0.0f ? 0.0f : hl;
       const glm::vec2 a0(at.x - dir.x * tail, at.z - dir.z * tail), a1(at.x + dir.x * hl, at.z + dir.z * hl);
-      if (std::min({toSegment(a0, w0, w1), toSegment(a1, w0, w1), toSegment(w0, a0, a1), toSegment(w1, a0, a1)}) >=
-          reach)
-        continue;
-      if (s < 1.0f || glm::dot(dir, way) > 0.7f) break;
+      if (segmentGap(a0, a1, w0, w1) >= reach) continue;
+      if (s <= 0.0f || glm::dot(dir, way) > 0.7f) break;
       // When it is there, and when the vehicle would be, going on as they go.
       const float there = glm::dot(at - from, way);
       const float comes = (there - reach - 2.4f) / speed, gone = (there + reach + 2.4f + hl) / speed;
@@ -1018,6 +1030,7 @@ std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world
     turnSide_ = alpha > 0.0f ? 1.0f : -1.0f;
     legTime_ = 0.0;
     trafficWait_ = 0.0;
+    legLook_ = 0;
   }
   // A bend too tight for this vehicle, on full lock and about to run off the road, or (at any speed)
   // into the water: back up first (braking to a stop on the way).
@@ -1030,6 +1043,7 @@ std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world
     turnSide_ = alpha > 0.0f ? 1.0f : -1.0f;
     legTime_ = 0.0;
     trafficWait_ = 0.0;
+    legLook_ = 0;
   }
   if (turning_ == 0) return std::nullopt;
   if (std::abs(alpha) < kStyle.turnRoundDone) {
@@ -1066,7 +1080,16 @@ std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world
   legTime_ += dt;
   // Wedged (neither leg moves it, or neither way has room): give the turn up, back off as when stuck,
   // and go round instead.
-  const bool boxedIn = !roomToMove(car, 1.0f, turnSide_) && !roomToMove(car, -1.0f, -turnSide_);
+  // Looked at as often as the road ahead (a few centimetres a look at a leg's pace), and at once on a
+  // new leg.
+  if (--legLook_ <= 0) {
+    legLook_ = kStyle.senseFrames;
+    const float legWay = static_cast<float>(turning_);
+    legRoom_ = roomToMove(car, legWay, legWay * turnSide_);
+    boxedIn_ = !legRoom_ && !roomToMove(car, -legWay, -legWay * turnSide_);
+    wallAhead_ = turning_ > 0 && obstacleDistance(world, car, t.size.z) < t.size.z * 0.5f + kStyle.turnRoundRoom;
+  }
+  const bool room = legRoom_, boxedIn = boxedIn_;
   turnStill_ = std::abs(v) < kStandstill || boxedIn ? turnStill_ + dt : 0.0;
   if (turnStill_ > kStyle.stuckSeconds) {
     turning_ = 0;
@@ -1081,14 +1104,15 @@ std::optional<engine::VehicleControls> Autopilot::turnRound(engine::World& world
   // A leg ends before either end leaves the road or meets water (where it would stop, at the speed it
   // goes), or a wall ahead.
   if (turning_ > 0) {
-    const bool wallAhead = obstacleDistance(world, car, t.size.z) < t.size.z * 0.5f + kStyle.turnRoundRoom;
-    if (legTime_ > kStyle.turnRoundLeg || wallAhead || !roomToMove(car, 1.0f, turnSide_)) {
+    if (legTime_ > kStyle.turnRoundLeg || wallAhead_ || !room) {
       turning_ = -1;
       legTime_ = 0.0;
+      legLook_ = 0;
     }
-  } else if (legTime_ > kStyle.turnRoundLeg * 0.8f || !roomToMove(car, -1.0f, -turnSide_)) {
+  } else if (legTime_ > kStyle.turnRoundLeg * 0.8f || !room) {
     turning_ = 1;
     legTime_ = 0.0;
+    legLook_ = 0;
   }
   return leg(static_cast<float>(turning_));
 }

@@ -183,6 +183,9 @@ class Autopilot : public engine::System {
   double legTime_ = 0.0;
   double turnStill_ = 0.0;    // s standing in a turn round
   double trafficWait_ = 0.0;  // s of this turn round spent letting traffic by
+  // What the leg under way last saw: room on, room neither way, a wall ahead; and frames till it looks again.
+  bool legRoom_ = true, boxedIn_ = false, wallAhead_ = false;
+  int legLook_ = 0;
   double stuckTime_ = 0.0;
   double reverseTime_ = 0.0;
   float reverseSteer_ = 0.0f;

@@ -232,7 +232,18 @@ void RoadGraph::setHazards(std::vector<Hazard> hazards, float room) {
   hazards_ = std::move(hazards);
   hazardRoom_ = room;
   nodeCramped_.clear();
-  if (hazards_.empty()) return;
+  hazardCells_.clear();
+  if (hazards_.empty() || cells_.empty()) return;
+  // Filed under the cells they come within reach of, so that a look at one place reads a few.
+  hazardCells_.assign(cells_.size(), {});
+  for (std::size_t i = 0; i < hazards_.size(); ++i) {
+    const Hazard& h = hazards_[i];
+    const glm::ivec2 c0 = cellOf(glm::vec3(h.min.x - kHazardReach, 0.0f, h.min.y - kHazardReach));
+    const glm::ivec2 c1 = cellOf(glm::vec3(h.max.x + kHazardReach, 0.0f, h.max.y + kHazardReach));
+    for (int z = c0.y; z <= c1.y; ++z)
+      for (int x = c0.x; x <= c1.x; ++x)
+        hazardCells_[static_cast<std::size_t>(z * gridSize_.x + x)].push_back(static_cast<int>(i));
+  }
   for (const Node& n : nodes_) nodeCramped_.push_back(hazardDistance(n.position) < 0.5f * n.width + room);
 }
 
@@ -245,8 +256,11 @@ bool RoadGraph::cramped(const glm::vec3& p) const {
 
 float RoadGraph::hazardDistance(const glm::vec3& p) const {
   float best = std::numeric_limits<float>::infinity();
-  for (const Hazard& h : hazards_) {
-    const glm::vec2 q = flat(p);
+  if (hazardCells_.empty()) return best;
+  const glm::ivec2 c = cellOf(p);
+  const glm::vec2 q = flat(p);
+  for (int i : hazardCells_[static_cast<std::size_t>(c.y * gridSize_.x + c.x)]) {
+    const Hazard& h = hazards_[static_cast<std::size_t>(i)];
     best = std::min(best, glm::distance(q, glm::clamp(q, h.min, h.max)));
   }
   return best;

@@ -93,8 +93,10 @@ class RoadGraph {
   // `room`: how far beyond a lane's edge a vehicle turning round may reach (a corner over the kerb, and
   // a margin). Where a hazard lies within that, the place is cramped.
   void setHazards(std::vector<Hazard> hazards, float room);
-  // Seen from above, from p to the nearest hazard (0 inside one), or +inf without any.
+  // Seen from above, from p to the nearest hazard (0 inside one); +inf when none is within kHazardReach
+  // (near the roads: the grid `nearest` looks in is where hazards are filed).
   float hazardDistance(const glm::vec3& p) const;
+  static constexpr float kHazardReach = 8.0f;
   // Whether a turn round at p (on or by a lane) could reach a hazard.
   bool cramped(const glm::vec3& p) const;
 
@@ -117,6 +119,7 @@ class RoadGraph {
   std::set<std::pair<int, int>> blocked_;
   float uTurnCost_ = kUTurnCost;
   std::vector<Hazard> hazards_;
+  std::vector<std::vector<int>> hazardCells_;  // per grid cell, the hazards within kHazardReach of it
   float hazardRoom_ = 0.0f;
   std::vector<char> nodeCramped_;  // each node's `cramped`, empty without hazards
   float crampedUTurnCost() const { return std::max(uTurnCost_, kCrampedUTurnCost); }

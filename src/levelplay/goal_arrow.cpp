@@ -60,7 +60,8 @@ void GoalArrow::lateUpdate() {
   const glm::vec3 carAt = car->transform().drawnPosition();
   goalPosition_ = next_.object->transform().position();
   float roof = 0.0f;
-  if (auto* box = car->getBehaviour<engine::BoxCollider>()) roof = box->size.y * 0.5f * car->transform().lossyScale().y;
+  if (auto* box = car->getBehaviour<engine::BoxCollider>())
+    roof = box->size->y * 0.5f * car->transform().lossyScale().y;
   transform().setPosition(carAt + glm::vec3(0.0f, roof + lift, 0.0f));
 
   glm::vec3 to = goalPosition_ - carAt;

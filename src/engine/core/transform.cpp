@@ -21,9 +21,26 @@ void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(math:
 void Transform::touch() { stampSubtree(owner_.world().nextTransformStamp(), false); }
 
 void Transform::stampSubtree(std::uint64_t stamp, bool drawnOnly) {
-  if (!drawnOnly) latest_ = stamp;
+  if (!drawnOnly) {
+    latest_ = stamp;
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->transformChanged();
+  }
   latestDrawn_ = stamp;
   for (const auto& child : owner_.children()) child->transform().stampSubtree(stamp, drawnOnly);
+}
+
+void Transform::watch(TransformWatcher& w) {
+  w.nextWatcher_ = watchers_;
+  watchers_ = &w;
+}
+
+void Transform::unwatch(TransformWatcher& w) {
+  for (TransformWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_) {
+    if (*at != &w) continue;
+    *at = w.nextWatcher_;
+    w.nextWatcher_ = nullptr;
+    return;
+  }
 }
 
 glm::mat4 Transform::localMatrix() const {

@@ -7,6 +7,22 @@ namespace engine {
 
 class GameObject;
 
+// Something that must hear at once when a transform's placement changes (its own move, or an ancestor's):
+// the physics world lists the colliders and bodies that moved instead of checking every one each step.
+// Watchers link into the transform's own list, so watching allocates nothing.
+class TransformWatcher {
+ public:
+  // Called on every change (several a frame for one move): keep it to noting the change.
+  virtual void transformChanged() = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+
+ private:
+  friend class Transform;
+  TransformWatcher* nextWatcher_ = nullptr;
+};
+
 // Local placement of a scene object against its parent; world values are derived on demand.
 class Transform {
  public:
@@ -81,6 +97,10 @@ class Transform {
   // Marks a change that moves this object and its subtree without a setter (a new parent).
   void touch();
 
+  // `w` hears of every change from now until it stops watching (it must stop before it goes).
+  void watch(TransformWatcher& w);
+  void unwatch(TransformWatcher& w);
+
  private:
   const Transform* parent() const;
   bool drawnHolds() const { return hasDrawn_ && localPosition_ == drawnFor_ && localRotation_ == drawnForRotation_; }
@@ -92,6 +112,7 @@ class Transform {
   // Stamps each transform of the subtree with `stamp` (the newest there is, so it is also the latest).
   void stampSubtree(std::uint64_t stamp, bool drawnOnly);
 
+  TransformWatcher* watchers_ = nullptr;
   std::uint64_t latest_ = 0;       // newest change of this transform or an ancestor
   std::uint64_t latestDrawn_ = 0;  // the same, drawn poses included
   // Derived matrices and the change stamp they were made for (none yet: the largest stamp).

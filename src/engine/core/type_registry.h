@@ -15,6 +15,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/json_value.h"
 #include "engine/core/routine.h"
+#include "engine/core/setting.h"
 
 namespace engine {
 
@@ -156,6 +157,11 @@ struct FieldTraits<std::vector<glm::vec3>> {
 };
 
 template <class T>
+struct IsSetting : std::false_type {};
+template <class V>
+struct IsSetting<Setting<V>> : std::true_type {};
+
+template <class T>
 struct IsBehaviourHandle : std::false_type {};
 template <class U>
 struct IsBehaviourHandle<Handle<U>> : std::bool_constant<std::is_base_of_v<Behaviour, U>> {
@@ -227,6 +233,11 @@ class TypeBuilder {
         dst.clear();
         for (auto& h : std::get<std::vector<BehaviourRef>>(v)) dst.push_back(h.template as<U>());
       };
+    } else if constexpr (detail::IsSetting<M>::value) {
+      using V = typename M::value_type;
+      f.kind = detail::FieldTraits<V>::kind;
+      f.get = [member](const Behaviour& b) -> FieldValue { return (static_cast<const T&>(b).*member).get(); };
+      f.set = [member](Behaviour& b, FieldValue v) { static_cast<T&>(b).*member = std::get<V>(std::move(v)); };
     } else {
       f.kind = detail::FieldTraits<M>::kind;
       f.get = [member](const Behaviour& b) -> FieldValue { return static_cast<const T&>(b).*member; };

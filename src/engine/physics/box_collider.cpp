@@ -12,7 +12,7 @@ void BoxCollider::setSize(const glm::vec3& s) {
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(const glm::vec3& scale) const {
-  return std::make_unique<btBoxShape>(bt::toBt(glm::abs(size * scale) * 0.5f));
+  return std::make_unique<btBoxShape>(bt::toBt(glm::abs(size.get() * scale) * 0.5f));
 }
 
 }  // namespace engine

@@ -21,6 +21,14 @@ void Collider::setTrigger(bool on) {
   settingsChanged();
 }
 
+void Collider::transformChanged() {
+  if (movedSlot_ == kNotListed && in_) in_->noteMoved(*this);
+}
+
+void Collider::settingWritten() {
+  if (writtenSlot_ == kNotListed && in_) in_->noteWritten(*this);
+}
+
 void Collider::settingsChanged() {
   if (registered_)
     if (auto* p = physics()) p->refreshCollider(*this);

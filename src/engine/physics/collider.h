@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/setting.h"
+#include "engine/core/transform.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -16,6 +18,9 @@ class Collider;
 class PhysicsWorld;
 class RigidBody;
 
+// A list slot of a collider or body that is not in the list.
+inline constexpr std::size_t kNotListed = ~std::size_t{0};
+
 // What a Bullet object's user pointer holds: the way back to our components and their scene object.
 struct BulletLink {
   Collider* collider = nullptr;  // set on a collider's own collision object
@@ -25,15 +30,15 @@ struct BulletLink {
 
 // Base of the collider components. A collider on an object inside a rigid body's hierarchy belongs to
 // that body (a solid one becomes part of its compound shape); otherwise it is a static collider.
-class Collider : public Behaviour {
+class Collider : public Behaviour, private TransformWatcher, protected SettingOwner {
  public:
   Collider();
   ~Collider() override;
 
   // Settings (registered fields). Changes made straight to the fields are picked up before the next step;
   // the setters apply at once.
-  bool isTrigger = false;
-  glm::vec3 center{0.0f};  // offset of the shape in the object's local space
+  Setting<bool> isTrigger{this, false};
+  Setting<glm::vec3> center{this, glm::vec3(0.0f)};  // offset of the shape in the object's local space
 
   void setTrigger(bool on);
   // The rigid body this collider belongs to, if any.
@@ -58,10 +63,16 @@ class Collider : public Behaviour {
  private:
   friend class PhysicsWorld;
   PhysicsWorld* physics() const;
+  // List the collider with its physics world, once until the world has looked at it.
+  void transformChanged() override;
+  void settingWritten() override;
 
   bool registered_ = false;
-  std::size_t slot_ = 0;      // index in the physics world's list
-  std::uint64_t serial_ = 0;  // order of first registration: fixes the order of events
+  PhysicsWorld* in_ = nullptr;            // the physics world it is registered with
+  std::size_t slot_ = 0;                  // index in the physics world's list
+  std::size_t movedSlot_ = kNotListed;    // index in the physics world's list of what moved
+  std::size_t writtenSlot_ = kNotListed;  // index in its list of what had settings written
+  std::uint64_t serial_ = 0;              // order of first registration: fixes the order of events
   RigidBody* body_ = nullptr;
   bool inCompound_ = false;
   int childIndex_ = -1;

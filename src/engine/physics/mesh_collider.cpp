@@ -28,11 +28,13 @@ void MeshCollider::setMesh(std::vector<glm::vec3> v, std::vector<int> i) {
 
 std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const glm::vec3& scale) const {
   auto mesh = std::make_unique<btTriangleMesh>();
-  const auto n = static_cast<int>(vertices.size());
-  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-    const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
+  const std::vector<glm::vec3>& points = vertices;
+  const std::vector<int>& corners = indices;
+  const auto n = static_cast<int>(points.size());
+  for (std::size_t t = 0; t + 2 < corners.size(); t += 3) {
+    const int a = corners[t], b = corners[t + 1], c = corners[t + 2];
     if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;  // bad scene data: skip the triangle
-    mesh->addTriangle(bt::toBt(vertices[a] * scale), bt::toBt(vertices[b] * scale), bt::toBt(vertices[c] * scale));
+    mesh->addTriangle(bt::toBt(points[a] * scale), bt::toBt(points[b] * scale), bt::toBt(points[c] * scale));
   }
   if (mesh->getNumTriangles() == 0) return std::make_unique<btEmptyShape>();
   return std::make_unique<OwnedMeshShape>(std::move(mesh));

@@ -16,8 +16,8 @@ template <class T>
 TypeBuilder<T> addCollider(TypeRegistry& r, const char* name) {
   auto b = r.add<T>(name);
   // Members of the base need the derived member-pointer type to be registered on T.
-  b.field("isTrigger", static_cast<bool T::*>(&T::isTrigger))
-      .field("center", static_cast<glm::vec3 T::*>(&T::center))
+  b.field("isTrigger", static_cast<Setting<bool> T::*>(&T::isTrigger))
+      .field("center", static_cast<Setting<glm::vec3> T::*>(&T::center))
       .op("setTrigger", static_cast<void (T::*)(bool)>(&T::setTrigger));
   return b;
 }

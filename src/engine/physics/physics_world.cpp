@@ -190,11 +190,55 @@ void PhysicsWorld::takeSlot(std::vector<T*>& list, T& item) {
   list.push_back(&item);
 }
 
+template <class T>
+void PhysicsWorld::list(std::vector<T*>& list, T& item, std::size_t T::*slot) {
+  if (item.*slot != kNotListed) return;
+  item.*slot = list.size();
+  list.push_back(&item);
+}
+
+template <class T>
+void PhysicsWorld::unlist(std::vector<T*>& list, T& item, std::size_t T::*slot) {
+  if (item.*slot == kNotListed) return;
+  list[item.*slot] = nullptr;
+  item.*slot = kNotListed;
+}
+
+template <class T>
+void PhysicsWorld::takeListed(std::vector<T*>& list, std::size_t T::*slot, std::vector<T*>& out) {
+  for (T* item : list) {
+    if (!item) continue;
+    item->*slot = kNotListed;
+    out.push_back(item);
+  }
+  list.clear();
+}
+
+template <class T>
+void PhysicsWorld::inOrder(std::vector<T*>& items) {
+  std::sort(items.begin(), items.end(), [](const T* x, const T* y) { return x->slot_ < y->slot_; });
+  items.erase(std::unique(items.begin(), items.end()), items.end());
+}
+
+void PhysicsWorld::noteMoved(Collider& c) { list(movedColliders_, c, &Collider::movedSlot_); }
+void PhysicsWorld::noteWritten(Collider& c) { list(writtenColliders_, c, &Collider::writtenSlot_); }
+void PhysicsWorld::noteWritten(RigidBody& b) { list(writtenBodies_, b, &RigidBody::writtenSlot_); }
+
+void PhysicsWorld::noteMoved(RigidBody& b) {
+  if (b.appliedKinematic_) {
+    // Posed at every step until it stands where its move ended; beginKinematicMoves reads the move.
+    if (!b.sweeping_) sweeping_.push_back(&b);
+    b.sweeping_ = true;
+    return;
+  }
+  list(movedBodies_, b, &RigidBody::movedSlot_);
+}
+
 ObjectPose poseOf(const GameObject& o) { return {o.transform().position(), o.transform().rotation()}; }
 
 // The collider's shape frame: its object's pose moved by the centre offset.
 btTransform shapePose(const Collider& c, const ObjectPose& p) {
-  const glm::vec3 offset = p.rotation * (c.center * c.gameObject().transform().lossyScale());
+  const glm::vec3 offset = p.rotation * (c.center.get() * c.gameObject().transform().lossyScale());
   return bt::pose(p.position + offset, p.rotation);
 }
 
@@ -213,6 +257,8 @@ void PhysicsWorld::addCollider(Collider& c) {
   if (c.registered_) return;
   if (c.serial_ == 0) c.serial_ = nextSerial_++;
   c.registered_ = true;
+  c.in_ = this;
+  c.transform().watch(c);
   takeSlot(colliders_, c);
   placeCollider(c);
 }
@@ -221,6 +267,10 @@ void PhysicsWorld::removeCollider(Collider& c) {
   if (!c.registered_) return;
   detachCollider(c);
   c.registered_ = false;
+  c.transform().unwatch(c);
+  c.in_ = nullptr;
+  unlist(movedColliders_, c, &Collider::movedSlot_);
+  unlist(writtenColliders_, c, &Collider::writtenSlot_);
   leaveSlot(colliders_, c, colliderGaps_);
   forgotten_.push_back(c.serial_);
 }
@@ -279,6 +329,7 @@ void PhysicsWorld::placeCollider(Collider& c) {
     // Follows its body, asleep while the body sleeps (set each step).
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     kinds |= kHasBody;
+    if (body->followers_.empty()) followed_.push_back(body);
     body->followers_.push_back(&c);
   } else {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
@@ -323,6 +374,7 @@ void PhysicsWorld::detachCollider(Collider& c) {
   if (c.object_) {
     if (c.body_) {
       std::erase(c.body_->followers_, &c);
+      if (c.body_->followers_.empty()) std::erase(followed_, c.body_);
     } else if (c.object_->hasContactResponse()) {
       wakeAround(*c.object_);  // what rested on it falls
     }
@@ -337,6 +389,8 @@ void PhysicsWorld::detachCollider(Collider& c) {
 void PhysicsWorld::addBody(RigidBody& b) {
   if (b.registered_) return;
   b.registered_ = true;
+  b.in_ = this;
+  b.transform().watch(b);
   takeSlot(bodies_, b);
   b.appliedKinematic_ = !b.isKinematic;  // force the "state changed" path: start at rest
   // Only colliders at or below the body can change hands; the body is built once they are gathered.
@@ -354,6 +408,12 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     world_->removeRigidBody(b.body_.get());
   }
   b.registered_ = false;
+  b.transform().unwatch(b);
+  b.in_ = nullptr;
+  unlist(movedBodies_, b, &RigidBody::movedSlot_);
+  unlist(writtenBodies_, b, &RigidBody::writtenSlot_);
+  if (b.sweeping_) std::erase(sweeping_, &b);
+  b.sweeping_ = false;
   leaveSlot(bodies_, b, bodyGaps_);
   // Its colliders go to the next body up, or become static (listed aside in a kept buffer: detaching
   // changes the body's lists).
@@ -446,7 +506,7 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
     body.setMassProps(0.0f, btVector3(0, 0, 0));
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   } else {
-    const float m = std::max(b.mass, kMinMass);
+    const float m = std::max(b.mass.get(), kMinMass);
     btVector3 inertia(0, 0, 0);
     if (b.compound_->getNumChildShapes() > 0) b.compound_->calculateLocalInertia(m, inertia);
     body.setMassProps(m, inertia);
@@ -518,8 +578,9 @@ void PhysicsWorld::onPhysics(World& world) {
 // to where its transform was at the step's time, so its velocity is the real one and a fast-moving body
 // sweeps through the steps instead of jumping a whole frame (or a long hitch) at once.
 void PhysicsWorld::beginKinematicMoves() {
-  for (RigidBody* b : bodies_) {
-    if (!b || !b->isKinematic) continue;
+  // Only kinematic bodies moved since the last frame, or still on their way, are listed; the others stand
+  // where their moves ended.
+  for (RigidBody* b : sweeping_) {
     b->moveFromPosition_ = b->moveToPosition_;
     b->moveFromRotation_ = b->moveToRotation_;
     const std::uint64_t stamp = b->gameObject().transform().latestChange();
@@ -565,75 +626,103 @@ void PhysicsWorld::step(float dt) {
 
 void PhysicsWorld::syncIn() {
   placeWaiting();  // a body that was to take them did not come
-  for (RigidBody* b : bodies_) {
-    if (!b) continue;
+  // Settings written straight into fields.
+  bodiesToPose_.clear();
+  takeListed(writtenBodies_, &RigidBody::writtenSlot_, bodiesToPose_);
+  inOrder(bodiesToPose_);
+  for (RigidBody* b : bodiesToPose_) {
     if (b->isKinematic != b->appliedKinematic_ || b->mass != b->appliedMass_ || b->freezeRotation != b->appliedFreeze_)
       rebuildBody(*b);
-    // A body only moves in Bullet when code moved its transform (a kinematic one: or is on its way).
-    const std::uint64_t stamp = b->gameObject().transform().latestChange();
-    if (stamp == b->seenChange_ && !b->isKinematic) continue;
-    b->seenChange_ = stamp;
-    const ObjectPose p = b->isKinematic ? kinematicPose(*b) : poseOf(b->gameObject());
-    if (p.position == b->lastPosition_ && p.rotation == b->lastRotation_) continue;
-    btRigidBody& body = *b->body_;
-    body.setWorldTransform(bodyPose(*b, p));
-    // Kinematic bodies keep the previous pose so Bullet derives their velocity; others are teleported.
-    if (!b->isKinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
-    body.activate(true);  // a sleeping body moved by code takes part again
-    b->lastPosition_ = p.position;
-    b->lastRotation_ = p.rotation;
   }
+  // A body only moves in Bullet when code moved its transform (a kinematic one: or is on its way).
+  bodiesToPose_.clear();
+  takeListed(movedBodies_, &RigidBody::movedSlot_, bodiesToPose_);
+  for (RigidBody* b : bodiesToPose_) poseBody(*b);
+  std::erase_if(sweeping_, [&](RigidBody* b) {
+    poseBody(*b);
+    const bool standing = b->moveFromPosition_ == b->moveToPosition_ && b->moveFromRotation_ == b->moveToRotation_ &&
+                          b->lastPosition_ == b->moveToPosition_ && b->lastRotation_ == b->moveToRotation_ &&
+                          b->gameObject().transform().latestChange() == b->moveStamp_;
+    if (b->appliedKinematic_ && !standing) return false;
+    b->sweeping_ = false;
+    return true;
+  });
   syncColliders();
 }
 
-// Settings written straight into colliders, then the poses of colliders with their own Bullet object:
-// static ones, and triggers that follow a body. One pass, so each collider is visited once.
+void PhysicsWorld::poseBody(RigidBody& b) {
+  const std::uint64_t stamp = b.gameObject().transform().latestChange();
+  if (stamp == b.seenChange_ && !b.isKinematic) return;
+  b.seenChange_ = stamp;
+  const ObjectPose p = b.isKinematic ? kinematicPose(b) : poseOf(b.gameObject());
+  if (p.position == b.lastPosition_ && p.rotation == b.lastRotation_) return;
+  btRigidBody& body = *b.body_;
+  body.setWorldTransform(bodyPose(b, p));
+  // Kinematic bodies keep the previous pose so Bullet derives their velocity; others are teleported.
+  if (!b.isKinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
+  body.activate(true);  // a sleeping body moved by code takes part again
+  b.lastPosition_ = p.position;
+  b.lastRotation_ = p.rotation;
+}
+
+// Settings written straight into colliders, and whether each trigger that follows a body sleeps with it;
+// then the poses of the colliders with their own Bullet object (static ones, and triggers that follow a
+// body) that moved, in registration order.
 void PhysicsWorld::syncColliders() {
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    Collider* c = colliders_[i];
-    if (!c) continue;
-    if (c->isTrigger != c->appliedTrigger_ || c->center != c->appliedCenter_ || c->shapeParams() != c->appliedParams_)
+  collidersToPose_.clear();
+  takeListed(writtenColliders_, &Collider::writtenSlot_, collidersToPose_);
+  inOrder(collidersToPose_);
+  for (Collider* c : collidersToPose_) {
+    if (c->isTrigger != c->appliedTrigger_ || c->center.get() != c->appliedCenter_ ||
+        c->shapeParams() != c->appliedParams_)
       refreshCollider(*c);
-    if (!c->object_) continue;
-    btCollisionObject& o = *c->object_;
-    RigidBody* body = c->body_;
-    if (body) {
-      // A trigger sleeps with its body: pairs where both sides sleep keep their overlaps unchanged.
-      if (body->body_->isActive() != o.isActive())
-        o.forceActivationState(body->body_->isActive() ? ACTIVE_TAG : ISLAND_SLEEPING);
-    }
-    // A kinematic body on its way moves its triggers each step; anything else only when a transform on
-    // its chain changed.
-    const bool sweeping =
-        body && body->isKinematic &&
-        (body->moveFromPosition_ != body->moveToPosition_ || body->moveFromRotation_ != body->moveToRotation_);
-    const std::uint64_t stamp = c->transform().latestChange();
-    bool moved = false;
-    if (sweeping || stamp != c->seenChange_) {
-      c->seenChange_ = stamp;
-      ObjectPose p = poseOf(c->gameObject());
-      if (body && body->isKinematic) {
-        // A trigger of a kinematic body keeps its place on the body as the body sweeps through its move.
-        const ObjectPose bodyNow = poseOf(body->gameObject());
-        const ObjectPose bodyAt = kinematicPose(*body);
-        const glm::quat turn = bodyAt.rotation * glm::inverse(bodyNow.rotation);
-        p = {bodyAt.position + turn * (p.position - bodyNow.position), turn * p.rotation};
-      }
-      if (p.position != c->lastPosition_ || p.rotation != c->lastRotation_) {
-        if (!body) wakeAround(o);  // what rested on it, or slept inside it, where it was
-        o.setWorldTransform(shapePose(*c, p));
-        world_->updateSingleAabb(&o);
-        c->lastPosition_ = p.position;
-        c->lastRotation_ = p.rotation;
-        moved = true;
-      }
-    }
-    if (!moved) continue;
-    if (body) {
-      o.activate(true);
-    } else {
-      wakeAround(o);  // what sleeps where it is now meets it (a gate moved onto a parked car reports it)
-    }
+  }
+  // A trigger sleeps with its body: pairs where both sides sleep keep their overlaps unchanged.
+  for (RigidBody* b : followed_) {
+    const bool awake = b->body_->isActive();
+    for (Collider* f : b->followers_)
+      if (f->object_->isActive() != awake) f->object_->forceActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
+  }
+  collidersToPose_.clear();
+  takeListed(movedColliders_, &Collider::movedSlot_, collidersToPose_);
+  // A kinematic body on its way moves its triggers each step.
+  for (RigidBody* b : sweeping_)
+    if (isSweeping(*b)) collidersToPose_.insert(collidersToPose_.end(), b->followers_.begin(), b->followers_.end());
+  inOrder(collidersToPose_);
+  for (Collider* c : collidersToPose_) poseCollider(*c);
+}
+
+bool PhysicsWorld::isSweeping(const RigidBody& b) {
+  return b.isKinematic && (b.moveFromPosition_ != b.moveToPosition_ || b.moveFromRotation_ != b.moveToRotation_);
+}
+
+void PhysicsWorld::poseCollider(Collider& c) {
+  if (!c.object_) return;
+  btCollisionObject& o = *c.object_;
+  RigidBody* body = c.body_;
+  // Anything but a trigger of a kinematic body on its way moves only when a transform on its chain changed.
+  const bool sweeping = body && isSweeping(*body);
+  const std::uint64_t stamp = c.transform().latestChange();
+  if (!sweeping && stamp == c.seenChange_) return;
+  c.seenChange_ = stamp;
+  ObjectPose p = poseOf(c.gameObject());
+  if (body && body->isKinematic) {
+    // A trigger of a kinematic body keeps its place on the body as the body sweeps through its move.
+    const ObjectPose bodyNow = poseOf(body->gameObject());
+    const ObjectPose bodyAt = kinematicPose(*body);
+    const glm::quat turn = bodyAt.rotation * glm::inverse(bodyNow.rotation);
+    p = {bodyAt.position + turn * (p.position - bodyNow.position), turn * p.rotation};
+  }
+  if (p.position == c.lastPosition_ && p.rotation == c.lastRotation_) return;
+  if (!body) wakeAround(o);  // what rested on it, or slept inside it, where it was
+  o.setWorldTransform(shapePose(c, p));
+  world_->updateSingleAabb(&o);
+  c.lastPosition_ = p.position;
+  c.lastRotation_ = p.rotation;
+  if (body) {
+    o.activate(true);
+  } else {
+    wakeAround(o);  // what sleeps where it is now meets it (a gate moved onto a parked car reports it)
   }
 }
 
@@ -662,17 +751,19 @@ void PhysicsWorld::writeBack() {
 void PhysicsWorld::blendDrawnPoses(float alpha) {
   for (RigidBody* b : bodies_) {
     if (!b) continue;
-    Transform& tr = b->gameObject().transform();
     // Kinematic bodies follow code that moves them each frame: they are drawn where they are.
     if (b->isKinematic || !b->stepped_) {
-      tr.clearDrawnPose();
+      if (b->mayHaveDrawnPose_) b->gameObject().transform().clearDrawnPose();
+      b->mayHaveDrawnPose_ = false;
       continue;
     }
+    Transform& tr = b->gameObject().transform();
     // At rest the drawn pose is the pose, and stays set until something moves.
     const bool atRest = b->stepFromPosition_ == b->lastPosition_ && b->stepFromRotation_ == b->lastRotation_;
     if (atRest && b->drawnStamp_ == tr.latestDrawnChange()) continue;
     tr.setDrawnPose(glm::mix(b->stepFromPosition_, b->lastPosition_, alpha),
                     glm::slerp(b->stepFromRotation_, b->lastRotation_, alpha));
+    b->mayHaveDrawnPose_ = true;
     b->drawnStamp_ = atRest ? tr.latestDrawnChange() : 0;
   }
 }

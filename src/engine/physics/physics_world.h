@@ -95,6 +95,12 @@ class PhysicsWorld : public System {
   void addBody(RigidBody& b);
   void removeBody(RigidBody& b);
   void refreshBody(RigidBody& b);
+  // A registered collider or body whose transform changed: looked at before the next step.
+  void noteMoved(Collider& c);
+  void noteMoved(RigidBody& b);
+  // A registered collider or body that had a setting written: checked before the next step.
+  void noteWritten(Collider& c);
+  void noteWritten(RigidBody& b);
 
   struct RayFilter {
     bool solidOnly = false;
@@ -124,6 +130,17 @@ class PhysicsWorld : public System {
 
   template <class T>
   static void takeSlot(std::vector<T*>& list, T& item);
+  // Lists of what moved or was written: `slot` is the member holding the item's index in the list.
+  template <class T>
+  static void list(std::vector<T*>& list, T& item, std::size_t T::*slot);
+  template <class T>
+  static void unlist(std::vector<T*>& list, T& item, std::size_t T::*slot);
+  // Appends the items of `list` to `out` and empties it.
+  template <class T>
+  static void takeListed(std::vector<T*>& list, std::size_t T::*slot, std::vector<T*>& out);
+  // In registration order, each once.
+  template <class T>
+  static void inOrder(std::vector<T*>& items);
   template <class T>
   static void leaveSlot(std::vector<T*>& list, T& item, std::size_t& gaps);
   static Collider* resolve(const btCollisionObject& o, int childIndex);
@@ -142,7 +159,11 @@ class PhysicsWorld : public System {
   void wakeAround(const btVector3& min, const btVector3& max);
   void wakeAround(const btCollisionObject& o);
   void syncIn();
+  void poseBody(RigidBody& b);
   void syncColliders();
+  void poseCollider(Collider& c);
+  // A kinematic body between where its transform was a frame ago and where it is now.
+  static bool isSweeping(const RigidBody& b);
   void beginKinematicMoves();
   ObjectPose kinematicPose(const RigidBody& b) const;
   void writeBack();
@@ -173,6 +194,15 @@ class PhysicsWorld : public System {
   std::vector<Collider*> colliders_;
   std::vector<RigidBody*> bodies_;
   std::size_t colliderGaps_ = 0, bodyGaps_ = 0;
+  // What moved since it was last looked at (a null where one left), and kinematic bodies on their way
+  // through a move: the steps re-pose these instead of checking everything.
+  std::vector<Collider*> movedColliders_, writtenColliders_;
+  std::vector<RigidBody*> movedBodies_, writtenBodies_;
+  // Bodies that have triggers following them.
+  std::vector<RigidBody*> followed_;
+  std::vector<RigidBody*> sweeping_;
+  std::vector<Collider*> collidersToPose_;
+  std::vector<RigidBody*> bodiesToPose_;
   // Colliders that left since the last events: their overlaps end silently.
   std::vector<std::uint64_t> forgotten_;
   // The body whose colliders are being gathered: it is built once they all are.

@@ -26,6 +26,14 @@ void RigidBody::settingsChanged() {
     if (auto* p = physics()) p->refreshBody(*this);
 }
 
+void RigidBody::transformChanged() {
+  if (in_ && (appliedKinematic_ ? !sweeping_ : movedSlot_ == kNotListed)) in_->noteMoved(*this);
+}
+
+void RigidBody::settingWritten() {
+  if (writtenSlot_ == kNotListed && in_) in_->noteWritten(*this);
+}
+
 void RigidBody::setKinematic(bool on) {
   isKinematic = on;
   settingsChanged();

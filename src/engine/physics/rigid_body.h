@@ -14,15 +14,15 @@ namespace engine {
 
 // A body simulated by Bullet. Its shape is the compound of the solid colliders on its object and on
 // descendants that have no rigid body of their own. Kinematic bodies follow their transform.
-class RigidBody : public Behaviour {
+class RigidBody : public Behaviour, private TransformWatcher, private SettingOwner {
  public:
   RigidBody();
   ~RigidBody() override;
 
   // Settings (registered fields). Straight field changes are picked up before the next step.
-  float mass = 1.0f;
-  bool isKinematic = false;
-  bool freezeRotation = false;
+  Setting<float> mass{this, 1.0f};
+  Setting<bool> isKinematic{this, false};
+  Setting<bool> freezeRotation{this, false};
 
   // These apply at once.
   void setKinematic(bool on);  // switching either way stops the body
@@ -54,9 +54,16 @@ class RigidBody : public Behaviour {
   friend class PhysicsWorld;
   class PhysicsWorld* physics() const;
   void settingsChanged();
+  // List the body with its physics world, once until the world has looked at it.
+  void transformChanged() override;
+  void settingWritten() override;
 
   bool registered_ = false;
-  std::size_t slot_ = 0;  // index in the physics world's list
+  class PhysicsWorld* in_ = nullptr;      // the physics world it is registered with
+  std::size_t slot_ = 0;                  // index in the physics world's list
+  std::size_t movedSlot_ = kNotListed;    // index in the physics world's list of what moved
+  std::size_t writtenSlot_ = kNotListed;  // index in its list of what had settings written
+  bool sweeping_ = false;                 // listed among the kinematic bodies on their way (or moved this frame)
   std::unique_ptr<btCompoundShape> compound_;
   std::unique_ptr<btRigidBody> body_;
   std::vector<Collider*> solids_;     // compound children, in order
@@ -71,6 +78,7 @@ class RigidBody : public Behaviour {
   std::uint64_t seenChange_ = 0;  // the transform stamp lastPosition_/lastRotation_ hold for
   std::uint64_t moveStamp_ = 0;   // the transform stamp moveToPosition_/moveToRotation_ were read at
   std::uint64_t drawnStamp_ = 0;  // the drawn-pose stamp after the drawn pose was last set at rest
+  bool mayHaveDrawnPose_ = true;  // false once cleared: a kinematic body's transform is left alone
   // A kinematic body's move of one frame, from where its transform was a frame ago to where it is now,
   // spread over the steps that follow.
   glm::vec3 moveFromPosition_{0.0f};

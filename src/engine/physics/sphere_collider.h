@@ -5,7 +5,7 @@ namespace engine {
 
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;
+  Setting<float> radius{this, 0.5f};
 
   void setRadius(float r);
   ShapeParams shapeParams() const override { return {radius, 0.0f, 0.0f, 0.0f}; }

@@ -121,7 +121,7 @@ void VehicleController::build(PhysicsWorld& physics, RigidBody& body) {
   if (body.mass != tuning_.mass) body.setMass(tuning_.mass);
   const glm::vec3 balance(0.0f, tuning_.centerOfMassHeight, 0.0f);
   body.setCenterOfMass(balance);
-  if (auto* box = gameObject().getBehaviour<BoxCollider>(); box && box->size != tuning_.size)
+  if (auto* box = gameObject().getBehaviour<BoxCollider>(); box && box->size.get() != tuning_.size)
     box->setSize(tuning_.size);
 
   btRaycastVehicle::btVehicleTuning vt;

@@ -17,7 +17,7 @@ constexpr float kTeleport = 5.0f;
 
 void VehicleWheel::start() {
   rest_ = transform().localRotation();
-  lastPosition_ = transform().position();
+  lastPosition_ = rollingFrame().position();
   for (GameObject* o = gameObject().parent(); o && !vehicle_; o = o->parent())
     vehicle_ = o->getBehaviour<VehicleController>();
 }
@@ -28,26 +28,37 @@ float VehicleWheel::rollingRadius() const {
                                                                   : kDefaultRadius;
 }
 
+// The body's pose, which its wheels share and the frame has already worked out, rather than the wheel's
+// own: the wheel turns every frame, so its world matrix would be made again for each wheel.
+const Transform& VehicleWheel::rollingFrame() {
+  const GameObject* body = gameObject().parent();
+  return body ? body->transform() : transform();
+}
+
 float VehicleWheel::rolled(float dt) {
-  const glm::vec3 now = transform().position();
+  if (vehicle_) return vehicle_->speed * dt;
+  const Transform& frame = rollingFrame();
+  const glm::vec3 now = frame.position();
   const glm::vec3 moved = now - lastPosition_;
   lastPosition_ = now;
-  if (vehicle_) return vehicle_->speed * dt;
   if (glm::length(moved) > kTeleport) return 0.0f;
-  const GameObject* body = gameObject().parent();
-  const glm::vec3 ahead = body ? body->transform().forward() : transform().forward();
-  return glm::dot(moved, ahead);
+  return glm::dot(moved, frame.forward());
 }
 
 void VehicleWheel::lateUpdate() {
   const float dt = static_cast<float>(world().time().delta);
-  spin_ = std::fmod(spin_ + glm::degrees(rolled(dt) / rollingRadius()), 360.0f);
+  const float roll = rolled(dt);
   const float lock = steers && vehicle_ ? vehicle_->steerAngle() : 0.0f;
+  // A wheel standing still keeps its pose, so nothing under or drawing it sees a change.
+  if (posed_ && roll == 0.0f && lock == lock_) return;
+  posed_ = true;
+  lock_ = lock;
+  spin_ = std::fmod(spin_ + glm::degrees(roll / rollingRadius()), 360.0f);
   // Rolling turns about the axle (the vehicle's X axis), steering about its vertical; the rest pose, which
   // lays the wheel's cylinder along the axle, comes first.
   const glm::quat steer = glm::angleAxis(glm::radians(lock), glm::vec3(0.0f, 1.0f, 0.0f));
-  const glm::quat roll = glm::angleAxis(glm::radians(spin_), glm::vec3(1.0f, 0.0f, 0.0f));
-  transform().setLocalRotation(steer * roll * rest_);
+  const glm::quat turn = glm::angleAxis(glm::radians(spin_), glm::vec3(1.0f, 0.0f, 0.0f));
+  transform().setLocalRotation(steer * turn * rest_);
 }
 
 }  // namespace engine

@@ -26,11 +26,14 @@ class VehicleWheel : public Behaviour {
   // Metres the vehicle rolled forward this frame and the lock of its front wheels, degrees.
   float rolled(float dt);
   float rollingRadius() const;
+  const Transform& rollingFrame();
 
   VehicleController* vehicle_ = nullptr;
   glm::quat rest_{1.0f, 0.0f, 0.0f, 0.0f};  // the model's rotation as the scene placed it
   glm::vec3 lastPosition_{0.0f};
   float spin_ = 0.0f;
+  float lock_ = 0.0f;   // the lock the model was last posed with, degrees
+  bool posed_ = false;  // the model has been posed once (its first frame always is)
 };
 
 }  // namespace engine

@@ -33,7 +33,6 @@ class MeshRenderer : public Behaviour {
     unsigned generation = 0;
     TextureRef texture;
     std::uint64_t poseStamp = ~0ull;
-    std::uint64_t frame = 0;  // the renderer's frame it was last brought up to date in
     glm::mat4 model{1.0f};
     glm::mat3 normal{1.0f};
     glm::vec3 min{0.0f}, max{0.0f};  // world bounds

@@ -63,6 +63,7 @@ void OcclusionBuffer::begin(const glm::mat4& vp, glm::ivec2 pixels, float nearCl
   depth_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_),
                 std::numeric_limits<float>::infinity());
   occluders_ = 0;
+  nearestOccluder_ = std::numeric_limits<float>::infinity();
 }
 
 glm::vec3 OcclusionBuffer::project(const glm::vec3& p) const {
@@ -71,17 +72,26 @@ glm::vec3 OcclusionBuffer::project(const glm::vec3& p) const {
 }
 
 void OcclusionBuffer::addBox(const glm::mat4& model, const glm::vec3& lmin, const glm::vec3& lmax) {
-  static thread_local std::vector<glm::vec2> points;
+  std::vector<glm::vec2>& points = points_;
   points.clear();
+  const glm::mat4 mvp = vp_ * model;
   float farthest = 0.0f;
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
   for (int i = 0; i < 8; ++i) {
-    const glm::vec3 local{i & 1 ? lmax.x : lmin.x, i & 2 ? lmax.y : lmin.y, i & 4 ? lmax.z : lmin.z};
-    const glm::vec3 s = project(glm::vec3(model * glm::vec4(local, 1.0f)));
+    const glm::vec4 c = mvp * glm::vec4(i & 1 ? lmax.x : lmin.x, i & 2 ? lmax.y : lmin.y, i & 4 ? lmax.z : lmin.z, 1);
     // Wholly inside the depth range, or the planes cut away part of what it would cover.
-    if (!(s.z > near_ * 1.001f && s.z < far_ * 0.999f)) return;
-    points.emplace_back(s.x, s.y);
-    farthest = std::max(farthest, s.z);
+    if (!(c.w > near_ * 1.001f && c.w < far_ * 0.999f)) return;
+    const glm::vec2 p{(c.x / c.w * 0.5f + 0.5f) * pixels_.x, (c.y / c.w * 0.5f + 0.5f) * pixels_.y};
+    points.push_back(p);
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+    farthest = std::max(farthest, c.w);
   }
+  // Too small on screen to cover a whole cell (kerbs, posts, far boxes): not worth its outline.
+  constexpr float kSmallest = kCell + 2.0f * kEdgeMargin;
+  if (hi.x - lo.x < kSmallest || hi.y - lo.y < kSmallest || hi.x < 0.0f || hi.y < 0.0f || lo.x > pixels_.x ||
+      lo.y > pixels_.y)
+    return;
   convexHull(points, hull_);
   if (hull_.size() < 3) return;
   float top = hull_[0].y, bottom = hull_[0].y;
@@ -110,11 +120,17 @@ void OcclusionBuffer::addBox(const glm::mat4& model, const glm::vec3& lmin, cons
       any = true;
     }
   }
-  if (any) ++occluders_;
+  if (!any) return;
+  ++occluders_;
+  nearestOccluder_ = std::min(nearestOccluder_, depth);
 }
 
 bool OcclusionBuffer::hidden(const glm::vec3& min, const glm::vec3& max) const {
   if (occluders_ == 0) return false;
+  // Most of what a camera sees is nearer than every occluder's depth: settle that from the w row alone.
+  const glm::vec4 row3{vp_[0][3], vp_[1][3], vp_[2][3], vp_[3][3]};
+  const glm::vec3 nearCorner{row3.x > 0 ? min.x : max.x, row3.y > 0 ? min.y : max.y, row3.z > 0 ? min.z : max.z};
+  if (!(glm::dot(glm::vec3(row3), nearCorner) + row3.w > nearestOccluder_)) return false;
   glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
   float nearest = std::numeric_limits<float>::max();
   for (int i = 0; i < 8; ++i) {

@@ -34,8 +34,9 @@ class OcclusionBuffer {
   float near_ = 0.0f, far_ = 0.0f;
   int cols_ = 0, rows_ = 0;
   int occluders_ = 0;
-  std::vector<float> depth_;  // per cell; +inf where no box covers it wholly
-  std::vector<glm::vec2> hull_;
+  float nearestOccluder_ = 0.0f;          // the smallest depth any cell holds
+  std::vector<float> depth_;              // per cell; +inf where no box covers it wholly
+  std::vector<glm::vec2> points_, hull_;  // scratch for one box's outline
 };
 
 }  // namespace engine::render

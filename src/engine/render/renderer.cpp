@@ -293,7 +293,6 @@ const Renderer::GpuMesh& Renderer::mesh(const std::string& name) {
 void Renderer::onRender(World& world) {
   if (window_.paused()) return;
   if (!lit_.id) createGl(world.log());
-  ++frame_;
   drawCalls_ = 0;
   drawBound_ = 0;
   instances_ = 0;
@@ -316,6 +315,7 @@ void Renderer::onRender(World& world) {
   for (std::size_t i = 1; i < cameras_.size(); ++i)
     for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
       std::swap(cameras_[j], cameras_[j - 1]);
+  gatherMeshes(world.log());
   for (Camera* cam : cameras_)
     if (cam->isActiveAndEnabled()) drawCamera(world, *cam, screen);
   DriverTime gl(world.profile());
@@ -360,14 +360,10 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
     }
   const Frustum frustum(vp);
   drawnMeshes_.clear();
-  for (std::uint32_t i = 0; i < meshRenderers_.size(); ++i) {
-    MeshRenderer& m = *meshRenderers_[i];
-    if (!m.isActiveAndEnabled() || !cam.seesLayer(m.layer)) continue;
-    refresh(m, world.log());
-    const MeshRenderer::DrawCache& c = m.drawCache_;
-    if (!frustum.overlaps(c.min, c.max)) continue;
-    if (std::max(c.max.x - c.min.x, c.max.z - c.min.z) < cam.minDrawSize) continue;
-    drawnMeshes_.push_back({static_cast<const GpuMesh*>(c.gpu)->id, c.texture.id, i, &m});
+  for (std::uint32_t i = 0; i < frameMeshes_.size(); ++i) {
+    const MeshEntry& e = frameMeshes_[i];
+    if (!cam.seesLayer(e.layer) || !frustum.overlaps(e.min, e.max) || e.footprint < cam.minDrawSize) continue;
+    drawnMeshes_.push_back({e.mesh, e.texture, i, e.renderer});
   }
   if (occlusionCulling_ && !cam.orthographic) cullHidden(cam, vp, {vw, vh});
   drawnSprites_.clear();
@@ -424,6 +420,18 @@ void Renderer::drawCamera(World& world, Camera& cam, glm::ivec2 screen) {
   drawSprites(vp, world.log(), profile);
 }
 
+void Renderer::gatherMeshes(Log& log) {
+  frameMeshes_.clear();
+  for (MeshRenderer* m : meshRenderers_) {
+    if (!m->isActiveAndEnabled()) continue;
+    refresh(*m, log);
+    const MeshRenderer::DrawCache& c = m->drawCache_;
+    const float footprint = std::max(c.max.x - c.min.x, c.max.z - c.min.z);
+    frameMeshes_.push_back(
+        {c.min, c.max, footprint, m->layer, static_cast<const GpuMesh*>(c.gpu)->id, c.texture.id, m});
+  }
+}
+
 void Renderer::cullHidden(const Camera& cam, const glm::mat4& vp, glm::ivec2 pixels) {
   occlusion_.begin(vp, pixels, cam.nearClip, cam.farClip);
   for (const MeshDraw& d : drawnMeshes_) {
@@ -433,8 +441,8 @@ void Renderer::cullHidden(const Camera& cam, const glm::mat4& vp, glm::ivec2 pix
   }
   if (occlusion_.occluders() == 0) return;
   const auto kept = std::remove_if(drawnMeshes_.begin(), drawnMeshes_.end(), [&](const MeshDraw& d) {
-    const MeshRenderer::DrawCache& c = d.renderer->drawCache_;
-    return occlusion_.hidden(c.min, c.max);
+    const MeshEntry& e = frameMeshes_[d.order];
+    return occlusion_.hidden(e.min, e.max);
   });
   hidden_ += static_cast<int>(drawnMeshes_.end() - kept);
   drawnMeshes_.erase(kept, drawnMeshes_.end());
@@ -456,9 +464,6 @@ unsigned Renderer::texture(TextureRef& ref, const std::string& name, Log& log) {
 
 void Renderer::refresh(MeshRenderer& m, Log& log) {
   MeshRenderer::DrawCache& c = m.drawCache_;
-  // Nothing moves or changes names between the cameras of one frame.
-  if (c.frame == frame_) return;
-  c.frame = frame_;
   if (c.generation != generation_ || c.meshName != m.mesh) {
     c.meshName = m.mesh;
     c.gpu = &mesh(m.mesh);

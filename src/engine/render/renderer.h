@@ -70,12 +70,22 @@ class Renderer : public System {
     glm::vec3 min{0.0f}, max{0.0f};  // local bounds of the vertices, for culling
     bool solidBox = false;           // fills its bounds: hides what is behind it
   };
+  // An enabled mesh renderer as this frame's cameras cull it, brought up to date once a frame for all of
+  // them and kept together so that each camera's walk reads no behaviour.
+  struct MeshEntry {
+    glm::vec3 min, max;  // world bounds
+    float footprint;     // the longer horizontal side of the bounds
+    int layer;
+    int mesh;
+    unsigned texture;
+    MeshRenderer* renderer;
+  };
   // A mesh seen by the camera this frame; sorted so that equal mesh and texture draw as one instanced call,
   // in enable order within it.
   struct MeshDraw {
     int mesh;
     unsigned texture;
-    std::uint32_t order;
+    std::uint32_t order;  // in frameMeshes_, which keeps enable order
     MeshRenderer* renderer;
   };
   struct SpriteDraw {
@@ -93,6 +103,8 @@ class Renderer : public System {
   unsigned texture(TextureRef& ref, const std::string& name, Log& log);
   // Brings a renderer's cached mesh, texture, matrices and world bounds up to date.
   void refresh(MeshRenderer& m, Log& log);
+  // Fills frameMeshes_ from the enabled mesh renderers.
+  void gatherMeshes(Log& log);
   void drawCamera(World& world, Camera& cam, glm::ivec2 screen);
   void drawMeshes(const glm::mat4& vp, FrameProfile* profile);
   // Drops from drawnMeshes_ what the camera's solid boxes hide.
@@ -127,13 +139,13 @@ class Renderer : public System {
   std::vector<Camera*> cameras_;
   bool camerasChanged_ = true;
   // Per camera, rebuilt in place: what it draws this frame.
+  std::vector<MeshEntry> frameMeshes_;
   std::vector<MeshDraw> drawnMeshes_;
   std::vector<SpriteDraw> drawnSprites_;
   std::vector<ParticleEffect*> drawnEffects_;
   OcclusionBuffer occlusion_;
   bool occlusionCulling_ = true;
   std::vector<unsigned> materialIds_;  // scratch for counting a camera's distinct materials
-  std::uint64_t frame_ = 0;            // frames drawn: a renderer seen by several cameras is refreshed once a frame
   int drawCalls_ = 0;
   int drawBound_ = 0;
   int instances_ = 0;

@@ -368,6 +368,55 @@ TEST_F(PhysicsTest, StaticColliderMovedByCodeIsReadBeforeTheStep) {
   EXPECT_EQ(physics->rayCast({5, 5, 0}, {0, -1, 0})->object, &gate);  // ray casts see it there too
 }
 
+// However a setting is written, the next step has it, and a collider written and then switched off leaves
+// nothing behind.
+TEST_F(PhysicsTest, SettingsWrittenAnyWayReachTheNextStep) {
+  const TypeInfo& boxType = *world.registry.find("BoxCollider");
+  struct Case {
+    const char* how;
+    std::function<void(BoxCollider&)> write;
+  };
+  const Case cases[] = {
+      {"straight from C++",
+       [](BoxCollider& c) {
+         c.size = {5, 1, 1};
+       }},
+      {"through the registry (scene data, a script's set)",
+       [&](BoxCollider& c) { boxType.field("size")->set(c, glm::vec3(5, 1, 1)); }},
+      {"a clone of the written one",
+       [&](BoxCollider& c) {
+         c.size = {5, 1, 1};
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.how);
+    world->unloadScene();
+    GameObject& wall = box("Wall", {0, 0, 0}, {1, 1, 1});
+    world.frames(1);
+    EXPECT_FALSE(physics->rayCast({2, 5, 0}, {0, -1, 0}));
+    k.write(*wall.getBehaviour<BoxCollider>());
+    GameObject& hit = std::string(k.how).starts_with("a clone") ? world->clone(wall) : wall;
+    if (&hit != &wall) wall.setActive(false);
+    world.frames(1);
+    ASSERT_TRUE(physics->rayCast({2, 5, 0}, {0, -1, 0}));
+    EXPECT_EQ(physics->rayCast({2, 5, 0}, {0, -1, 0})->object, &hit);
+  }
+  // Bodies: the mass written straight is the one Bullet weighs.
+  GameObject& rock = ball("Rock", {0, 5, 0}, 0.5f);
+  world.frames(1);
+  rock.getBehaviour<RigidBody>()->mass = 4.0f;
+  world.frames(1);
+  EXPECT_FLOAT_EQ(1.0f / rock.getBehaviour<RigidBody>()->bulletBody()->getInvMass(), 4.0f);
+  // Written, then gone before the step.
+  GameObject& gone = box("Gone", {0, 0, 9}, {1, 1, 1});
+  world.frames(1);
+  gone.getBehaviour<BoxCollider>()->center = {0, 0, 1};
+  gone.transform().setPosition({0, 0, 8});
+  world->destroy(gone);
+  world.frames(2);
+  EXPECT_FALSE(physics->rayCast({0, 5, 9}, {0, -1, 0}));
+}
+
 TEST_F(PhysicsTest, StaticColliderFollowsItsParentAndANewParent) {
   GameObject& holder = world->createObject("Holder");
   GameObject& gate = box("Gate", {0, 0, 0}, {1, 1, 1}, true);
