@@ -29,6 +29,8 @@ fi
 
 run_one() {  # level vehicle
   local name="$out/$1-vehicle$2" seed rc
+  # A first try kept from an earlier run would be reported as this run's.
+  rm -f "$name".try*.txt
   # A second try with another seed (the walkers and traffic go otherwise) before a level counts as not
   # finishable: one completed run proves the level can be completed.
   for seed in 1 2; do
