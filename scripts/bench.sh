@@ -102,7 +102,9 @@ steady_allocations() {
     f1=$(stat "$work/headless-$scene-$frames-$run" frames)
     a2=$(stat "$work/headless-$scene-$((frames * 2))-$run" allocations)
     f2=$(stat "$work/headless-$scene-$((frames * 2))-$run" frames)
-    awk -v a1="$a1" -v a2="$a2" -v f1="$f1" -v f2="$f2" 'BEGIN { printf "%.2f\n", (a2 * f2 - a1 * f1) / (f2 - f1) }'
+    # The runs print their means rounded, so a run with none can come out a hair below zero.
+    awk -v a1="$a1" -v a2="$a2" -v f1="$f1" -v f2="$f2" \
+      'BEGIN { v = (a2 * f2 - a1 * f1) / (f2 - f1); printf "%.2f\n", v < 0.005 ? 0 : v }'
   done | least
 }
 
