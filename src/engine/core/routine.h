@@ -50,7 +50,7 @@ class Routine {
     std::exception_ptr error;
 
     // Frames come from a per-thread cache of ended ones of the same size: a routine started again and
-    // again (a walker's pause at each corner) allocates nothing once the first has ended.
+    // again (a character pausing at every corner) allocates nothing once the first has ended.
     static void* operator new(std::size_t size);
     static void operator delete(void* frame, std::size_t size) noexcept;
   };

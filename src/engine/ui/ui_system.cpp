@@ -137,7 +137,7 @@ UiSystem::CanvasInputs UiSystem::inputsOf(const Canvas& c) {
 
 // Whether the last layout still holds: the canvases' trees, the screen, the canvases and every widget's
 // placement are as it read them. The trees' change counts come first: when one moved, the pointers kept
-// may be stale. Changes elsewhere in the scene (a prop switched off, a walker's clip) do not count.
+// may be stale. Changes elsewhere in the scene (a prop switched off, a character's clip) do not count.
 bool UiSystem::layoutHolds(const World&) const {
   if (canvasesChanged_ || screen_ != laidOutScreen_ || dpi_ != laidOutDpi_) return false;
   for (std::size_t i = 0; i < roots_.size(); ++i)
