@@ -109,9 +109,15 @@ glm::quat Transform::drawnRotation() const {
   return p ? p->drawnRotation() * localRotation_ : localRotation_;
 }
 
+// Kept by stamp like the matrices: what stands still (route points, stops, waypoints) is read by moving
+// things every frame, and a moving thing reads its own position several times a frame.
 glm::vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->transformPoint(localPosition_) : localPosition_;
+  if (positionFor_ != latest_) {
+    const Transform* p = parent();
+    worldPosition_ = p ? p->transformPoint(localPosition_) : localPosition_;
+    positionFor_ = latest_;
+  }
+  return worldPosition_;
 }
 
 glm::quat Transform::rotation() const {

@@ -118,7 +118,9 @@ class Transform {
   // Derived matrices and the change stamp they were made for (none yet: the largest stamp).
   mutable glm::mat4 world_{1.0f}, worldInverse_{1.0f}, drawnWorld_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  mutable std::uint64_t worldFor_ = ~0ull, worldInverseFor_ = ~0ull, drawnWorldFor_ = ~0ull, rotationFor_ = ~0ull;
+  mutable glm::vec3 worldPosition_{0.0f};
+  mutable std::uint64_t worldFor_ = ~0ull, worldInverseFor_ = ~0ull, drawnWorldFor_ = ~0ull, rotationFor_ = ~0ull,
+                        positionFor_ = ~0ull;
   bool hasDrawn_ = false;
   glm::vec3 drawnPosition_{0.0f};
   glm::quat drawnRotation_{1.0f, 0.0f, 0.0f, 0.0f};
