@@ -109,8 +109,10 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
-  // Stamps each transform of the subtree with `stamp` (the newest there is, so it is also the latest).
-  void stampSubtree(std::uint64_t stamp, bool drawnOnly);
+  // Stamps each transform of the subtree with `stamp` (the newest there is, so it is also the latest):
+  // a move tells the watchers and stamps both; a drawn pose stamps only what rendering reads.
+  void stampMoved(std::uint64_t stamp);
+  void stampDrawn(std::uint64_t stamp);
 
   TransformWatcher* watchers_ = nullptr;
   std::uint64_t latest_ = 0;       // newest change of this transform or an ancestor
