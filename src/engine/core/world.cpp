@@ -478,6 +478,7 @@ void World::listSystem(const std::type_info& type, void* system) {
   // One entry a type, as in the map, under the address it was added with.
   std::erase_if(systemList_, [&](const auto& e) { return std::type_index(*e.first) == std::type_index(type); });
   systemList_.emplace_back(&type, system);
+  ++systemChanges_;
 }
 
 void* World::systemByType(const std::type_info& type) const {

@@ -123,6 +123,8 @@ class World {
   void provide(Interface& impl) {
     listSystem(typeid(Interface), &impl);
   }
+  // Counts systems added and provided: a lookup kept (CachedSystem) holds while this is unchanged.
+  std::uint64_t systemChanges() const { return systemChanges_; }
 
   // --- the frame ---
   void step(double realDelta);
@@ -215,7 +217,26 @@ class World {
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, void*> systemsByType_;
   std::vector<std::pair<const std::type_info*, void*>> systemList_;
+  std::uint64_t systemChanges_ = 0;
   FrameProfile* profile_ = nullptr;
+};
+
+// A system looked up and kept, its absence too, until the world's systems change: for a behaviour that
+// asks every frame for one that is usually not there (a debug service).
+template <class T>
+class CachedSystem {
+ public:
+  T* get(const World& world) {
+    if (seen_ != world.systemChanges()) {
+      found_ = world.system<T>();
+      seen_ = world.systemChanges();
+    }
+    return found_;
+  }
+
+ private:
+  T* found_ = nullptr;
+  std::uint64_t seen_ = ~0ull;
 };
 
 }  // namespace engine

@@ -206,7 +206,7 @@ TEST_F(Lifecycle, TagLookupsFollowRetagsMovesClonesAndDestruction) {
 }
 
 // Systems are found by their own type and by the interfaces they provide; the latest to provide a type
-// is the one found, and a type nobody added is not.
+// is the one found, and a type nobody added is not, until it is added.
 TEST_F(Lifecycle, SystemsAreFoundByTypeAndByWhatTheyProvide) {
   struct Service {
     virtual ~Service() = default;
@@ -223,6 +223,11 @@ TEST_F(Lifecycle, SystemsAreFoundByTypeAndByWhatTheyProvide) {
   EXPECT_EQ(world->system<Service>(), static_cast<Service*>(&second));
   EXPECT_EQ(world->system<First>(), &first);
   EXPECT_EQ(world->system<Never>(), nullptr);
+  // A kept lookup keeps an absence only until systems are added.
+  engine::CachedSystem<Never> kept;
+  EXPECT_EQ(kept.get(*world), nullptr);
+  Never& late = world->addSystem<Never>();
+  EXPECT_EQ(kept.get(*world), &late);
 }
 
 }  // namespace
