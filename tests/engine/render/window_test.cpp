@@ -65,7 +65,7 @@ TEST_F(WindowDrawing, DrawsLitMeshesUnderCamerasAndSavesTheFrame) {
   world.step(1.0 / 60.0);
   EXPECT_EQ(renderer.drawCalls(), 1);
   const std::string path = "window_test_frame.png";
-  ASSERT_TRUE(window->saveScreenshot(path));
+  ASSERT_TRUE(renderer.presentAndSave(path));
   const ImageData img = loadImage(path, error);
   ASSERT_EQ(img.width, window->size().x) << error;
   auto pixel = [&](int x, int y) {
@@ -81,7 +81,7 @@ TEST_F(WindowDrawing, DrawsLitMeshesUnderCamerasAndSavesTheFrame) {
   // Back from the background: GL objects are rebuilt and the frame is the same.
   renderer.restoreGl();
   world.step(1.0 / 60.0);
-  ASSERT_TRUE(window->saveScreenshot(path));
+  ASSERT_TRUE(renderer.presentAndSave(path));
   EXPECT_EQ(loadImage(path, error).rgba, img.rgba);
   std::remove(path.c_str());
 }
@@ -108,7 +108,7 @@ TEST_F(WindowDrawing, DrawsEachParticleEffectInOneCall) {
   world.step(1.0 / 60.0);
   EXPECT_EQ(renderer.drawCalls(), 2);
   const std::string path = "window_test_particles.png";
-  ASSERT_TRUE(window->saveScreenshot(path));
+  ASSERT_TRUE(renderer.presentAndSave(path));
   const ImageData img = loadImage(path, error);
   ASSERT_EQ(img.width, window->size().x) << error;
   const std::uint8_t* centre = &img.rgba[(static_cast<std::size_t>(img.height / 2) * img.width + img.width / 2) * 4];
@@ -190,7 +190,7 @@ TEST_F(WindowDrawing, LeavesOutMeshesHiddenBehindBoxesWithoutChangingThePicture)
   auto frame = [&](bool culling) {
     renderer.setOcclusionCulling(culling);
     world.step(1.0 / 60.0);
-    EXPECT_TRUE(window_->saveScreenshot(path));
+    EXPECT_TRUE(renderer.presentAndSave(path));
     return loadImage(path, error);
   };
   const ImageData all = frame(false);
@@ -228,7 +228,7 @@ TEST_F(WindowDrawing, DrawsEqualMeshesInOneInstancedCall) {
   EXPECT_EQ(renderer_->instances(), 3);
   EXPECT_EQ(renderer_->drawBound(), 3);  // two meshes, one material: the calls are within it
   const std::string path = "window_test_instances.png";
-  ASSERT_TRUE(window_->saveScreenshot(path));
+  ASSERT_TRUE(renderer_->presentAndSave(path));
   const ImageData img = loadImage(path, error);
   ASSERT_EQ(img.width, window_->size().x) << error;
   auto dominant = [&](float sx) {  // which channel is brightest at a point across the middle row
@@ -273,7 +273,7 @@ TEST_F(WindowDrawing, DrawsTheSkyGradientAndGroundDecals) {
   world.step(1.0 / 60.0);
 
   const std::string path = "window_test_sky.png";
-  ASSERT_TRUE(window_->saveScreenshot(path));
+  ASSERT_TRUE(renderer_->presentAndSave(path));
   const ImageData img = loadImage(path, error);
   ASSERT_EQ(img.width, window_->size().x) << error;
   auto pixelAt = [&](const glm::vec3& world) {
