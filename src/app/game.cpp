@@ -145,7 +145,7 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   ui.setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
   ui.setScreenDpi(options_.dpi);
   flow::applyTextSize(*world_);
-  if (renderer) ui.attachGl(renderer->textures());
+  if (renderer) ui.attachRenderer(*renderer);
   if (taps_) {
     taps_->setInner(&ui.pointerQueue());
     ui.setPointerSource(taps_.get());
