@@ -1,12 +1,12 @@
 // A level-sized frame: a few thousand lit boxes, a few cameras' worth of sprites and 40 widgets,
-// drawn at 1280 x 720 and read back (so the GPU, here Mesa's llvmpipe, really finishes the frame).
+// drawn at 1280 x 720 by the render thread (each frame waits for the one before to be swapped, so the GPU,
+// here Mesa's llvmpipe, really finishes it).
 // Needs a display: DISPLAY=:99 after `Xvfb :99 -screen 0 1280x720x24 &`.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
-#include "engine/render/gl.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
@@ -35,7 +35,7 @@ static void BM_LevelFrame(benchmark::State& state) {
   world.log().setEcho(false);
   auto& renderer = world.addSystem<render::Renderer>(*window, "");
   auto& uiSys = world.addSystem<ui::UiSystem>();
-  uiSys.attachGl(renderer.textures());
+  uiSys.attachRenderer(renderer);
   GameObject& cam = world.createObject("Camera");
   cam.transform().setLocalPosition({0, 12, -20});
   cam.transform().lookAt({0, 0, 40});
@@ -64,12 +64,11 @@ static void BM_LevelFrame(benchmark::State& state) {
     t.text = "Label " + std::to_string(i);
     t.color = {1, 1, 1, 1};
   }
-  std::uint8_t pixel[4];
   for (auto _ : state) {
     world.step(1.0 / 60.0);
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // waits for the frame to finish
-    window->swap();
+    renderer.present();  // waits until the frame before is drawn and swapped
   }
+  renderer.finish();
   state.counters["drawCalls"] = renderer.drawCalls();
 }
 BENCHMARK(BM_LevelFrame)->Arg(3000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);

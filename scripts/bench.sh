@@ -54,6 +54,7 @@ stat() {
     key == "frame" && /frame ms median/ { for (i = 1; i <= NF; i++) if ($i == "median") { print $(i + 1); exit } }
     key == "p99" && /frame ms median/ { for (i = 1; i <= NF; i++) if ($i == "p99") { print $(i + 1); exit } }
     key == "cpu" && /main-thread cpu/ { for (i = 1; i <= NF; i++) if ($i == "median") { print $(i + 1); exit } }
+    key == "rcpu" && /render-thread cpu/ { for (i = 1; i <= NF; i++) if ($i == "median") { print $(i + 1); exit } }
     key == "frames" && /^stats \(whole run/ { gsub(/[^0-9 ]/, " "); print $1; exit }
     key == "allocations" && /heap allocations/ { for (i = 1; i <= NF; i++) if ($i == "allocations") { print $(i + 1); exit } }
     key == "drawcalls" && /draw calls/ { for (i = 1; i <= NF; i++) if ($i == "calls") { sub(/,/, "", $(i + 1)); print $(i + 1); exit } }
@@ -149,6 +150,9 @@ if [ "${BENCH_WINDOW:-1}" != 0 ]; then
       "Level1 frame" "$w1"
     row "window main-thread cpu ms, Level1 (target < 1)" "$c1" "-" ""
     row "window main-thread cpu ms, Level1x10" "$(over_runs window Level1x10 "$window_frames" cpu)" "Level1 cpu" "$c1"
+    r1=$(over_runs window Level1 "$window_frames" rcpu)
+    row "window render-thread cpu ms, Level1" "$r1" "-" ""
+    row "window render-thread cpu ms, Level1x10" "$(over_runs window Level1x10 "$window_frames" rcpu)" "Level1 render cpu" "$r1"
     row "window draw calls, Level1" "$d1" "-" ""
     row "window draw calls, Level1x10" "$(over_runs window Level1x10 "$window_frames" drawcalls)" "Level1 draw calls" "$d1"
   fi

@@ -48,6 +48,8 @@ void FrameStats::Totals::add(const Totals& o) {
   appendAll(frameMs, o.frameMs);
   appendAll(cpuMs, o.cpuMs);
   appendAll(driverMs, o.driverMs);
+  appendAll(renderCpuMs, o.renderCpuMs);
+  appendAll(renderDriverMs, o.renderDriverMs);
   appendAll(allocationsPerFrame, o.allocationsPerFrame);
   for (std::size_t i = 0; i < phaseSeconds.size(); ++i) phaseSeconds[i] += o.phaseSeconds[i];
   drawCalls += o.drawCalls;
@@ -58,7 +60,8 @@ void FrameStats::Totals::add(const Totals& o) {
 
 // Room for minutes of frames, so that keeping the samples does not itself allocate every few frames.
 void FrameStats::Totals::reserve() {
-  for (auto* v : {&frameMs, &cpuMs, &driverMs, &allocationsPerFrame}) v->reserve(1 << 14);
+  for (auto* v : {&frameMs, &cpuMs, &driverMs, &renderCpuMs, &renderDriverMs, &allocationsPerFrame})
+    v->reserve(1 << 14);
 }
 
 FrameStats::FrameStats(engine::World& world, engine::render::Renderer* renderer, std::ostream& out)
@@ -87,7 +90,12 @@ void FrameStats::endFrame() {
   const double cpu = threadCpuMs();
   interval_.cpuMs.push_back(static_cast<float>(cpu - cpuStart_));
   cpuStart_ = cpu;
-  interval_.driverMs.push_back(static_cast<float>(profile_.driverSeconds * 1e3));
+  double driver = profile_.driverSeconds;
+  // Drawn inline (no render thread), the frame's GL calls and swap were this thread's.
+  if (renderer_ && !renderer_->threaded() && renderer_->drawnFrames() != drawnFrames_)
+    driver += renderer_->drawnDriverSeconds();
+  interval_.driverMs.push_back(static_cast<float>(driver * 1e3));
+  takeDrawn();
   const std::uint64_t allocations = allocationsCounted.load(std::memory_order_relaxed) - allocationsAtStart_;
   interval_.allocations += allocations;
   interval_.allocationsPerFrame.push_back(static_cast<float>(allocations));
@@ -106,9 +114,23 @@ void FrameStats::endFrame() {
   }
 }
 
+// The render thread reports a frame while the main thread runs the next one: its figures are taken when
+// they arrive, one sample per frame drawn.
+void FrameStats::takeDrawn() {
+  if (!renderer_ || renderer_->drawnFrames() == drawnFrames_) return;
+  drawnFrames_ = renderer_->drawnFrames();
+  if (!renderer_->threaded()) return;
+  interval_.renderCpuMs.push_back(static_cast<float>(renderer_->drawnCpuSeconds() * 1e3));
+  interval_.renderDriverMs.push_back(static_cast<float>(renderer_->drawnDriverSeconds() * 1e3));
+}
+
 void FrameStats::finish() {
   if (finished_) return;
   finished_ = true;
+  if (renderer_) {
+    renderer_->finish();  // the last frame's figures
+    takeDrawn();
+  }
   // A run shorter than one report prints the whole run alone.
   if (reported_ && !interval_.frameMs.empty()) report("since the last report", interval_);
   run_.add(interval_);
@@ -136,7 +158,16 @@ void FrameStats::report(const char* title, Totals& t) {
                 "  main-thread cpu ms per frame median %.3f p99 %.3f (in GL calls and the swap median %.3f, "
                 "own code median %.3f)\n",
                 percentile(cpu, 0.5), percentile(cpu, 0.99), median(t.driverMs, sorted), ownMedian);
-  out_ << line << "  cpu ms per frame:";
+  out_ << line;
+  if (!t.renderCpuMs.empty()) {
+    std::vector<float> render = t.renderCpuMs;
+    std::sort(render.begin(), render.end());
+    std::snprintf(line, sizeof line,
+                  "  render-thread cpu ms per frame median %.3f p99 %.3f (in GL calls and the swap median %.3f)\n",
+                  percentile(render, 0.5), percentile(render, 0.99), median(t.renderDriverMs, sorted));
+    out_ << line;
+  }
+  out_ << "  cpu ms per frame:";
   for (std::size_t i = 0; i < engine::kFramePhases; ++i) {
     std::snprintf(line, sizeof line, " %s %.4f", kPhaseNames[i], t.phaseSeconds[i] * 1000.0 / frames);
     out_ << line;

@@ -18,6 +18,7 @@
 #include "engine/input/player_controls.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/prefs/preferences.h"
+#include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "flow/pref_keys.h"
 
@@ -336,9 +337,11 @@ int runReplay(const Options& options, std::ostream& out, engine::render::Window*
       if (window) {
         // Events are read so the window stays alive; the recording, not the mouse, drives.
         window->pollEvents([](const SDL_Event&) {});
-        if (replayer->done() && !options.screenshot.empty() && !window->saveScreenshot(options.screenshot))
+        auto& renderer = *game.world().system<engine::render::Renderer>();
+        if (!replayer->done() || options.screenshot.empty())
+          renderer.present();
+        else if (!renderer.presentAndSave(options.screenshot))
           out << "curbside: cannot write " << options.screenshot << "\n";
-        window->swap();
       }
     }
     // The replay notes its own run the way the recording was made, and the two ends are compared.

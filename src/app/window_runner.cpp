@@ -114,6 +114,7 @@ struct WindowSession {
         window(std::move(w)),
         game(options, false, window.get()),
         ui(*game.world().system<engine::ui::UiSystem>()),
+        renderer(*game.world().system<engine::render::Renderer>()),
         feed(game.world(), ui, *window) {
     if (options.stats)
       stats = std::make_unique<FrameStats>(game.world(), game.world().system<engine::render::Renderer>(), out);
@@ -135,11 +136,11 @@ struct WindowSession {
     // The screen's size is the drawable's from the first frame on: no size event may ever arrive.
     if (auto* screen = game.world().system<engine::Screen>()) screen->setSize(size.x, size.y);
     game.frame(dt);
-    {
-      engine::DriverTime gl(stats ? &stats->profile() : nullptr);
-      if (lastFrame && !options.screenshot.empty() && !window->saveScreenshot(options.screenshot))
-        out << "curbside: cannot write " << options.screenshot << "\n";
-      window->swap();
+    // The render thread draws and swaps this frame while the next one runs; a screenshot waits for it.
+    if (lastFrame && !options.screenshot.empty()) {
+      if (!renderer.presentAndSave(options.screenshot)) out << "curbside: cannot write " << options.screenshot << "\n";
+    } else {
+      renderer.present();
     }
     if (stats) stats->endFrame();
   }
@@ -149,6 +150,7 @@ struct WindowSession {
   std::unique_ptr<engine::render::Window> window;
   Game game;
   engine::ui::UiSystem& ui;
+  engine::render::Renderer& renderer;
   EventFeed feed;
   std::unique_ptr<FrameStats> stats;  // only with --stats
   bool running = true;

@@ -5,6 +5,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/frame_packet.h"
 #include "engine/render/gl.h"
 #include "engine/render/ground_decal.h"
 #include "engine/render/lighting.h"
@@ -14,7 +15,7 @@ namespace engine::render {
 
 namespace {
 
-constexpr int kFloats = 11;  // per vertex: position 3, corner 2, colour 4, softness, squareness
+constexpr int kFloats = kDecalFloats;
 
 const char* kDecalVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
@@ -51,11 +52,6 @@ void main() {
 
 }  // namespace
 
-void DecalPass::leave(GroundDecal& d) {
-  const auto it = std::find(decals_.begin(), decals_.end(), &d);
-  if (it != decals_.end()) decals_.erase(it);
-}
-
 void DecalPass::create(Log& log) {
   program_ = linkProgram(kDecalVertex, kDecalFragment, log);
   vp_ = glGetUniformLocation(program_, "uVp");
@@ -83,11 +79,11 @@ void DecalPass::destroy() {
   program_ = vao_ = vbo_ = 0;
 }
 
-int DecalPass::build(const Camera& cam, const glm::vec3& camPos, const SceneLighting& light, double seconds,
-                     bool additive) {
+int DecalPass::build(const std::vector<GroundDecal*>& decals, const Camera& cam, const glm::vec3& camPos,
+                     const SceneLighting& light, double seconds, bool additive, std::vector<float>& verts) {
   static constexpr float kCorners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-  const std::size_t before = verts_.size();
-  for (const GroundDecal* d : decals_) {
+  const std::size_t before = verts.size();
+  for (const GroundDecal* d : decals) {
     if (d->additive != additive || !d->isActiveAndEnabled() || !cam.seesLayer(d->layer)) continue;
     const glm::mat4 m = d->transform().drawnToWorld();
     const glm::vec3 centre(m[3]);
@@ -101,49 +97,41 @@ int DecalPass::build(const Camera& cam, const glm::vec3& camPos, const SceneLigh
     const float squareness = std::max(d->squareness, 1.0f);
     for (const auto& c : kCorners) {
       const glm::vec3 p = centre + halfX * c[0] + halfZ * c[1];
-      verts_.insert(verts_.end(), {p.x, p.y, p.z, c[0], c[1], d->color.r, d->color.g, d->color.b, alpha,
-                                   std::clamp(d->softness, 0.001f, 1.0f), squareness});
+      verts.insert(verts.end(), {p.x, p.y, p.z, c[0], c[1], d->color.r, d->color.g, d->color.b, alpha,
+                                 std::clamp(d->softness, 0.001f, 1.0f), squareness});
     }
   }
-  return static_cast<int>((verts_.size() - before) / kFloats);
+  return static_cast<int>((verts.size() - before) / kFloats);
 }
 
-int DecalPass::draw(const Camera& cam, const glm::mat4& viewProjection, const glm::vec3& camPos,
-                    const SceneLighting& light, double seconds, FrameProfile* profile) {
-  if (decals_.empty() || !program_) return 0;
-  verts_.clear();
-  const int blended = build(cam, camPos, light, seconds, false);
-  const int added = build(cam, camPos, light, seconds, true);
-  if (blended + added == 0) return 0;
-  DriverTime gl(profile);
+void DecalPass::draw(const std::vector<float>& verts, const glm::mat4& viewProjection, std::uint32_t first,
+                     std::uint32_t blended, std::uint32_t added) {
+  if (blended + added == 0 || !program_) return;
   glUseProgram(program_);
   glUniformMatrix4fv(vp_, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((blended + added) * kFloats * sizeof(float)),
+               verts.data() + static_cast<std::size_t>(first) * kFloats, GL_STREAM_DRAW);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   // Lying on the ground, a decal would fight it for the same depth: pull it toward the camera instead.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-0.5f, -4.0f);
-  int calls = 0;
   if (blended > 0) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLES, 0, blended);
-    ++calls;
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(blended));
   }
   if (added > 0) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glDrawArrays(GL_TRIANGLES, blended, added);
-    ++calls;
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(blended), static_cast<GLsizei>(added));
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
-  return calls;
 }
 
 }  // namespace engine::render

@@ -7,13 +7,9 @@
 
 namespace engine::render {
 
-void GroundDecal::onEnabled() {
-  if (Renderer* r = world().system<Renderer>()) r->decals().enter(*this);
-}
+void GroundDecal::onEnabled() { joinRenderer(*this, true); }
 
-void GroundDecal::onDisabled() {
-  if (Renderer* r = world().system<Renderer>()) r->decals().leave(*this);
-}
+void GroundDecal::onDisabled() { joinRenderer(*this, false); }
 
 float GroundDecal::alphaAt(double seconds) const {
   if (pulse <= 0.0f) return color.a;

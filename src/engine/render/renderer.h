@@ -8,9 +8,8 @@
 
 #include "engine/core/system.h"
 #include "engine/core/world.h"
-#include "engine/render/decal_pass.h"
+#include "engine/render/frame_packet.h"
 #include "engine/render/occlusion_buffer.h"
-#include "engine/render/sky_pass.h"
 #include "engine/render/texture_cache.h"
 
 namespace engine {
@@ -22,34 +21,57 @@ namespace engine::render {
 class Window;
 class Camera;
 class DirectionalLight;
+class GroundDecal;
 class MeshRenderer;
 class ParticleEffect;
+class RenderThread;
 class SpriteRenderer;
 
-// Draws the world in onRender: every enabled camera in depth order, lit meshes then sprites.
-// Widgets draw after it (the ui system is added after the renderer); the runner swaps the window.
+// Decides in onRender, on the main thread, what the frame draws: every enabled camera in depth order, lit
+// meshes, sky, decals, particles, then sprites, culled and sorted into a FramePacket. Widgets add the gui's
+// draw data after it (the ui system is added after the renderer); `present` hands the frame to the render
+// thread, which makes the GL calls and the swap (render_thread.h). The main thread makes no GL call.
 class Renderer : public System {
  public:
-  Renderer(Window& window, std::string assetsDir);
+  // `threaded` false draws on the calling thread in `present` (as a build without threads always does).
+  Renderer(Window& window, std::string assetsDir, bool threaded = true);
   ~Renderer() override;
 
   void onRender(World& world) override;
-  // Rebuilds every GL object (after the context came back from the background).
+  // Hands the frame built since the last one over to be drawn and swapped, and returns while it draws.
+  // With `readBack` it waits for the frame and puts its pixels there (rows from the top), read before the
+  // swap. Does nothing in a frame that built nothing (the window in the background).
+  void present(ImageData* readBack = nullptr);
+  // Presents the frame and writes it to a PNG file; false when it cannot be written.
+  bool presentAndSave(const std::string& pngPath);
+  // Waits until the frames handed over are drawn.
+  void finish();
+  // The frame being built: the gui puts its draw data in it.
+  FramePacket& frame() { return frame_; }
+  // Rebuilds every GL object with the next frame (after the context came back from the background).
   void restoreGl();
   TextureCache& textures() { return textures_; }
+  // Whether a thread of its own draws (false in a build without threads).
+  bool threaded() const;
+  // What the last frame drawn cost the thread that drew it (with a FrameProfile on the world: --stats).
+  // `drawnFrames` counts the frames reported so far (the render thread's lag one frame behind `present`).
+  double drawnCpuSeconds() const { return drawn_.cpuSeconds; }
+  double drawnDriverSeconds() const { return drawn_.driverSeconds; }
+  std::uint64_t drawnFrames() const { return drawnFrames_; }
   // What draws joins on enable and leaves on disable, keeping enable order (the draw order of equal depths),
   // so that a frame walks only these instead of every behaviour.
   void enter(MeshRenderer& m) { meshRenderers_.push_back(&m); }
   void enter(SpriteRenderer& s) { sprites_.push_back(&s); }
   void enter(ParticleEffect& e) { effects_.push_back(&e); }
   void enter(DirectionalLight& l) { lights_.push_back(&l); }
+  void enter(GroundDecal& d) { decals_.push_back(&d); }
   void enter(Camera&) { camerasChanged_ = true; }
   void leave(Camera&) { camerasChanged_ = true; }
   void leave(MeshRenderer& m);
   void leave(SpriteRenderer& s);
   void leave(ParticleEffect& e);
   void leave(DirectionalLight& l);
-  DecalPass& decals() { return decals_; }
+  void leave(GroundDecal& d);
   // Of the last frame drawn. Instances count the meshes drawn (many per instanced draw call). The draw-call
   // bound sums, over the cameras, the distinct meshes each one drew plus the distinct materials (program,
   // texture and blending) it drew them with: what the draw calls can be brought down to.
@@ -63,8 +85,8 @@ class Renderer : public System {
   int hiddenMeshes() const { return hidden_; }
 
  private:
-  struct GpuMesh {
-    unsigned vao = 0, vbo = 0, ibo = 0;
+  // A mesh as the main thread knows it; its GL buffers live on the render thread under the same id.
+  struct MeshInfo {
     int count = 0;
     int id = 0;                      // upload order: sorts draws the same way in every run
     glm::vec3 min{0.0f}, max{0.0f};  // local bounds of the vertices, for culling
@@ -93,48 +115,40 @@ class Renderer : public System {
     std::uint32_t order;
     SpriteRenderer* sprite;
   };
-  struct Program {
-    unsigned id = 0;
-    int mvp = -1, model = -1, normalMat = -1, color = -1, tex = -1, hasTex = -1;
-  };
-  void createGl(Log& log);
-  void destroyGl();
-  const GpuMesh& mesh(const std::string& name);
+  const MeshInfo& mesh(const std::string& name);
   unsigned texture(TextureRef& ref, const std::string& name, Log& log);
   // Brings a renderer's cached mesh, texture, matrices and world bounds up to date.
   void refresh(MeshRenderer& m, Log& log);
   // Fills frameMeshes_ from the enabled mesh renderers.
   void gatherMeshes(Log& log);
-  void drawCamera(World& world, Camera& cam, glm::ivec2 screen);
-  void drawMeshes(const glm::mat4& vp, FrameProfile* profile);
+  void addCamera(World& world, Camera& cam, glm::ivec2 screen);
+  void addMeshes(const glm::mat4& vp, FramePacket::CameraPass& pass);
   // Drops from drawnMeshes_ what the camera's solid boxes hide.
   void cullHidden(const Camera& cam, const glm::mat4& vp, glm::ivec2 pixels);
-  void drawSprites(const glm::mat4& vp, Log& log, FrameProfile* profile);
-  void pointInstances(std::size_t first);
-  void drawDebugLines(World& world, const glm::mat4& viewProjection);
-  void drawParticles(const std::vector<ParticleEffect*>& effects, const glm::mat4& vp, const Camera& cam,
-                     FrameProfile* profile);
+  void addSprites(const glm::mat4& vp, Log& log, FramePacket::CameraPass& pass);
+  void addDebugLines(World& world);
+  void addParticles(const Camera& cam, FramePacket::CameraPass& pass);
+  // Writes what the render thread reported into the world's log.
+  void writeMessages();
   // How many distinct values `ids` holds (sorts it).
   static int distinct(std::vector<unsigned>& ids);
 
   Window& window_;
   TextureCache textures_;
-  std::map<std::string, GpuMesh> meshes_;  // looked up only when a renderer's mesh name changes
-  const GpuMesh* quad_ = nullptr;
+  std::map<std::string, MeshInfo> meshes_;  // looked up only when a renderer's mesh name changes
+  const MeshInfo* quad_ = nullptr;
   unsigned generation_ = 1;  // of the GL objects: cached ids and meshes of another generation are stale
-  Program lit_, unlit_;
-  unsigned instanceVbo_ = 0;
-  std::vector<float> instanceData_;  // per drawn mesh: mvp, model, normal matrix, colour
-  unsigned lineVao_ = 0, lineVbo_ = 0;
-  unsigned particleProgram_ = 0, particleVao_ = 0, particleVbo_ = 0;
-  int particleVp_ = -1;
-  std::vector<float> particleVerts_;  // rebuilt per effect, streamed into particleVbo_
+  FramePacket frame_;        // being built
+  bool built_ = false;       // onRender filled frame_ since the last present
+  std::unique_ptr<RenderThread> thread_;
+  FrameResult drawn_;  // what the render thread reported last
+  std::uint64_t presented_ = 0, drawnFrames_ = 0;
+  Log* log_ = nullptr;  // the world's, for what the render thread reports
   std::vector<MeshRenderer*> meshRenderers_;
   std::vector<SpriteRenderer*> sprites_;
   std::vector<ParticleEffect*> effects_;
   std::vector<DirectionalLight*> lights_;
-  SkyPass sky_;
-  DecalPass decals_;
+  std::vector<GroundDecal*> decals_;
   // The enabled cameras in scene order, found again only when one is enabled or disabled.
   std::vector<Camera*> cameras_;
   bool camerasChanged_ = true;

@@ -67,19 +67,32 @@ void SkyPass::destroy() {
   program_ = vao_ = 0;
 }
 
-bool SkyPass::draw(const Camera& cam, const glm::mat4& viewProjection, const glm::vec3& camPos,
-                   const SceneLighting& light) {
-  if (cam.horizonColor.a <= 0.0f || !program_) return false;
-  glUseProgram(program_);
-  glUniformMatrix4fv(invVp_, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProjection)));
-  glUniform3fv(camPos_, 1, glm::value_ptr(camPos));
-  glUniform3fv(zenith_, 1, glm::value_ptr(glm::vec3(cam.backgroundColor)));
-  glUniform3fv(horizon_, 1, glm::value_ptr(glm::vec3(cam.horizonColor)));
-  glUniform3fv(toSun_, 1, glm::value_ptr(light.toLight));
-  glUniform3fv(sunColor_, 1, glm::value_ptr(light.lightColor));
+bool SkyPass::describe(const Camera& cam, const glm::mat4& viewProjection, const glm::vec3& camPos,
+                       const SceneLighting& light, FramePacket::Sky& out) {
+  if (cam.horizonColor.a <= 0.0f) return false;
+  out.inverseViewProjection = glm::inverse(viewProjection);
+  out.camPos = camPos;
+  out.zenith = glm::vec3(cam.backgroundColor);
+  out.horizon = glm::vec3(cam.horizonColor);
+  out.toSun = light.toLight;
+  out.sunColor = light.lightColor;
   // A sun of size 0 puts the disc past every direction (cos > 1).
-  glUniform1f(sunCos_, cam.sunSize > 0.0f ? std::cos(glm::radians(cam.sunSize)) : 2.0f);
-  glUniform1f(sunGlow_, cam.sunGlow);
+  out.sunCos = cam.sunSize > 0.0f ? std::cos(glm::radians(cam.sunSize)) : 2.0f;
+  out.sunGlow = cam.sunGlow;
+  return true;
+}
+
+void SkyPass::draw(const FramePacket::Sky& sky) {
+  if (!program_) return;
+  glUseProgram(program_);
+  glUniformMatrix4fv(invVp_, 1, GL_FALSE, glm::value_ptr(sky.inverseViewProjection));
+  glUniform3fv(camPos_, 1, glm::value_ptr(sky.camPos));
+  glUniform3fv(zenith_, 1, glm::value_ptr(sky.zenith));
+  glUniform3fv(horizon_, 1, glm::value_ptr(sky.horizon));
+  glUniform3fv(toSun_, 1, glm::value_ptr(sky.toSun));
+  glUniform3fv(sunColor_, 1, glm::value_ptr(sky.sunColor));
+  glUniform1f(sunCos_, sky.sunCos);
+  glUniform1f(sunGlow_, sky.sunGlow);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDepthMask(GL_FALSE);
@@ -88,7 +101,6 @@ bool SkyPass::draw(const Camera& cam, const glm::mat4& viewProjection, const glm
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
-  return true;
 }
 
 }  // namespace engine::render

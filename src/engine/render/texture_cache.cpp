@@ -2,35 +2,34 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
-#include "engine/render/gl.h"
-#include "engine/render/image_file.h"
 
 namespace engine::render {
 
 unsigned TextureCache::get(const std::string& file, Log& log) {
   if (file.empty()) return 0;
   auto it = entries_.find(file);
-  if (it != entries_.end()) return it->second.id;
+  if (it != entries_.end()) return it->second.handle;
   Entry& e = entries_[file];
   std::string error;
   // Scene data names textures under the assets folder; a name that leaves it opens nothing.
   const auto path = assetFile(assetsDir_, file);
-  const ImageData img = path ? loadImage(path->string(), error) : ImageData{};
+  ImageData img = path ? loadImage(path->string(), error) : ImageData{};
   if (!path) error = "texture \"" + file + "\" is not a file under the assets folder";
   if (img.empty()) {
     log.write(error);
     return 0;
   }
-  glGenTextures(1, &e.id);
-  glBindTexture(GL_TEXTURE_2D, e.id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  e.handle = next_++;
   e.size = {img.width, img.height};
-  return e.id;
+  pending_.push_back({e.handle, std::move(img), true});
+  return e.handle;
+}
+
+unsigned TextureCache::add(ImageData image) {
+  const unsigned handle = next_++;
+  pending_.push_back({handle, image, false});
+  made_.emplace_back(handle, std::move(image));
+  return handle;
 }
 
 glm::ivec2 TextureCache::size(const std::string& file) const {
@@ -39,9 +38,14 @@ glm::ivec2 TextureCache::size(const std::string& file) const {
 }
 
 void TextureCache::clear() {
-  for (auto& [name, e] : entries_)
-    if (e.id) glDeleteTextures(1, &e.id);
   entries_.clear();
+  pending_.clear();
+  for (const auto& [handle, image] : made_) pending_.push_back({handle, image, false});
+}
+
+void TextureCache::takeUploads(std::vector<FramePacket::TextureUpload>& out) {
+  for (FramePacket::TextureUpload& u : pending_) out.push_back(std::move(u));
+  pending_.clear();
 }
 
 }  // namespace engine::render

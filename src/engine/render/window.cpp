@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 
-#include "engine/render/gl.h"
-#include "engine/render/image_file.h"
-
 namespace engine::render {
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
@@ -57,7 +54,6 @@ void Window::setPaused(bool on) {
     for (auto& fn : pauseFns_) fn();
     return;
   }
-  SDL_GL_MakeCurrent(window_, context_);
   for (auto& fn : restoreFns_) fn();
   for (auto& fn : resumeFns_) fn();
 }
@@ -87,29 +83,10 @@ bool Window::pollEvents(const std::function<void(const SDL_Event&)>& handler) {
   return running;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
-
 glm::ivec2 Window::size() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   return {w, h};
-}
-
-bool Window::saveScreenshot(const std::string& path) const {
-  const glm::ivec2 s = size();
-  ImageData img;
-  img.width = s.x;
-  img.height = s.y;
-  img.rgba.resize(static_cast<std::size_t>(s.x) * s.y * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, s.x, s.y, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-  // GL reads from the bottom row up; files start at the top.
-  const std::size_t row = static_cast<std::size_t>(s.x) * 4;
-  for (int y = 0; y < s.y / 2; ++y)
-    std::swap_ranges(img.rgba.begin() + y * row, img.rgba.begin() + (y + 1) * row,
-                     img.rgba.begin() + (s.y - 1 - y) * row);
-  for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // the screen is opaque
-  return writePng(path, img);
 }
 
 }  // namespace engine::render

@@ -21,6 +21,7 @@ struct WindowOptions {
 
 // The SDL window with its OpenGL ES 3.0 context. It also follows the phone's lifecycle: going to the
 // background pauses (the runner stops sound and steps no frames), coming back restores the GL state.
+// Events and sizes are read on the main thread; the GL context belongs to whoever draws (the renderer).
 class Window {
  public:
   // Null, with `error` set, when there is no display or no GL ES 3 context.
@@ -32,7 +33,6 @@ class Window {
   // Handles window and lifecycle events itself and hands every event to `handler` (input).
   // False once the user asked to quit.
   bool pollEvents(const std::function<void(const SDL_Event&)>& handler);
-  void swap();
   // Drawable size in pixels (what GL renders to and what pointer positions refer to).
   glm::ivec2 size() const;
   bool paused() const { return paused_; }
@@ -43,11 +43,10 @@ class Window {
   // Called after the foreground returns, to rebuild GL objects if the context was lost.
   void onRestoreGl(std::function<void()> fn) { restoreFns_.push_back(std::move(fn)); }
 
+  // The context is made current here; the renderer's render thread takes it over (render_thread.h), and it
+  // also swaps the window.
   SDL_Window* sdlWindow() const { return window_; }
   void* glContext() const { return context_; }
-
-  // The back buffer of the frame drawn so far, RGBA, rows from the top.
-  bool saveScreenshot(const std::string& path) const;
 
  private:
   Window() = default;

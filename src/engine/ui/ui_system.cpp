@@ -1,6 +1,5 @@
 #include "engine/ui/ui_system.h"
 
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -43,6 +43,37 @@ ImU32 toColor(glm::vec4 c, float alpha) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alpha));
 }
 
+// The gui's draw data into the frame that goes to the render thread: the lists' vertices, indices and
+// commands, each command's texture the handle the widgets drew it with.
+void copyDrawData(const ImDrawData& data, render::FramePacket::Gui& out) {
+  using Vertex = render::FramePacket::GuiVertex;
+  static_assert(sizeof(ImDrawVert) == sizeof(Vertex) && offsetof(ImDrawVert, uv) == offsetof(Vertex, uv) &&
+                offsetof(ImDrawVert, col) == offsetof(Vertex, color));
+  static_assert(sizeof(ImDrawIdx) == sizeof(std::uint16_t));
+  out.clear();
+  out.displayPos = {data.DisplayPos.x, data.DisplayPos.y};
+  out.displaySize = {data.DisplaySize.x, data.DisplaySize.y};
+  out.framebufferScale = {data.FramebufferScale.x, data.FramebufferScale.y};
+  const auto at = [](const auto& v) { return static_cast<std::uint32_t>(v.size()); };
+  for (int n = 0; n < data.CmdListsCount; ++n) {
+    const ImDrawList& list = *data.CmdLists[n];
+    render::FramePacket::GuiList copied{{at(out.vertices), static_cast<std::uint32_t>(list.VtxBuffer.Size)},
+                                        {at(out.indices), static_cast<std::uint32_t>(list.IdxBuffer.Size)},
+                                        {at(out.commands), 0}};
+    const auto* vertices = reinterpret_cast<const Vertex*>(list.VtxBuffer.Data);
+    out.vertices.insert(out.vertices.end(), vertices, vertices + list.VtxBuffer.Size);
+    out.indices.insert(out.indices.end(), list.IdxBuffer.Data, list.IdxBuffer.Data + list.IdxBuffer.Size);
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+      if (cmd.UserCallback) continue;  // the widgets set none
+      out.commands.push_back({glm::vec4(cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w),
+                              static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(cmd.GetTexID())), cmd.IdxOffset,
+                              cmd.ElemCount, cmd.VtxOffset});
+      ++copied.commands.count;
+    }
+    out.lists.push_back(copied);
+  }
+}
+
 bool hasCanvasAncestor(const GameObject& o) {
   for (GameObject* p = o.parent(); p; p = p->parent())
     if (enabledOn<Canvas>(*p)) return true;
@@ -57,7 +88,6 @@ UiSystem::~UiSystem() {
   for (UiOverlay* o : overlays_) o->detachedFromUi();
   if (!imgui_) return;
   ImGui::SetCurrentContext(imgui_);
-  if (textures_) ImGui_ImplOpenGL3_Shutdown();
   ImGui::DestroyContext(imgui_);
 }
 
@@ -90,10 +120,26 @@ void UiSystem::ensureImGui() {
   io.Fonts->Build();
 }
 
-void UiSystem::attachGl(render::TextureCache& textures) {
+void UiSystem::attachRenderer(render::Renderer& renderer) {
   ensureImGui();
-  textures_ = &textures;
-  ImGui_ImplOpenGL3_Init("#version 300 es");
+  renderer_ = &renderer;
+  textures_ = &renderer.textures();
+  // Vertex offsets are honoured, so one list may hold more than 64k vertices with 16-bit indices.
+  ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+}
+
+void UiSystem::uploadFont() {
+  if (fontUploaded_) return;
+  fontUploaded_ = true;
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  ImGuiIO& io = ImGui::GetIO();
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  render::ImageData img;
+  img.width = w;
+  img.height = h;
+  img.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(textures_->add(std::move(img)))));
 }
 
 // --- layout ---
@@ -433,7 +479,7 @@ void UiSystem::onRender(World& world) {
   io.DisplaySize = ImVec2(std::max(1.0f, screen_.x), std::max(1.0f, screen_.y));
   io.DeltaTime = static_cast<float>(std::max(world.time().realDelta, 1e-4));
   io.UserData = &gui_;
-  if (textures_) ImGui_ImplOpenGL3_NewFrame();
+  if (textures_) uploadFont();
   ImGui::NewFrame();
   gui_.draw = textures_ != nullptr;
   gui_.buttons.clear();
@@ -447,10 +493,7 @@ void UiSystem::onRender(World& world) {
   for (UiOverlay* o : overlays_) o->draw(world, ctx);
   ImGui::Render();
   io.UserData = nullptr;
-  if (textures_) {
-    DriverTime gl(world.profile());
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  }
+  if (renderer_) copyDrawData(*ImGui::GetDrawData(), renderer_->frame().gui);
 }
 
 void UiSystem::drawRing(ImDrawList& dl, const ProgressRing& ring, const Node& n) const {

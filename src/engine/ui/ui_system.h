@@ -17,6 +17,7 @@ struct ImDrawList;
 
 namespace engine::render {
 class Camera;
+class Renderer;
 class TextureCache;
 }  // namespace engine::render
 
@@ -54,7 +55,8 @@ struct GuiFrame {
 // The widgets: lays out every canvas in screen space, takes pointer transitions from its source
 // (several fingers at once), hit-tests them itself and drives buttons, sliders, scroll views and
 // event reporters; then draws the widgets and runs the gui step with Dear ImGui's draw lists.
-// Layout and input need no window; drawing starts once `attachGl` is called.
+// Layout and input need no window; drawing starts once `attachRenderer` is called: the gui's draw data then
+// goes with the renderer's frame to the render thread.
 class UiSystem : public System {
  public:
   UiSystem();
@@ -72,8 +74,8 @@ class UiSystem : public System {
   void setTextScale(float s) { textScale_ = s; }
   float textScale() const { return textScale_; }
   void setFontPath(std::string path) { fontPath_ = std::move(path); }
-  // The window runner calls this once its GL context exists.
-  void attachGl(render::TextureCache& textures);
+  // The game calls this when there is a window to draw in.
+  void attachRenderer(render::Renderer& renderer);
   void addOverlay(UiOverlay& overlay) { overlays_.push_back(&overlay); }
   // Canvases report themselves while they are active and enabled.
   void canvasOn(Canvas& canvas);
@@ -158,6 +160,8 @@ class UiSystem : public System {
   void ensureImGui();
   void drawWidgets(World& world);
   void drawRing(ImDrawList& dl, const ProgressRing& ring, const Node& n) const;
+  // Gives the font's pixels a texture handle (before the first gui step that draws).
+  void uploadFont();
 
   PointerQueue queue_;
   PointerSource* source_ = &queue_;
@@ -185,6 +189,8 @@ class UiSystem : public System {
   ImGuiContext* imgui_ = nullptr;
   ImFont* font_ = nullptr;
   render::TextureCache* textures_ = nullptr;
+  render::Renderer* renderer_ = nullptr;
+  bool fontUploaded_ = false;
 };
 
 }  // namespace engine::ui

@@ -1,5 +1,6 @@
 #include "engine/render/window.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,13 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_types.h"
 #include "support/test_world.h"
 
 using namespace engine;
@@ -65,7 +73,7 @@ TEST_F(WindowDrawing, DrawsLitMeshesUnderCamerasAndSavesTheFrame) {
   world.step(1.0 / 60.0);
   EXPECT_EQ(renderer.drawCalls(), 1);
   const std::string path = "window_test_frame.png";
-  ASSERT_TRUE(window->saveScreenshot(path));
+  ASSERT_TRUE(renderer.presentAndSave(path));
   const ImageData img = loadImage(path, error);
   ASSERT_EQ(img.width, window->size().x) << error;
   auto pixel = [&](int x, int y) {
@@ -81,7 +89,7 @@ TEST_F(WindowDrawing, DrawsLitMeshesUnderCamerasAndSavesTheFrame) {
   // Back from the background: GL objects are rebuilt and the frame is the same.
   renderer.restoreGl();
   world.step(1.0 / 60.0);
-  ASSERT_TRUE(window->saveScreenshot(path));
+  ASSERT_TRUE(renderer.presentAndSave(path));
   EXPECT_EQ(loadImage(path, error).rgba, img.rgba);
   std::remove(path.c_str());
 }
@@ -108,7 +116,7 @@ TEST_F(WindowDrawing, DrawsEachParticleEffectInOneCall) {
   world.step(1.0 / 60.0);
   EXPECT_EQ(renderer.drawCalls(), 2);
   const std::string path = "window_test_particles.png";
-  ASSERT_TRUE(window->saveScreenshot(path));
+  ASSERT_TRUE(renderer.presentAndSave(path));
   const ImageData img = loadImage(path, error);
   ASSERT_EQ(img.width, window->size().x) << error;
   const std::uint8_t* centre = &img.rgba[(static_cast<std::size_t>(img.height / 2) * img.width + img.width / 2) * 4];
@@ -190,7 +198,7 @@ TEST_F(WindowDrawing, LeavesOutMeshesHiddenBehindBoxesWithoutChangingThePicture)
   auto frame = [&](bool culling) {
     renderer.setOcclusionCulling(culling);
     world.step(1.0 / 60.0);
-    EXPECT_TRUE(window_->saveScreenshot(path));
+    EXPECT_TRUE(renderer.presentAndSave(path));
     return loadImage(path, error);
   };
   const ImageData all = frame(false);
@@ -228,7 +236,7 @@ TEST_F(WindowDrawing, DrawsEqualMeshesInOneInstancedCall) {
   EXPECT_EQ(renderer_->instances(), 3);
   EXPECT_EQ(renderer_->drawBound(), 3);  // two meshes, one material: the calls are within it
   const std::string path = "window_test_instances.png";
-  ASSERT_TRUE(window_->saveScreenshot(path));
+  ASSERT_TRUE(renderer_->presentAndSave(path));
   const ImageData img = loadImage(path, error);
   ASSERT_EQ(img.width, window_->size().x) << error;
   auto dominant = [&](float sx) {  // which channel is brightest at a point across the middle row
@@ -273,7 +281,7 @@ TEST_F(WindowDrawing, DrawsTheSkyGradientAndGroundDecals) {
   world.step(1.0 / 60.0);
 
   const std::string path = "window_test_sky.png";
-  ASSERT_TRUE(window_->saveScreenshot(path));
+  ASSERT_TRUE(renderer_->presentAndSave(path));
   const ImageData img = loadImage(path, error);
   ASSERT_EQ(img.width, window_->size().x) << error;
   auto pixelAt = [&](const glm::vec3& world) {
@@ -292,6 +300,77 @@ TEST_F(WindowDrawing, DrawsTheSkyGradientAndGroundDecals) {
   EXPECT_EQ(glow.r, plain.r);
   EXPECT_TRUE(problems.empty()) << problems.front();
   std::remove(path.c_str());
+}
+
+// A frame with a bit of everything: lit meshes under a sky, a shadow decal, sparks, a sprite and widgets.
+void buildMixedScene(World& world) {
+  GameObject& cam = world.createObject("Camera");
+  cam.transform().setLocalPosition({0, 2, 0});
+  Camera& c = cam.addBehaviour<Camera>();
+  c.horizonColor = {1, 0.6f, 0.3f, 1};
+  c.sunSize = 3;
+  c.sunGlow = 0.5f;
+  world.createObject("Sun").addBehaviour<DirectionalLight>();
+  GameObject& ground = world.createObject("Ground");
+  ground.transform().setLocalPosition({0, -0.5f, 10});
+  ground.transform().setLocalScale({40, 1, 20});
+  ground.addBehaviour<MeshRenderer>().color = {0.5f, 0.5f, 0.5f, 1};
+  GameObject& ball = world.createObject("Ball");
+  ball.transform().setLocalPosition({1, 0.5f, 6});
+  ball.addBehaviour<MeshRenderer>().mesh = "sphere";
+  GameObject& shadow = world.createObject("Shadow");
+  shadow.transform().setLocalPosition({-1, 0, 6});
+  auto& d = shadow.addBehaviour<GroundDecal>();
+  d.size = {2, 0, 2};
+  d.color = {0, 0, 0, 0.7f};
+  GameObject& sparks = world.createObject("Sparks");
+  sparks.setActive(false);
+  sparks.transform().setLocalPosition({0, 1, 5});
+  auto& e = sparks.addBehaviour<ParticleEffect>();
+  e.additive = true;
+  sparks.setActive(true);
+  GameObject& sign = world.createObject("Sign");
+  sign.transform().setLocalPosition({-2, 2, 8});
+  sign.addBehaviour<SpriteRenderer>().color = {0, 0.4f, 1, 0.8f};
+  GameObject& canvas = world.createObject("Canvas");
+  canvas.addBehaviour<ui::Canvas>();
+  canvas.addBehaviour<ui::RectTransform>();
+  GameObject& label = world.createObject("Label", &canvas);
+  auto& rt = label.addBehaviour<ui::RectTransform>();
+  rt.size = {300, 60, 0};
+  label.addBehaviour<ui::Image>().color = {0.1f, 0.1f, 0.2f, 0.8f};
+  label.addBehaviour<ui::Text>().text = "Fares $100";
+}
+
+// The frame the render thread draws is the one drawn inline on the calling thread (as the browser build
+// does), pixel for pixel; while a render thread draws, the main thread holds no GL context.
+TEST(RenderThread, DrawsTheSameFrameAsDrawingInline) {
+  auto draw = [](bool threaded) {
+    std::string error;
+    auto window = Window::open(smallWindow(), error);
+    EXPECT_TRUE(window) << error;
+    ImageData pixels;
+    if (!window) return pixels;
+    testsupport::TestWorld world{registerRenderTypes, ui::registerUiTypes};
+    auto& renderer = world->addSystem<Renderer>(*window, "", threaded);
+    EXPECT_EQ(SDL_GL_GetCurrentContext() == nullptr, threaded);
+    auto& ui = world->addSystem<ui::UiSystem>();
+    ui.setScreenSize(glm::vec2(window->size()));
+    ui.attachRenderer(renderer);
+    buildMixedScene(*world);
+    for (int i = 0; i < 5; ++i) {
+      world->step(1.0 / 60.0);
+      renderer.present();
+    }
+    world->step(1.0 / 60.0);
+    renderer.present(&pixels);
+    EXPECT_EQ(renderer.drawCalls(), 6);  // ground and ball, sky, decal, sparks, sprite
+    return pixels;
+  };
+  const ImageData threaded = draw(true);
+  const ImageData inlined = draw(false);
+  ASSERT_EQ(threaded.width, smallWindow().width);
+  EXPECT_EQ(threaded.rgba, inlined.rgba);
 }
 
 }  // namespace
