@@ -10,8 +10,11 @@ Behaviour::Behaviour() : anchor_(std::make_shared<Anchor>()) { anchor_->target =
 
 Behaviour::~Behaviour() { anchor_->target = nullptr; }
 
-Transform& Behaviour::transform() const { return owner_->transform(); }
-World& Behaviour::world() const { return owner_->world(); }
+void Behaviour::setOwner(GameObject& owner) {
+  owner_ = &owner;
+  transform_ = &owner.transform();
+  world_ = &owner.world();
+}
 
 const std::string& Behaviour::typeName() const {
   static const std::string unregistered = "(unregistered behaviour)";

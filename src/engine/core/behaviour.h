@@ -35,8 +35,10 @@ class Behaviour {
   Behaviour& operator=(const Behaviour&) = delete;
 
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
-  World& world() const;
+  // Kept beside the owner: behaviours ask for both every frame, and the owner's own fields may be far
+  // from what the behaviour reads next.
+  Transform& transform() const { return *transform_; }
+  World& world() const { return *world_; }
   const std::string& typeName() const;
   const TypeInfo* typeInfo() const { return type_; }
 
@@ -72,7 +74,10 @@ class Behaviour {
   friend class GameObject;
   friend class World;
 
+  void setOwner(GameObject& owner);
   GameObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;
+  World* world_ = nullptr;
   const TypeInfo* type_ = nullptr;
   std::shared_ptr<Anchor> anchor_;
   bool enabled_ = true;

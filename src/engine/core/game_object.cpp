@@ -141,7 +141,7 @@ Behaviour& GameObject::addBehaviour(const TypeInfo& type) {
 
 void GameObject::attachBehaviour(std::unique_ptr<Behaviour> b, const TypeInfo* type) {
   Behaviour& ref = *b;
-  ref.owner_ = this;
+  ref.setOwner(*this);
   ref.type_ = type;
   behaviours_.push_back(std::move(b));
   world_.noteHierarchyChange(*this);

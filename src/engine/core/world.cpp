@@ -125,7 +125,7 @@ std::unique_ptr<GameObject> World::cloneDetached(const GameObject& src) {
       if (b->destroyPending_ || !b->type_) continue;  // only registered types can be copied
       auto nb = b->type_->create();
       Behaviour* raw = nb.get();
-      nb->owner_ = o.get();
+      nb->setOwner(*o);
       nb->type_ = b->type_;
       o->behaviours_.push_back(std::move(nb));
       map.behaviours[b->anchor_.get()] = raw;
