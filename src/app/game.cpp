@@ -26,6 +26,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/render/camera_sight.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
@@ -124,6 +125,10 @@ Game::Game(const Options& options, bool headless, engine::render::Window* window
   if (options_.debugDraw) world_->addSystem<engine::DebugDraw>();
   auto& screen = world_->addSystem<engine::Screen>();
   screen.setSize(options_.width, options_.height);
+  // Headless too: what the cameras see decides what waits, and a run must play alike in both.
+  world_->provide<engine::Sight>(world_->addSystem<engine::render::CameraSight>(*world_, [&screen] {
+    return glm::vec2(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+  }));
   if (headless_) {
     world_->provide<engine::AudioSystem>(world_->addSystem<engine::SilentAudio>(world_->log()));
     world_->addSystem<engine::Device>(world_->log(), world_->random());

@@ -77,9 +77,10 @@ void LookAheadCar::stand(const std::string& why) {
 
 void LookAheadCar::rayCastFunction() {
   const glm::vec3 direction = rotation_ * engine::math::kForward;
-  const bool drawing = world().system<engine::DebugDraw>() != nullptr;
+  engine::DebugDraw* lines = debugDraw_.get(world());
+  const bool drawing = lines != nullptr;
   if (!probeHolds(direction, drawing)) takeProbe(direction, drawing);
-  if (drawing) drawHits();
+  if (drawing) drawHits(*lines);
   // The outcome of casting A, B and C in turn: a clear ray C means driving whatever A and B meet.
   if (!probe_.c) {
     hit = std::nullopt;
@@ -138,12 +139,11 @@ float LookAheadCar::castRay(const glm::vec3& origin, const glm::vec3& direction,
   return clear - kRayLength;
 }
 
-void LookAheadCar::drawHits() const {
-  auto* lines = world().system<engine::DebugDraw>();
+void LookAheadCar::drawHits(engine::DebugDraw& lines) const {
   const std::pair<glm::vec3, const std::optional<engine::RayHit>*> rays[] = {
       {kRayA, &probe_.a}, {kRayB, &probe_.b}, {kRayC, &probe_.c}};
   for (const auto& [offset, seen] : rays)
-    if (*seen) lines->line(position_ + offset, (*seen)->point, kRayColor);
+    if (*seen) lines.line(position_ + offset, (*seen)->point, kRayColor);
 }
 
 void LookAheadCar::Accell() {

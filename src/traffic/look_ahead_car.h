@@ -8,7 +8,12 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/world.h"
 #include "engine/physics/ray_hit.h"
+
+namespace engine {
+class DebugDraw;
+}
 
 namespace traffic {
 
@@ -70,10 +75,11 @@ class LookAheadCar : public engine::Behaviour {
   void takeProbe(const glm::vec3& direction, bool drawing);
   // Casts one ray of the probe into `seen`; returns how far it holds (see Probe::reach).
   float castRay(const glm::vec3& origin, const glm::vec3& direction, std::optional<engine::RayHit>& seen);
-  void drawHits() const;
+  void drawHits(engine::DebugDraw& lines) const;
 
   std::optional<engine::RayHit> hit;  // what the ray looked at last met, as applyBrak is given it
   Probe probe_;
+  engine::CachedSystem<engine::DebugDraw> debugDraw_;
   glm::vec3 position_{0.0f};
   glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   bool turned_ = false;  // Accell turned the car this frame (and then moved it)

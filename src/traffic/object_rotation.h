@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/behaviour.h"
 
 namespace traffic {
@@ -13,6 +15,16 @@ class ObjectRotation : public engine::Behaviour {
   bool z = false;
 
   void update() override;
+
+ private:
+  // A frame's turn about each axis, kept while the frame's angle repeats (every frame at a fixed frame time).
+  struct Turn {
+    bool made = false;
+    float angle = 0.0f;
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  const glm::quat& turn(int axis, float angle);
+  Turn turns_[3];
 };
 
 }  // namespace traffic

@@ -198,4 +198,28 @@ TEST(ObjectRotation, TurnsAboutItsOwnAxesXThenYThenZByTheSameAngle) {
   }
 }
 
+// The frame's turn is kept while the frame time repeats: the prop must still turn to the bit as rotating its
+// transform axis by axis would, when the frame time changes and when an axis is switched on mid-way.
+TEST(ObjectRotation, KeptTurnsGiveExactlyTheRotationsOfTurningAxisByAxis) {
+  testsupport::TestWorld world{traffic::registerTrafficTypes};
+  auto& prop = world->createObject("Prop");
+  auto& twin = world->createObject("Twin");
+  prop.transform().setLocalRotation(engine::math::fromEuler({10, 20, 30}));
+  twin.transform().setLocalRotation(prop.transform().localRotation());
+  auto& spin = prop.addBehaviour<traffic::ObjectRotation>();
+  spin.speed = -47.5f;
+  spin.x = spin.z = true;
+  const double frames[] = {1.0 / 60, 1.0 / 60, 1.0 / 60, 0.013, 0.013, 1.0 / 60, 0.02};
+  for (std::size_t i = 0; i < std::size(frames); ++i) {
+    if (i == 4) spin.y = true;
+    world->step(frames[i]);
+    const float angle = spin.speed * static_cast<float>(world->time().delta);
+    if (spin.x) twin.transform().rotate({angle, 0, 0});
+    if (spin.y) twin.transform().rotate({0, angle, 0});
+    if (spin.z) twin.transform().rotate({0, 0, angle});
+    const glm::quat a = prop.transform().localRotation(), b = twin.transform().localRotation();
+    EXPECT_TRUE(a.w == b.w && a.x == b.x && a.y == b.y && a.z == b.z) << "frame " << i;
+  }
+}
+
 }  // namespace

@@ -11,6 +11,8 @@ void registerAnimTypes(TypeRegistry& registry) {
   registry.add<Animation>("Animation")
       .field("clips", &Animation::clips)
       .field("playOnAwake", &Animation::playOnAwake)
+      .field("cullWhenUnseen", &Animation::cullWhenUnseen)
+      .field("cullRadius", &Animation::cullRadius)
       .field("clipEvents", &Animation::clipEvents)
       .field("clipEventTimes", &Animation::clipEventTimes)
       .op("play", &Animation::play)
@@ -21,6 +23,8 @@ void registerAnimTypes(TypeRegistry& registry) {
       .field("transitions", &Animator::transitions)
       .field("defaultState", &Animator::defaultState)
       .field("speed", &Animator::speed)
+      .field("cullWhenUnseen", &Animator::cullWhenUnseen)
+      .field("cullRadius", &Animator::cullRadius)
       .op("setTrigger", &Animator::setTrigger)
       .op("resetTrigger", &Animator::resetTrigger);
   registry.add<PathMover>("PathMover")

@@ -15,6 +15,7 @@ void Animation::reload() {
 void Animation::onCreated() { reload(); }
 
 void Animation::onEnabled() {
+  sight_ = world().system<Sight>();
   reload();
   if (!playOnAwake.empty() && !player_.isPlaying(playOnAwake)) play(playOnAwake);
 }
@@ -33,12 +34,17 @@ void Animation::setSpeed(const std::string& clip, float speed) {
   player_.setSpeed(clip, speed);
 }
 
+bool Animation::seen() {
+  return !cullWhenUnseen ||
+         sightCheck_.maySee(sight_, world().time().frame, cullRadius, [this] { return transform().position(); });
+}
+
 void Animation::lateUpdate() {
   struct Due {
     double at;
     std::size_t call;
   };
-  const ClipPlayer::Passed passed = player_.advance(world().time().delta, gameObject());
+  const ClipPlayer::Passed passed = player_.advance(world().time().delta, gameObject(), seen());
   if (!passed.clip) return;
   std::vector<Due> due;
   const nlohmann::json& times = *clipEventTimes;

@@ -5,6 +5,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/event_list.h"
 #include "engine/core/json_value.h"
+#include "engine/core/sight.h"
 
 namespace engine {
 
@@ -16,6 +17,10 @@ class Animation : public Behaviour {
   JsonValue clips = JsonValue::array();
   // The clip started whenever the component is enabled and that clip is not already playing ("" for none).
   std::string playOnAwake;
+  // True for limbs and other parts whose pose the game never reads: while no camera may see the sphere
+  // of `cullRadius` metres round the object, clip time and events go on but the pose waits.
+  bool cullWhenUnseen = false;
+  float cullRadius = 2.0f;
   // Clip events: call i of `clipEvents` runs when clip `clipEventTimes[i].clip` passes `clipEventTimes[i].time`
   // (seconds of clip time), e.g. [{"clip": "Passenger Pick", "time": 2.5}].
   EventList clipEvents;
@@ -41,6 +46,9 @@ class Animation : public Behaviour {
   void reload();
 
   ClipPlayer player_;
+  Sight* sight_ = nullptr;
+  SightCheck sightCheck_;
+  bool seen();
 };
 
 }  // namespace engine

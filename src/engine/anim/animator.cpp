@@ -8,6 +8,7 @@
 namespace engine {
 
 void Animator::onEnabled() {
+  sight_ = world().system<Sight>();
   for (auto& e : player_.load(*clips)) world().log().write("Animator on \"" + gameObject().path() + "\": " + e);
   if (!state_.empty()) return;
   std::string first = defaultState;
@@ -38,6 +39,11 @@ void Animator::enter(const std::string& state) {
     world().log().write("Animator on \"" + gameObject().path() + "\" has no clip \"" + clip + "\"");
 }
 
+bool Animator::seen() {
+  return !cullWhenUnseen ||
+         sightCheck_.maySee(sight_, world().time().frame, cullRadius, [this] { return transform().position(); });
+}
+
 void Animator::lateUpdate() {
   // One transition per frame at most, the first in the list that a set trigger allows.
   if (!triggers_.empty() && transitions->is_array()) {
@@ -52,7 +58,7 @@ void Animator::lateUpdate() {
       }
     }
   }
-  player_.advance(world().time().delta * speed, gameObject());
+  player_.advance(world().time().delta * speed, gameObject(), seen());
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/anim/clip_player.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/json_value.h"
+#include "engine/core/sight.h"
 
 namespace engine {
 
@@ -21,6 +22,10 @@ class Animator : public Behaviour {
   JsonValue transitions = JsonValue::array();
   std::string defaultState;  // "" starts in the first state
   float speed = 1.0f;
+  // True for limbs and other parts whose pose the game never reads: while no camera may see the sphere
+  // of `cullRadius` metres round the object, clip time and events go on but the pose waits.
+  bool cullWhenUnseen = false;
+  float cullRadius = 2.0f;
 
   void setTrigger(const std::string& name);
   void resetTrigger(const std::string& name) { std::erase(triggers_, name); }
@@ -38,6 +43,9 @@ class Animator : public Behaviour {
   std::string clipOf(const std::string& state) const;
 
   ClipPlayer player_;
+  Sight* sight_ = nullptr;
+  SightCheck sightCheck_;
+  bool seen();
   std::string state_;
   // A few names at most; a list keeps its room, so setting a trigger again and again allocates nothing.
   std::vector<std::string> triggers_;

@@ -14,6 +14,7 @@ std::vector<std::string> ClipPlayer::load(const nlohmann::json& data) {
   clips_ = parseClips(data, errors);
   loaded_ = data;
   targetsClip_ = -1;
+  unposedClip_ = -1;  // the clips it named are gone
   current_ = -1;
   for (std::size_t i = 0; i < clips_.size(); ++i)
     if (clips_[i].name == playing) current_ = static_cast<int>(i);
@@ -58,29 +59,51 @@ float ClipPlayer::speed(const std::string& name) const {
   return c ? c->speed : 1.0f;
 }
 
-ClipPlayer::Passed ClipPlayer::advance(double dt, GameObject& root) {
+void ClipPlayer::applyPose(int clip, double at, GameObject& root) {
+  const std::uint64_t stamp = root.subtreeChanges();
+  if (targetsClip_ != clip || targetsRoot_ != &root || targetsStamp_ != stamp || targets_.empty()) {
+    clips_[clip].resolve(root, targets_);
+    targetsClip_ = clip;
+    targetsRoot_ = &root;
+    targetsStamp_ = stamp;
+  }
+  clips_[clip].apply(targets_, clips_[clip].sampleTime(at));
+}
+
+ClipPlayer::Passed ClipPlayer::advance(double dt, GameObject& root, bool pose) {
+  // A clip left while its pose waited ends in the pose it was left in, as if it had been seen (seldom:
+  // only a clip change does it).
+  if (unposedClip_ >= 0 && unposedClip_ != current_) {
+    if (unposedClip_ < static_cast<int>(clips_.size())) applyPose(unposedClip_, unposedAt_, root);
+    unposedClip_ = -1;
+  }
   if (current_ < 0) return {};
   const Clip& clip = clips_[current_];
   const double step = dt * currentSpeed_;
-  if (step <= 0.0) return {};  // stopped time (time scale 0 or speed 0) moves nothing and fires nothing
   const double from = elapsed_;
   double to = from + step;
   const bool ends = clip.wrap == WrapMode::Once || clip.wrap == WrapMode::Clamp || clip.length <= 0.0;
   if (ends) to = std::min(to, clip.length);
-  if (to == from && !fresh_) return {};
+  // Stopped time (time scale 0 or speed 0) moves nothing and fires nothing; a clip held at its end neither.
+  if (step <= 0.0 || (to == from && !fresh_)) {
+    if (pose && unposedClip_ == current_) {
+      applyPose(current_, from, root);
+      unposedClip_ = -1;
+    }
+    return {};
+  }
   const bool inclusive = fresh_;
   elapsed_ = to;
   fresh_ = false;
-  // Pose first: an event at the end of a clip sees the final pose.
-  const std::uint64_t stamp = root.subtreeChanges();
-  if (targetsClip_ != current_ || targetsRoot_ != &root || targetsStamp_ != stamp || targets_.empty()) {
-    clip.resolve(root, targets_);
-    targetsClip_ = current_;
-    targetsRoot_ = &root;
-    targetsStamp_ = stamp;
-  }
-  clip.apply(targets_, clip.sampleTime(to));
   const bool finished = to >= clip.length && (clip.wrap == WrapMode::Once || clip.length <= 0.0);
+  // Pose first: an event at the end of a clip sees the final pose.
+  if (pose || finished) {
+    applyPose(current_, to, root);
+    unposedClip_ = -1;
+  } else {
+    unposedClip_ = current_;
+    unposedAt_ = to;
+  }
   if (finished) current_ = -1;
   return {&clip, from, to, inclusive};
 }

@@ -38,7 +38,9 @@ class ClipPlayer {
 
   // Moves the playing clip on by `dt` seconds × its speed, poses `root`, and returns the span passed.
   // A once clip stops when it reaches its end (keeping its last pose); a clamp clip holds there playing.
-  Passed advance(double dt, GameObject& root);
+  // Without `pose` time and the span go on as ever but the pose waits: the next advance that poses, a
+  // once clip's end or a change of clip brings it up to date.
+  Passed advance(double dt, GameObject& root, bool pose = true);
 
  private:
   JsonValue loaded_;
@@ -49,6 +51,10 @@ class ClipPlayer {
   void keepSpeed();
   double elapsed_ = 0.0;
   bool fresh_ = false;  // nothing of the clip has been passed yet: an event at 0 still fires
+  // The pose that waits: clip `unposedClip_` at `unposedAt_` seconds (-1: none waits).
+  int unposedClip_ = -1;
+  double unposedAt_ = 0.0;
+  void applyPose(int clip, double at, GameObject& root);
   // The playing clip's track objects, found by path again only after the root's subtree changed.
   std::vector<GameObject*> targets_;
   const GameObject* targetsRoot_ = nullptr;

@@ -18,15 +18,19 @@ const Transform* Transform::parent() const {
 glm::vec3 Transform::localEulerAngles() const { return math::toEuler(localRotation_); }
 void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(math::fromEuler(d)); }
 
-void Transform::touch() { stampSubtree(owner_.world().nextTransformStamp(), false); }
+void Transform::touch() { stampMoved(owner_.world().nextTransformStamp()); }
 
-void Transform::stampSubtree(std::uint64_t stamp, bool drawnOnly) {
-  if (!drawnOnly) {
-    latest_ = stamp;
-    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->transformChanged();
-  }
+// Every move of every moving thing comes through here, once per object below it: kept to the stores.
+void Transform::stampMoved(std::uint64_t stamp) {
+  latest_ = stamp;
   latestDrawn_ = stamp;
-  for (const auto& child : owner_.children()) child->transform().stampSubtree(stamp, drawnOnly);
+  for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->transformChanged();
+  for (const auto& child : owner_.children()) child->transform().stampMoved(stamp);
+}
+
+void Transform::stampDrawn(std::uint64_t stamp) {
+  latestDrawn_ = stamp;
+  for (const auto& child : owner_.children()) child->transform().stampDrawn(stamp);
 }
 
 void Transform::watch(TransformWatcher& w) {
@@ -74,13 +78,13 @@ void Transform::setDrawnPose(const glm::vec3& worldPosition, const glm::quat& wo
   drawnRotation_ = glm::normalize(worldRotation);
   drawnFor_ = localPosition_;
   drawnForRotation_ = localRotation_;
-  stampSubtree(owner_.world().nextTransformStamp(), true);
+  stampDrawn(owner_.world().nextTransformStamp());
 }
 
 void Transform::clearDrawnPose() {
   if (!hasDrawn_) return;
   hasDrawn_ = false;
-  stampSubtree(owner_.world().nextTransformStamp(), true);
+  stampDrawn(owner_.world().nextTransformStamp());
 }
 
 const glm::mat4& Transform::drawnToWorld() const {
@@ -109,9 +113,15 @@ glm::quat Transform::drawnRotation() const {
   return p ? p->drawnRotation() * localRotation_ : localRotation_;
 }
 
+// Kept by stamp like the matrices: what stands still (route points, stops, waypoints) is read by moving
+// things every frame, and a moving thing reads its own position several times a frame.
 glm::vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->transformPoint(localPosition_) : localPosition_;
+  if (positionFor_ != latest_) {
+    const Transform* p = parent();
+    worldPosition_ = p ? p->transformPoint(localPosition_) : localPosition_;
+    positionFor_ = latest_;
+  }
+  return worldPosition_;
 }
 
 glm::quat Transform::rotation() const {

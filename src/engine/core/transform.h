@@ -109,8 +109,10 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
-  // Stamps each transform of the subtree with `stamp` (the newest there is, so it is also the latest).
-  void stampSubtree(std::uint64_t stamp, bool drawnOnly);
+  // Stamps each transform of the subtree with `stamp` (the newest there is, so it is also the latest):
+  // a move tells the watchers and stamps both; a drawn pose stamps only what rendering reads.
+  void stampMoved(std::uint64_t stamp);
+  void stampDrawn(std::uint64_t stamp);
 
   TransformWatcher* watchers_ = nullptr;
   std::uint64_t latest_ = 0;       // newest change of this transform or an ancestor
@@ -118,7 +120,9 @@ class Transform {
   // Derived matrices and the change stamp they were made for (none yet: the largest stamp).
   mutable glm::mat4 world_{1.0f}, worldInverse_{1.0f}, drawnWorld_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  mutable std::uint64_t worldFor_ = ~0ull, worldInverseFor_ = ~0ull, drawnWorldFor_ = ~0ull, rotationFor_ = ~0ull;
+  mutable glm::vec3 worldPosition_{0.0f};
+  mutable std::uint64_t worldFor_ = ~0ull, worldInverseFor_ = ~0ull, drawnWorldFor_ = ~0ull, rotationFor_ = ~0ull,
+                        positionFor_ = ~0ull;
   bool hasDrawn_ = false;
   glm::vec3 drawnPosition_{0.0f};
   glm::quat drawnRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -473,6 +473,19 @@ void World::runLateUpdates() {
   }
 }
 
+void World::listSystem(const std::type_info& type, void* system) {
+  systemsByType_[type] = system;
+  // One entry a type, as in the map, under the address it was added with.
+  std::erase_if(systemList_, [&](const auto& e) { return std::type_index(*e.first) == std::type_index(type); });
+  systemList_.emplace_back(&type, system);
+  ++systemChanges_;
+}
+
+void* World::systemByType(const std::type_info& type) const {
+  auto it = systemsByType_.find(type);
+  return it == systemsByType_.end() ? nullptr : it->second;
+}
+
 void World::runGui() {
   if (guiWanted_ == 0) return;
   for (std::size_t i = 0, n = active_.size(); i < n; ++i) {

@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -103,20 +105,26 @@ class World {
   T& addSystem(A&&... args) {
     auto s = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *s;
-    systemsByType_[typeid(T)] = s.get();
+    listSystem(typeid(T), s.get());
     systems_.push_back(std::move(s));
     return ref;
   }
+  // Behaviours ask for systems every frame: found first by the address of the type's typeid in a short
+  // list (no hashing of the type's name); only a type that is not there goes to the map.
   template <class T>
   T* system() const {
-    auto it = systemsByType_.find(typeid(T));
-    return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    const std::type_info* type = &typeid(T);
+    for (const auto& [listed, found] : systemList_)
+      if (listed == type) return static_cast<T*>(found);
+    return static_cast<T*>(systemByType(*type));
   }
   // Lets a system be found under an interface type as well (e.g. an audio back end).
   template <class Interface>
   void provide(Interface& impl) {
-    systemsByType_[typeid(Interface)] = &impl;
+    listSystem(typeid(Interface), &impl);
   }
+  // Counts systems added and provided: a lookup kept (CachedSystem) holds while this is unchanged.
+  std::uint64_t systemChanges() const { return systemChanges_; }
 
   // --- the frame ---
   void step(double realDelta);
@@ -204,9 +212,31 @@ class World {
   std::vector<Delayed> delayed_;
   std::function<void(World&)> pendingScene_;
   std::string sceneName_;
+  void listSystem(const std::type_info& type, void* system);
+  void* systemByType(const std::type_info& type) const;
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, void*> systemsByType_;
+  std::vector<std::pair<const std::type_info*, void*>> systemList_;
+  std::uint64_t systemChanges_ = 0;
   FrameProfile* profile_ = nullptr;
+};
+
+// A system looked up and kept, its absence too, until the world's systems change: for a behaviour that
+// asks every frame for one that is usually not there (a debug service).
+template <class T>
+class CachedSystem {
+ public:
+  T* get(const World& world) {
+    if (seen_ != world.systemChanges()) {
+      found_ = world.system<T>();
+      seen_ = world.systemChanges();
+    }
+    return found_;
+  }
+
+ private:
+  T* found_ = nullptr;
+  std::uint64_t seen_ = ~0ull;
 };
 
 }  // namespace engine

@@ -129,6 +129,11 @@ using ObjectPose = PhysicsWorld::ObjectPose;
 
 // Bullet's boxes are tight; a body resting on something touches it within this much.
 constexpr float kWakeMargin = 0.05f;
+// How far ahead, in half-sizes of a moving object, its broadphase box reaches in the way it moves. Bullet's
+// default (none) re-files a car in the broadphase tree, and searches the tree for new pairs, every step;
+// with room ahead that happens every few metres. A longer box only adds candidate pairs, which the
+// narrow phase then finds apart.
+constexpr float kBroadphaseLead = 1.0f;
 
 }  // namespace
 
@@ -144,6 +149,7 @@ PhysicsWorld::PhysicsWorld()
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   // Static colliders only move when code moves them; their boxes are refreshed then.
   world_->setForceUpdateAllAabbs(false);
+  static_cast<btDbvtBroadphase&>(*broadphase_).setVelocityPrediction(kBroadphaseLead);
 }
 
 PhysicsWorld::~PhysicsWorld() {

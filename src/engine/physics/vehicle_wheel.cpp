@@ -20,6 +20,8 @@ void VehicleWheel::start() {
   lastPosition_ = rollingFrame().position();
   for (GameObject* o = gameObject().parent(); o && !vehicle_; o = o->parent())
     vehicle_ = o->getBehaviour<VehicleController>();
+  sight_ = world().system<Sight>();
+  reach_ = glm::length(transform().position() - rollingFrame().position()) + rollingRadius();
 }
 
 float VehicleWheel::rollingRadius() const {
@@ -49,11 +51,15 @@ void VehicleWheel::lateUpdate() {
   const float dt = static_cast<float>(world().time().delta);
   const float roll = rolled(dt);
   const float lock = steers && vehicle_ ? vehicle_->steerAngle() : 0.0f;
+  if (roll != 0.0f) spin_ = std::fmod(spin_ + glm::degrees(roll / rollingRadius()), 360.0f);
   // A wheel standing still keeps its pose, so nothing under or drawing it sees a change.
   if (posed_ && roll == 0.0f && lock == lock_) return;
+  if (!sightCheck_.maySee(sight_, world().time().frame, reach_, [this] { return rollingFrame().position(); })) {
+    posed_ = false;  // posed again, as it rolled and turned meanwhile, once it may be seen
+    return;
+  }
   posed_ = true;
   lock_ = lock;
-  spin_ = std::fmod(spin_ + glm::degrees(roll / rollingRadius()), 360.0f);
   // Rolling turns about the axle (the vehicle's X axis), steering about its vertical; the rest pose, which
   // lays the wheel's cylinder along the axle, comes first.
   const glm::quat steer = glm::angleAxis(glm::radians(lock), glm::vec3(0.0f, 1.0f, 0.0f));

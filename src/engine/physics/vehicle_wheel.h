@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/sight.h"
 
 namespace engine {
 
@@ -11,7 +12,8 @@ class VehicleController;
 // Turns a wheel model with its vehicle: it rolls about the vehicle's X axis as the vehicle moves and, on
 // a steered wheel, turns about the vertical axis with the front wheels' lock. It reads the nearest
 // VehicleController above it; a vehicle without one (a car moved by its transform) rolls its wheels by
-// how far it moved. Only the model turns: the physics of the vehicle never sees it.
+// how far it moved. Only the model turns: the physics of the vehicle never sees it. So while no camera
+// may see the vehicle the model is left as it is, and posed again as the vehicle comes into view.
 class VehicleWheel : public Behaviour {
  public:
   bool steers = false;  // a front wheel: follows the steering
@@ -29,6 +31,9 @@ class VehicleWheel : public Behaviour {
   const Transform& rollingFrame();
 
   VehicleController* vehicle_ = nullptr;
+  Sight* sight_ = nullptr;
+  SightCheck sightCheck_;
+  float reach_ = 0.0f;                      // from the vehicle's origin to the far side of this wheel, m
   glm::quat rest_{1.0f, 0.0f, 0.0f, 0.0f};  // the model's rotation as the scene placed it
   glm::vec3 lastPosition_{0.0f};
   float spin_ = 0.0f;

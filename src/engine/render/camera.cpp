@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/render/camera_sight.h"
 #include "engine/render/renderer.h"
 
 namespace engine::render {
@@ -23,14 +24,16 @@ glm::mat4 Camera::viewMatrix() const {
   return glm::inverse(placement);
 }
 
-glm::mat4 Camera::projectionMatrix(float aspect) const {
+glm::mat4 Camera::projectionMatrix(float aspect, float wider, float further) const {
   // Left-handed view space (+Z forward) into GL's clip space.
   glm::mat4 p;
+  const float far = farClip * further;
   if (orthographic) {
-    const float h = orthographicSize, w = h * aspect;
-    p = glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
+    const float h = orthographicSize * wider, w = h * aspect;
+    p = glm::orthoLH_NO(-w, w, -h, h, nearClip, far);
   } else {
-    p = glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+    p = glm::perspectiveLH_NO(glm::radians(std::min(fieldOfView * wider, std::max(fieldOfView, 170.0f))), aspect,
+                              nearClip, far);
   }
   if (lensShiftX == 0.0f && lensShiftY == 0.0f) return p;
   // Clip space spans 2 across the view, so a shift of one view width is 2.
@@ -64,9 +67,15 @@ Ray Camera::screenPointToRay(glm::vec2 point, glm::vec2 screen) const {
   return {glm::vec3(nearP), glm::normalize(glm::vec3(farP - nearP))};
 }
 
-void Camera::onEnabled() { joinRenderer(*this, true); }
+void Camera::onEnabled() {
+  joinRenderer(*this, true);
+  if (auto* sight = world().system<CameraSight>()) sight->camerasChanged();
+}
 
-void Camera::onDisabled() { joinRenderer(*this, false); }
+void Camera::onDisabled() {
+  joinRenderer(*this, false);
+  if (auto* sight = world().system<CameraSight>()) sight->camerasChanged();
+}
 
 std::vector<Camera*> enabledCameras(const World& world) {
   std::vector<Camera*> ordered;

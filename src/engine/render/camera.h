@@ -55,7 +55,9 @@ class Camera : public Behaviour {
   float minDrawSize = 0.0f;
 
   glm::mat4 viewMatrix() const;
-  glm::mat4 projectionMatrix(float aspect) const;
+  glm::mat4 projectionMatrix(float aspect) const { return projectionMatrix(aspect, 1.0f, 1.0f); }
+  // The same lens with its angle (or size) `wider` times and its far clip `further` times as great.
+  glm::mat4 projectionMatrix(float aspect, float wider, float further) const;
   // Screen sizes are in pixels; screen points have their origin at the top-left, y down, like the pointer.
   glm::vec4 pixelViewport(glm::vec2 screen) const;  // x, y from the top-left, width, height
   // x, y in screen pixels, z the distance in front of the camera (negative: behind it).

@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/decal_pass.h"
 #include "engine/render/directional_light.h"
+#include "engine/render/frustum.h"
 #include "engine/render/ground_decal.h"
 #include "engine/render/lighting.h"
 #include "engine/render/mesh_renderer.h"
@@ -46,26 +47,6 @@ void eraseFrom(std::vector<T*>& list, T* item) {
   const auto it = std::find(list.begin(), list.end(), item);
   if (it != list.end()) list.erase(it);
 }
-
-// The six planes of a view-projection's clip volume (-w..w on each axis), pointing inwards.
-struct Frustum {
-  explicit Frustum(const glm::mat4& vp) {
-    const glm::mat4 t = glm::transpose(vp);  // rows of vp
-    for (int axis = 0; axis < 3; ++axis) {
-      planes[axis * 2] = t[3] + t[axis];
-      planes[axis * 2 + 1] = t[3] - t[axis];
-    }
-  }
-  // False only when the box lies wholly outside one plane; boxes across a corner may pass, which is safe.
-  bool overlaps(const glm::vec3& min, const glm::vec3& max) const {
-    for (const glm::vec4& p : planes) {
-      const glm::vec3 far{p.x > 0 ? max.x : min.x, p.y > 0 ? max.y : min.y, p.z > 0 ? max.z : min.z};
-      if (glm::dot(glm::vec3(p), far) + p.w < 0.0f) return false;
-    }
-    return true;
-  }
-  glm::vec4 planes[6];
-};
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/anim_types.h"
+#include "engine/core/sight.h"
+#include "engine/core/system.h"
 #include "support/test_world.h"
 
 namespace engine {
@@ -48,6 +50,12 @@ struct AnimFixture : ::testing::Test {
     world->createObject("Door", vehicle);
   }
   void run(int frames) { world.frames(frames, 0.1); }
+};
+
+// A sight that is told what it sees.
+struct ToldSight : System, Sight {
+  bool sees = false;
+  bool maySee(const glm::vec3&, float) override { return sees; }
 };
 
 TEST_F(AnimFixture, EventFiresOnceAtItsClipTimeAtEverySpeed) {
@@ -188,6 +196,49 @@ TEST_F(AnimFixture, ClonedVehicleKeepsClipsAndEventsBoundToTheCopy) {
   run(21);
   EXPECT_EQ(r->calls, 1);
   EXPECT_EQ(recorder->calls, 0);
+}
+
+TEST_F(AnimFixture, UnseenPoseWaitsWhileTimeAndEventsGoOn) {
+  // y of the root is 2 m per clip second; SightCheck asks every 4 frames, so poses catch up within 4.
+  struct Case {
+    const char* name;
+    const char* wrap;
+    int unseenFrames;
+    const char* thenPlay;  // a clip started while unseen ("" none)
+    float yWhileUnseen;    // the pose the root shows before it is seen again
+    float yWhenSeen;       // and once it is
+  };
+  for (const Case& c : {
+           Case{"loop, seen again", "loop", 6, "", 0.0f, 2.2f},  // seen from frame 8: 1.1 s in by frame 11
+           Case{"once clip ends unseen", "once", 25, "", 4.0f, 4.0f},
+           Case{"left for another clip", "loop", 5, "Passenger Drop", 1.0f, 1.0f},  // as left at 0.5 s
+       }) {
+    SCOPED_TRACE(c.name);
+    world.restart();
+    auto& sight = world->addSystem<ToldSight>();
+    world->provide<Sight>(sight);
+    build(c.wrap, 1.5);
+    anim->cullWhenUnseen = true;
+    anim->play("Passenger Pick");
+    run(c.unseenFrames);
+    if (*c.thenPlay) anim->play(c.thenPlay);
+    run(1);
+    EXPECT_NEAR(vehicle->transform().localPosition().y, c.yWhileUnseen, 1e-4f);
+    sight.sees = true;
+    run(4);
+    EXPECT_NEAR(vehicle->transform().localPosition().y, c.yWhenSeen, 1e-4f);
+  }
+  // Events keep their clip times unseen.
+  world.restart();
+  world->provide<Sight>(world->addSystem<ToldSight>());
+  build("loop", 1.5);
+  anim->cullWhenUnseen = true;
+  anim->play("Passenger Pick");
+  run(14);
+  EXPECT_EQ(recorder->calls, 0);
+  run(2);
+  EXPECT_EQ(recorder->calls, 1);
+  EXPECT_NEAR(vehicle->transform().localPosition().y, 0.0f, 1e-4f);
 }
 
 }  // namespace

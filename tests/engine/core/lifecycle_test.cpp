@@ -205,4 +205,29 @@ TEST_F(Lifecycle, TagLookupsFollowRetagsMovesClonesAndDestruction) {
   EXPECT_EQ(world->findWithTag("Built"), &attached);
 }
 
+// Systems are found by their own type and by the interfaces they provide; the latest to provide a type
+// is the one found, and a type nobody added is not, until it is added.
+TEST_F(Lifecycle, SystemsAreFoundByTypeAndByWhatTheyProvide) {
+  struct Service {
+    virtual ~Service() = default;
+  };
+  struct First : engine::System, Service {};
+  struct Second : engine::System, Service {};
+  struct Never : engine::System {};
+  First& first = world->addSystem<First>();
+  world->provide<Service>(first);
+  EXPECT_EQ(world->system<First>(), &first);
+  EXPECT_EQ(world->system<Service>(), static_cast<Service*>(&first));
+  Second& second = world->addSystem<Second>();
+  world->provide<Service>(second);
+  EXPECT_EQ(world->system<Service>(), static_cast<Service*>(&second));
+  EXPECT_EQ(world->system<First>(), &first);
+  EXPECT_EQ(world->system<Never>(), nullptr);
+  // A kept lookup keeps an absence only until systems are added.
+  engine::CachedSystem<Never> kept;
+  EXPECT_EQ(kept.get(*world), nullptr);
+  Never& late = world->addSystem<Never>();
+  EXPECT_EQ(kept.get(*world), &late);
+}
+
 }  // namespace

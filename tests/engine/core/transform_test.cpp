@@ -70,15 +70,19 @@ TEST(TransformTree, WorldPlacementThroughParents) {
   EXPECT_EQ(parent.childCount(), 1u) << "only the twin is left";
 }
 
-// World and drawn matrices are cached: every change up the chain (a setter, a new parent, a drawn pose set
-// or cleared on an ancestor) must show in the next read.
+// World matrices, world positions and drawn matrices are cached: every change up the chain (a setter, a new
+// parent, a drawn pose set or cleared on an ancestor) must show in the next read.
 TEST(TransformTree, CachedMatricesFollowEveryChangeUpTheChain) {
   testsupport::TestWorld w;
   auto& root = w->createObject("R");
   auto& mid = w->createObject("M", &root);
   auto& leaf = w->createObject("L", &mid);
   leaf.transform().setLocalPosition({0, 0, 1});
-  auto at = [&] { return vec3(leaf.transform().localToWorld()[3]); };
+  auto at = [&] {
+    const vec3 position = leaf.transform().position();
+    expectNear(vec3(leaf.transform().localToWorld()[3]), position);
+    return position;
+  };
   auto drawnAt = [&] { return vec3(leaf.transform().drawnToWorld()[3]); };
   expectNear(at(), {0, 0, 1});
   expectNear(drawnAt(), {0, 0, 1});

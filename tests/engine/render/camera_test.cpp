@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/camera_sight.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/render_types.h"
 #include "support/test_world.h"
@@ -84,6 +85,40 @@ TEST_F(CameraFixture, EnabledCamerasDrawInDepthOrderAndTheTopOneTakesTaps) {
   EXPECT_EQ(topCameraFor(world, 0), &cut);
   cut.gameObject().setActive(false);
   EXPECT_EQ(topCameraFor(world, 0), &main);
+}
+
+TEST_F(CameraFixture, SightSeesWhatAnEnabledCameraCouldShowWithRoomToSpare) {
+  auto& sight = world->addSystem<CameraSight>(*world, [] { return glm::vec2(1280, 720); });
+  EXPECT_FALSE(sight.maySee({0, 0, 10}, 1.0f));  // no camera yet
+  Camera& c = camera("Main", 0);
+  c.farClip = 100.0f;
+  c.transform().setPosition({0, 2, 0});  // looking along +Z, 60 degrees high, 16:9
+  world.frames(1);
+  struct Case {
+    glm::vec3 center;
+    float radius;
+    bool seen;
+  };
+  for (const Case& k : {
+           Case{{0, 2, 10}, 0.5f, true},     // ahead
+           Case{{0, 2, -10}, 0.5f, false},   // behind
+           Case{{0, 2, -1.0f}, 0.5f, true},  // just behind, but within the spare metre
+           Case{{0, 2, 105}, 0.5f, true},    // past the far clip, within the spare tenth
+           Case{{0, 2, 120}, 0.5f, false},   // well past it
+           Case{{20, 2, 10}, 0.5f, false},   // far off to the side
+           Case{{20, 2, 10}, 12.0f, true},   // a big sphere reaching into the view
+           Case{{24, 2, 20}, 0.5f, true},    // just outside the lens, inside the widened one
+       }) {
+    SCOPED_TRACE(testing::Message() << k.center.x << "," << k.center.z << " r" << k.radius);
+    EXPECT_EQ(sight.maySee(k.center, k.radius), k.seen);
+  }
+  // It follows the camera as it turns, and forgets a camera switched off.
+  c.transform().setEulerAngles({0, 180, 0});
+  world.frames(1);
+  EXPECT_TRUE(sight.maySee({0, 2, -10}, 0.5f));
+  EXPECT_FALSE(sight.maySee({0, 2, 10}, 0.5f));
+  c.setEnabled(false);
+  EXPECT_FALSE(sight.maySee({0, 2, -10}, 0.5f));
 }
 
 }  // namespace
