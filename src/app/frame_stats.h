@@ -27,8 +27,6 @@ class FrameStats {
 
   void beginFrame();
   void endFrame();
-  // What the frame's phases and driver time go to (the window runner adds the swap's).
-  engine::FrameProfile& profile() { return profile_; }
   // The report over the whole run.
   void finish();
 

@@ -14,8 +14,9 @@ inline constexpr std::size_t kFramePhases = 7;
 
 // Seconds per phase (wall clock), summed over the frames since the owner last cleared them. A world without a
 // profile times nothing; the render hooks count as widgets except the one system named as the renderer.
-// `driverSeconds` is the calling thread's CPU time spent inside graphics calls (draws, uploads, the gui's
-// GL backend, the swap): what the GL driver costs the main thread, apart from the engine's own code.
+// `driverSeconds` is the CPU time a thread spent inside graphics calls (draws, uploads, the swap): what the GL
+// driver costs the thread that draws, apart from the engine's own code. The main thread makes none where a
+// render thread draws (its drawer keeps a profile of its own).
 struct FrameProfile {
   std::array<double, kFramePhases> seconds{};
   double driverSeconds = 0.0;

@@ -280,6 +280,11 @@ void FrameDrawer::uploadTexture(const FramePacket::TextureUpload& up) {
   }
 }
 
+const FrameDrawer::Mesh& FrameDrawer::mesh(int id) const {
+  static const Mesh kNone;  // draws nothing: no vertex array, no indices
+  return id >= 0 && static_cast<std::size_t>(id) < meshes_.size() ? meshes_[static_cast<std::size_t>(id)] : kNone;
+}
+
 void FrameDrawer::drawCamera(const FramePacket& frame, const FramePacket::CameraPass& pass) {
   {
     DriverTime gl(timing_);
@@ -348,7 +353,8 @@ void FrameDrawer::drawMeshes(const FramePacket& frame, const FramePacket::Camera
                GL_STREAM_DRAW);
   for (std::uint32_t r = 0; r < pass.meshRuns.count; ++r) {
     const FramePacket::MeshRun& run = frame.meshRuns[pass.meshRuns.first + r];
-    const Mesh& g = meshes_.at(static_cast<std::size_t>(run.mesh));
+    const Mesh& g = mesh(run.mesh);
+    if (!g.vao) continue;
     glBindVertexArray(g.vao);
     pointInstances(run.instances.first);
     const unsigned tex = texture(run.texture);
@@ -361,8 +367,8 @@ void FrameDrawer::drawMeshes(const FramePacket& frame, const FramePacket::Camera
 
 // Sprites blend over what is drawn, in the order the main thread sorted them, one call each.
 void FrameDrawer::drawSprites(const FramePacket& frame, const FramePacket::CameraPass& pass) {
-  if (pass.sprites.count == 0 || frame.spriteMesh < 0) return;
-  const Mesh& quad = meshes_.at(static_cast<std::size_t>(frame.spriteMesh));
+  const Mesh& quad = mesh(frame.spriteMesh);
+  if (pass.sprites.count == 0 || !quad.vao) return;
   glDisable(GL_CULL_FACE);  // sprites may be mirrored by a negative scale
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/frame_profile.h"
@@ -27,6 +28,8 @@ class FrameDrawer {
   void draw(const FramePacket& frame, FrameResult& result);
   // Deletes every GL object (before the context goes away).
   void destroy();
+  // A line for the world's log, handed over with the next frame's result.
+  void report(std::string_view line) { log_.write(line); }
 
  private:
   struct Mesh {
@@ -42,6 +45,8 @@ class FrameDrawer {
   void uploadMesh(const FramePacket::MeshUpload& m);
   void uploadTexture(const FramePacket::TextureUpload& t);
   unsigned texture(unsigned handle) const { return handle < textures_.size() ? textures_[handle] : 0u; }
+  // A mesh the packets uploaded; one never uploaded is empty.
+  const Mesh& mesh(int id) const;
   void drawCamera(const FramePacket& frame, const FramePacket::CameraPass& pass);
   void drawMeshes(const FramePacket& frame, const FramePacket::CameraPass& pass);
   void pointInstances(std::size_t first);

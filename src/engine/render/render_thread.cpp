@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/render/window.h"
 
 namespace engine::render {
@@ -36,7 +38,8 @@ RenderThread::~RenderThread() {
 }
 
 void RenderThread::run() {
-  SDL_GL_MakeCurrent(window_.sdlWindow(), window_.glContext());
+  if (SDL_GL_MakeCurrent(window_.sdlWindow(), window_.glContext()) != 0)
+    drawer_.report(std::string("renderer: the render thread cannot take the GL context: ") + SDL_GetError());
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return hasFrame_ || stopping_; });
