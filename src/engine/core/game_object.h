@@ -121,9 +121,10 @@ class GameObject {
   bool destroyPending_ = false;
   bool surviveLoads_ = false;
   std::size_t tagSlot_ = 0;  // index in the world's list of its tag
-  Transform transform_;
+  // Beside the transform: a move stamps every transform below it, and a world pose is read through the parent.
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
+  Transform transform_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
   std::shared_ptr<Anchor> anchor_;
 };

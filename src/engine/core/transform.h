@@ -105,24 +105,27 @@ class Transform {
   const Transform* parent() const;
   bool drawnHolds() const { return hasDrawn_ && localPosition_ == drawnFor_ && localRotation_ == drawnForRotation_; }
 
-  GameObject& owner_;
-  glm::vec3 localPosition_{0.0f};
-  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale_{1.0f};
   // Stamps each transform of the subtree with `stamp` (the newest there is, so it is also the latest):
   // a move tells the watchers and stamps both; a drawn pose stamps only what rendering reads.
   void stampMoved(std::uint64_t stamp);
   void stampDrawn(std::uint64_t stamp);
 
+  // In the order of use: a move of something above stamps every transform below it, and moving things
+  // read their pose each frame, so the stamps, the local pose and the kept world pose come first, the
+  // matrices after.
+  GameObject& owner_;
   TransformWatcher* watchers_ = nullptr;
   std::uint64_t latest_ = 0;       // newest change of this transform or an ancestor
   std::uint64_t latestDrawn_ = 0;  // the same, drawn poses included
-  // Derived matrices and the change stamp they were made for (none yet: the largest stamp).
-  mutable glm::mat4 world_{1.0f}, worldInverse_{1.0f}, drawnWorld_{1.0f};
-  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+  // Derived values and the change stamp they were made for (none yet: the largest stamp).
   mutable glm::vec3 worldPosition_{0.0f};
-  mutable std::uint64_t worldFor_ = ~0ull, worldInverseFor_ = ~0ull, drawnWorldFor_ = ~0ull, rotationFor_ = ~0ull,
-                        positionFor_ = ~0ull;
+  mutable std::uint64_t positionFor_ = ~0ull;
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable std::uint64_t rotationFor_ = ~0ull, worldFor_ = ~0ull, worldInverseFor_ = ~0ull, drawnWorldFor_ = ~0ull;
+  mutable glm::mat4 world_{1.0f}, worldInverse_{1.0f}, drawnWorld_{1.0f};
   bool hasDrawn_ = false;
   glm::vec3 drawnPosition_{0.0f};
   glm::quat drawnRotation_{1.0f, 0.0f, 0.0f, 0.0f};
