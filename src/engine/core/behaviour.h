@@ -75,11 +75,8 @@ class Behaviour {
   friend class World;
 
   void setOwner(GameObject& owner);
-  GameObject* owner_ = nullptr;
-  Transform* transform_ = nullptr;
-  World* world_ = nullptr;
-  const TypeInfo* type_ = nullptr;
-  std::shared_ptr<Anchor> anchor_;
+  // The flags first, beside the object's table of virtual functions: the frame's loops read them just
+  // before calling through it, so calling a behaviour touches one cache line of it.
   bool enabled_ = true;
   bool created_ = false;
   bool active_ = false;  // enabled and on an object active in the hierarchy: onEnabled has run
@@ -88,6 +85,11 @@ class Behaviour {
   bool wantsUpdate_ = true;
   bool wantsLateUpdate_ = true;
   bool wantsGui_ = true;
+  GameObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;
+  World* world_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  std::shared_ptr<Anchor> anchor_;
   std::size_t slot_ = 0;  // index in the world's list of active behaviours
 };
 
