@@ -344,12 +344,34 @@ void PhysicsWorld::placeCollider(Collider& c) {
   o.setUserIndex(kinds);
   o.setWorldTransform(shapePose(c, pose));
   o.setInterpolationWorldTransform(o.getWorldTransform());
-  world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  if (body)
+    world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  else
+    addStatic(o);
   o.forceActivationState(body ? ACTIVE_TAG : ISLAND_SLEEPING);
   o.setUserIndex2(body ? 0 : 1);  // static objects are always passed over while what they meet sleeps
   // Static objects stay asleep (awake, Bullet would re-sort them in its broadphase every step); what
   // sleeps where one appears is woken to meet it.
   if (!body) wakeAround(o);
+}
+
+// Static colliders are in Bullet's broadphase (pairs, rays, sweeps) but not in its list of objects. Every
+// step Bullet walks that list several times (boxes to update, islands to build); a town's fixed scenery
+// would be walked each time, though it never moves and is asleep. Moving one updates its box directly.
+void PhysicsWorld::addStatic(btCollisionObject& o) {
+  btVector3 min, max;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
+  o.setBroadphaseHandle(broadphase_->createProxy(min, max, o.getCollisionShape()->getShapeType(), &o,
+                                                 btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
+                                                 dispatcher_.get()));
+}
+
+void PhysicsWorld::removeStatic(btCollisionObject& o) {
+  btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  if (!proxy) return;
+  broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+  broadphase_->destroyProxy(proxy, dispatcher_.get());
+  o.setBroadphaseHandle(nullptr);
 }
 
 bool PhysicsWorld::bodyComing(const GameObject& o) {
@@ -384,7 +406,10 @@ void PhysicsWorld::detachCollider(Collider& c) {
     } else if (c.object_->hasContactResponse()) {
       wakeAround(*c.object_);  // what rested on it falls
     }
-    world_->removeCollisionObject(c.object_.get());
+    if (c.body_)
+      world_->removeCollisionObject(c.object_.get());
+    else
+      removeStatic(*c.object_);
     c.object_.reset();
   }
   c.shape_.reset();

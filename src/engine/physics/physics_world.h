@@ -72,6 +72,9 @@ class PhysicsWorld : public System {
   void setGravity(const glm::vec3& g);
   std::uint64_t stepCount() const { return steps_; }
   btDiscreteDynamicsWorld& bullet() { return *world_; }
+  // The Bullet object a collider is in (its own, or its body's compound), for tests and tools; null while
+  // it is not in the world. Static colliders are in Bullet's broadphase but not its object list.
+  btCollisionObject* bulletObject(const Collider& c) { return const_cast<btCollisionObject*>(bulletObjectOf(c)); }
 
   // Hooks run before each step, lower `order` first, equal orders in the order added.
   void addStepHook(PhysicsStepHook& hook, int order = 0);
@@ -157,6 +160,9 @@ class PhysicsWorld : public System {
   void adoptColliders(GameObject& o);
   // Wakes the bodies whose boxes touch this box: what rested on something that moved or went.
   void wakeAround(const btVector3& min, const btVector3& max);
+  // A static collider lives in the broadphase only (see the .cpp).
+  void addStatic(btCollisionObject& o);
+  void removeStatic(btCollisionObject& o);
   void wakeAround(const btCollisionObject& o);
   void syncIn();
   void poseBody(RigidBody& b);

@@ -234,13 +234,14 @@ TEST_F(PhysicsTest, CollisionEnterOncePerContactAndAgainAfterLeaving) {
 }
 
 TEST_F(PhysicsTest, ContactThatBeginsAndEndsWithinOneFrameIsReported) {
-  road();
+  GameObject& ground = road();
   GameObject& rock = ball("Rock", {0, 0.6f, 0}, 0.5f);
   auto& rockLog = recorder(rock);
   auto* body = rock.getBehaviour<RigidBody>();
   // Restitution is no setting of ours; make both sides bouncy straight in Bullet.
-  for (int i = 0; i < physics->bullet().getNumCollisionObjects(); ++i)
-    physics->bullet().getCollisionObjectArray()[i]->setRestitution(1.0f);
+  for (const Collider* c : {static_cast<const Collider*>(ground.getBehaviour<BoxCollider>()),
+                            static_cast<const Collider*>(rock.getBehaviour<SphereCollider>())})
+    physics->bulletObject(*c)->setRestitution(1.0f);
   body->setVelocity({0, -8, 0});
   world->step(0.2);  // ten steps: down, touch, bounce back up
   EXPECT_EQ(rockLog.events, std::vector<std::string>{"enter:Road"});
@@ -580,7 +581,14 @@ TEST_F(PhysicsTest, AddingAndRemovingManyBodiesLeavesTheWorldConsistent) {
 
   // Each crate left: a body and its sensor, or (rigid body gone) a static box and a static sensor.
   ASSERT_EQ(crates.childCount(), static_cast<std::size_t>(kCrates - kCrates / 4));
-  EXPECT_EQ(physics->bullet().getNumCollisionObjects(), 1 + 2 * static_cast<int>(crates.childCount()));
+  // Each collider is in Bullet's broadphase once; only the bodies and what follows them are in its object list.
+  const auto& broadphase = static_cast<const btDbvtBroadphase&>(*physics->bullet().getBroadphase());
+  EXPECT_EQ(broadphase.m_sets[0].m_leaves + broadphase.m_sets[1].m_leaves,
+            1 + 2 * static_cast<int>(crates.childCount()));
+  int moving = 0;
+  for (std::size_t i = 0; i < crates.childCount(); ++i)
+    if (crates.child(i)->getBehaviour<RigidBody>()) moving += 2;
+  EXPECT_EQ(physics->bullet().getNumCollisionObjects(), moving);
   auto check = [&](bool gravityUp) {
     for (std::size_t i = 0; i < crates.childCount(); ++i) {
       GameObject* c = crates.child(i);
