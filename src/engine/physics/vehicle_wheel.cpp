@@ -48,16 +48,22 @@ float VehicleWheel::rolled(float dt) {
 }
 
 void VehicleWheel::lateUpdate() {
+  // Unseen, the wheel stands as it was: nobody can tell how far it turned meanwhile, and working out the
+  // roll costs a pose of the vehicle every frame. Seen again, it turns on from there.
+  if (!sightCheck_.maySee(sight_, world().time().frame, reach_, [this] { return rollingFrame().position(); })) {
+    unseen_ = true;
+    return;
+  }
+  if (unseen_) {
+    unseen_ = false;
+    lastPosition_ = rollingFrame().position();  // where it went meanwhile rolls nothing
+  }
   const float dt = static_cast<float>(world().time().delta);
   const float roll = rolled(dt);
   const float lock = steers && vehicle_ ? vehicle_->steerAngle() : 0.0f;
-  if (roll != 0.0f) spin_ = std::fmod(spin_ + glm::degrees(roll / rollingRadius()), 360.0f);
   // A wheel standing still keeps its pose, so nothing under or drawing it sees a change.
   if (posed_ && roll == 0.0f && lock == lock_) return;
-  if (!sightCheck_.maySee(sight_, world().time().frame, reach_, [this] { return rollingFrame().position(); })) {
-    posed_ = false;  // posed again, as it rolled and turned meanwhile, once it may be seen
-    return;
-  }
+  spin_ = std::fmod(spin_ + glm::degrees(roll / rollingRadius()), 360.0f);
   posed_ = true;
   lock_ = lock;
   // Rolling turns about the axle (the vehicle's X axis), steering about its vertical; the rest pose, which

@@ -13,7 +13,7 @@ class VehicleController;
 // a steered wheel, turns about the vertical axis with the front wheels' lock. It reads the nearest
 // VehicleController above it; a vehicle without one (a car moved by its transform) rolls its wheels by
 // how far it moved. Only the model turns: the physics of the vehicle never sees it. So while no camera
-// may see the vehicle the model is left as it is, and posed again as the vehicle comes into view.
+// may see the vehicle the wheel stands as it was, and turns on from there as the vehicle comes into view.
 class VehicleWheel : public Behaviour {
  public:
   bool steers = false;  // a front wheel: follows the steering
@@ -37,8 +37,9 @@ class VehicleWheel : public Behaviour {
   glm::quat rest_{1.0f, 0.0f, 0.0f, 0.0f};  // the model's rotation as the scene placed it
   glm::vec3 lastPosition_{0.0f};
   float spin_ = 0.0f;
-  float lock_ = 0.0f;   // the lock the model was last posed with, degrees
-  bool posed_ = false;  // the model has been posed once (its first frame always is)
+  float lock_ = 0.0f;    // the lock the model was last posed with, degrees
+  bool posed_ = false;   // the model has been posed once (its first frame always is)
+  bool unseen_ = false;  // no camera could see it on the last frames: it stood as it was
 };
 
 }  // namespace engine
