@@ -1,6 +1,5 @@
 #include "engine/render/camera_sight.h"
 
-#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -11,9 +10,9 @@
 namespace engine::render {
 
 namespace {
-// Room for what a camera does between the frame its views were taken and the next one drawn: a follow
-// camera swinging round or an object stepping in from the edge. The view is widened by this share of its
-// angle and reaches this much further, and every sphere by a metre.
+// Room for what a camera does until an object asks again (SightCheck, every few frames): a follow camera
+// swinging round or an object stepping in from the edge. The view is widened by this share of its angle
+// and reaches this much further, and every sphere by a metre.
 constexpr float kWiderView = 1.25f;
 constexpr float kFurther = 1.1f;
 constexpr float kRoom = 1.0f;
