@@ -140,6 +140,7 @@ constexpr float kBroadphaseLead = 1.0f;
 PhysicsWorld::PhysicsWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<PairDispatcher>(config_.get())),
+      triggerContacts_(*dispatcher_, *config_),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<PairFilter>()),

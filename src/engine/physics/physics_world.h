@@ -13,6 +13,7 @@
 #include "engine/core/system.h"
 #include "engine/physics/physics_step_hook.h"
 #include "engine/physics/ray_hit.h"
+#include "engine/physics/trigger_contacts.h"
 
 class btBroadphaseInterface;
 class btCollisionConfiguration;
@@ -196,6 +197,7 @@ class PhysicsWorld : public System {
 
   std::unique_ptr<btCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  TriggerContacts triggerContacts_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
