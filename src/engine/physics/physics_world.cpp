@@ -169,7 +169,7 @@ glm::vec3 PhysicsWorld::gravity() const { return bt::toGlm(world_->getGravity())
 void PhysicsWorld::setGravity(const glm::vec3& g) {
   world_->setGravity(bt::toBt(g));
   for (RigidBody* b : bodies_)
-    if (b) b->body_->activate(true);
+    if (b) b->wake();
 }
 
 bool PhysicsWorld::Pair::operator<(const Pair& o) const {
@@ -232,6 +232,7 @@ void PhysicsWorld::noteWritten(Collider& c) { list(writtenColliders_, c, &Collid
 void PhysicsWorld::noteWritten(RigidBody& b) { list(writtenBodies_, b, &RigidBody::writtenSlot_); }
 
 void PhysicsWorld::noteMoved(RigidBody& b) {
+  noteAwake(b);  // its drawn pose is looked at again
   if (b.appliedKinematic_) {
     // Posed at every step until it stands where its move ended; beginKinematicMoves reads the move.
     if (!b.sweeping_) sweeping_.push_back(&b);
@@ -426,6 +427,7 @@ void PhysicsWorld::addBody(RigidBody& b) {
   b.in_ = this;
   b.transform().watch(b);
   takeSlot(bodies_, b);
+  ++bodyCount_;
   b.appliedKinematic_ = !b.isKinematic;  // force the "state changed" path: start at rest
   // Only colliders at or below the body can change hands; the body is built once they are gathered.
   const RigidBody* outer = std::exchange(gathering_, &b);
@@ -441,6 +443,8 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     wakeAround(*b.body_);  // what rested on it falls
     world_->removeRigidBody(b.body_.get());
   }
+  leaveLive(b);
+  --bodyCount_;
   b.registered_ = false;
   b.transform().unwatch(b);
   b.in_ = nullptr;
@@ -449,6 +453,7 @@ void PhysicsWorld::removeBody(RigidBody& b) {
   if (b.sweeping_) std::erase(sweeping_, &b);
   b.sweeping_ = false;
   leaveSlot(bodies_, b, bodyGaps_);
+  if (bodyGaps_ == 0) renumberLive();  // the list of bodies closed up
   // Its colliders go to the next body up, or become static (listed aside in a kept buffer: detaching
   // changes the body's lists).
   std::vector<Collider*> owned = std::exchange(handing_, {});
@@ -470,6 +475,8 @@ void PhysicsWorld::refreshBody(RigidBody& b) {
 
 void PhysicsWorld::adoptColliders(GameObject& o) {
   for (const auto& behaviour : o.behaviours()) {
+    // A body below may now be drawn under a body that blends its drawn pose: it is looked at again.
+    if (auto* below = dynamic_cast<RigidBody*>(behaviour.get()); below && below != gathering_) noteAwake(*below);
     auto* c = dynamic_cast<Collider*>(behaviour.get());
     if (!c || !c->registered_) continue;
     if (!o.activeInHierarchy()) {
@@ -488,21 +495,24 @@ void PhysicsWorld::adoptColliders(GameObject& o) {
 namespace {
 
 struct WakeBodies : btBroadphaseAabbCallback {
+  explicit WakeBodies(PhysicsWorld& w) : world(w) {}
   bool process(const btBroadphaseProxy* proxy) override {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
     const auto* link = o ? static_cast<const BulletLink*>(o->getUserPointer()) : nullptr;
     if (!link || !link->body) return true;
     o->activate(true);  // a trigger that follows a body wakes with it
     if (btRigidBody* body = link->body->bulletBody(); body && body->isInWorld()) body->activate(true);
+    world.noteAwake(*link->body);
     return true;
   }
+  PhysicsWorld& world;
 };
 
 }  // namespace
 
 void PhysicsWorld::wakeAround(const btVector3& min, const btVector3& max) {
   if (!anyAsleep_) return;  // loading, or nothing has come to rest
-  WakeBodies wake;
+  WakeBodies wake(*this);
   const btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
   broadphase_->aabbTest(min - margin, max + margin, wake);
 }
@@ -562,6 +572,7 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   // Awake; Bullet puts it to sleep once it has rested a while (its overlaps hold while it sleeps).
   body.forceActivationState(ACTIVE_TAG);
   body.setDeactivationTime(0.0f);
+  noteAwake(b);
   b.lastPosition_ = pose.position;
   b.lastRotation_ = pose.rotation;
   b.seenChange_ = b.moveStamp_ = b.gameObject().transform().latestChange();
@@ -640,7 +651,10 @@ PhysicsWorld::ObjectPose PhysicsWorld::kinematicPose(const RigidBody& b) const {
 void PhysicsWorld::step(float dt) {
   syncIn();
   for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i].hook->beforeStep(*this, dt);
-  for (RigidBody* b : bodies_) {
+  // A body off the live list sleeps and has settled: all of this would leave it as it is.
+  gatherLive();
+  for (const LiveBody& l : live_) {
+    RigidBody* b = l.body;
     if (!b) continue;
     b->stepped_ = !b->isKinematic;
     b->stepFromPosition_ = b->lastPosition_;
@@ -694,7 +708,7 @@ void PhysicsWorld::poseBody(RigidBody& b) {
   body.setWorldTransform(bodyPose(b, p));
   // Kinematic bodies keep the previous pose so Bullet derives their velocity; others are teleported.
   if (!b.isKinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
-  body.activate(true);  // a sleeping body moved by code takes part again
+  b.wake();  // a sleeping body moved by code takes part again
   b.lastPosition_ = p.position;
   b.lastRotation_ = p.rotation;
 }
@@ -755,19 +769,19 @@ void PhysicsWorld::poseCollider(Collider& c) {
   c.lastRotation_ = p.rotation;
   if (body) {
     o.activate(true);
+    noteAwake(*body);  // its trigger is awake in this step
   } else {
     wakeAround(o);  // what sleeps where it is now meets it (a gate moved onto a parked car reports it)
   }
 }
 
 void PhysicsWorld::writeBack() {
-  anyAsleep_ = false;
-  for (RigidBody* b : bodies_) {
-    if (!b) continue;
-    if (!b->body_->isActive()) {
-      anyAsleep_ = true;
-      continue;  // asleep: where it was
-    }
+  gatherLive();  // with the bodies Bullet woke in this step
+  std::size_t awake = 0;
+  for (const LiveBody& l : live_) {
+    RigidBody* b = l.body;
+    if (!b || !b->body_->isActive()) continue;  // asleep: where it was
+    ++awake;
     if (b->isKinematic) continue;
     const btTransform& t = b->body_->getWorldTransform();
     Transform& tr = b->gameObject().transform();
@@ -780,26 +794,102 @@ void PhysicsWorld::writeBack() {
     b->lastRotation_ = tr.rotation();
     b->seenChange_ = tr.latestChange();
   }
+  // Every awake body is on the live list.
+  anyAsleep_ = awake < bodyCount_;
 }
 
 void PhysicsWorld::blendDrawnPoses(float alpha) {
-  for (RigidBody* b : bodies_) {
+  gatherLive();
+  std::size_t kept = 0;
+  for (const LiveBody& l : live_) {
+    RigidBody* b = l.body;
     if (!b) continue;
-    // Kinematic bodies follow code that moves them each frame: they are drawn where they are.
-    if (b->isKinematic || !b->stepped_) {
-      if (b->mayHaveDrawnPose_) b->gameObject().transform().clearDrawnPose();
-      b->mayHaveDrawnPose_ = false;
-      continue;
-    }
-    Transform& tr = b->gameObject().transform();
-    // At rest the drawn pose is the pose, and stays set until something moves.
-    const bool atRest = b->stepFromPosition_ == b->lastPosition_ && b->stepFromRotation_ == b->lastRotation_;
-    if (atRest && b->drawnStamp_ == tr.latestDrawnChange()) continue;
-    tr.setDrawnPose(glm::mix(b->stepFromPosition_, b->lastPosition_, alpha),
-                    glm::slerp(b->stepFromRotation_, b->lastRotation_, alpha));
-    b->mayHaveDrawnPose_ = true;
-    b->drawnStamp_ = atRest ? tr.latestDrawnChange() : 0;
+    blendDrawnPose(*b, alpha);
+    if (settled(*b))
+      b->live_ = false;
+    else
+      live_[kept++] = l;
   }
+  live_.resize(kept);
+}
+
+void PhysicsWorld::blendDrawnPose(RigidBody& b, float alpha) {
+  // Kinematic bodies follow code that moves them each frame: they are drawn where they are.
+  if (b.isKinematic || !b.stepped_) {
+    if (b.mayHaveDrawnPose_) b.gameObject().transform().clearDrawnPose();
+    b.mayHaveDrawnPose_ = false;
+    return;
+  }
+  Transform& tr = b.gameObject().transform();
+  // At rest the drawn pose is the pose, and stays set until something moves.
+  const bool atRest = b.stepFromPosition_ == b.lastPosition_ && b.stepFromRotation_ == b.lastRotation_;
+  if (atRest && b.drawnStamp_ == tr.latestDrawnChange()) return;
+  tr.setDrawnPose(glm::mix(b.stepFromPosition_, b.lastPosition_, alpha),
+                  glm::slerp(b.stepFromRotation_, b.lastRotation_, alpha));
+  b.mayHaveDrawnPose_ = true;
+  b.drawnStamp_ = atRest ? tr.latestDrawnChange() : 0;
+}
+
+// --- the live list ---
+
+void PhysicsWorld::noteAwake(RigidBody& b) {
+  if (b.live_ || !b.registered_) return;
+  b.live_ = true;
+  list(waking_, b, &RigidBody::wakingSlot_);
+}
+
+// The woken bodies join the live list, which stays in registration order (events, transform stamps and
+// drawn poses go in that order, as they would over every body).
+void PhysicsWorld::gatherLive() {
+  if (waking_.empty()) return;
+  wokenScratch_.clear();
+  takeListed(waking_, &RigidBody::wakingSlot_, wokenScratch_);
+  std::sort(wokenScratch_.begin(), wokenScratch_.end(),
+            [](const RigidBody* x, const RigidBody* y) { return x->slot_ < y->slot_; });
+  liveScratch_.clear();
+  auto live = live_.begin();
+  for (RigidBody* b : wokenScratch_) {
+    for (; live != live_.end() && live->slot < b->slot_; ++live)
+      if (live->body) liveScratch_.push_back(*live);
+    liveScratch_.push_back({b->slot_, b});
+  }
+  for (; live != live_.end(); ++live)
+    if (live->body) liveScratch_.push_back(*live);
+  live_.swap(liveScratch_);
+}
+
+void PhysicsWorld::leaveLive(RigidBody& b) {
+  if (!b.live_) return;
+  b.live_ = false;
+  if (b.wakingSlot_ != kNotListed) {
+    unlist(waking_, b, &RigidBody::wakingSlot_);
+    return;
+  }
+  auto at = std::lower_bound(live_.begin(), live_.end(), b.slot_,
+                             [](const LiveBody& l, std::size_t slot) { return l.slot < slot; });
+  if (at != live_.end() && at->body == &b) at->body = nullptr;
+}
+
+void PhysicsWorld::renumberLive() {
+  std::erase_if(live_, [](const LiveBody& l) { return !l.body; });
+  for (LiveBody& l : live_) l.slot = l.body->slot_;
+}
+
+// Whether the next steps and frames would do nothing to the body until something wakes or moves it: it
+// sleeps, is marked so for Bullet, stands where it stood before the last step and is drawn there.
+bool PhysicsWorld::settled(const RigidBody& b) const {
+  if (b.body_->isActive() || b.body_->getUserIndex2() == 0) return false;
+  if (b.movedSlot_ != kNotListed || b.writtenSlot_ != kNotListed || b.sweeping_) return false;
+  for (const Collider* f : b.followers_)
+    if (f->object_->getUserIndex2() == 0) return false;
+  if (b.stepped_ != !b.isKinematic) return false;
+  if (b.stepFromPosition_ != b.lastPosition_ || b.stepFromRotation_ != b.lastRotation_) return false;
+  const Transform& tr = b.gameObject().transform();
+  if (b.isKinematic || !b.stepped_ ? b.mayHaveDrawnPose_ : b.drawnStamp_ != tr.latestDrawnChange()) return false;
+  // A body above blends its drawn pose, which restamps this one's: it is kept looked at.
+  for (const GameObject* o = b.gameObject().parent(); o; o = o->parent())
+    if (const RigidBody* above = o->getBehaviour<RigidBody>(); above && above->registered_) return false;
+  return true;
 }
 
 // --- events ---

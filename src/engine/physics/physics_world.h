@@ -102,6 +102,9 @@ class PhysicsWorld : public System {
   // A registered collider or body whose transform changed: looked at before the next step.
   void noteMoved(Collider& c);
   void noteMoved(RigidBody& b);
+  // A registered body that is, or may be, awake (or was moved): looked at in the steps and frames until
+  // it sleeps and has settled. Bullet's own wakes come in through the body's motion state.
+  void noteAwake(RigidBody& b);
   // A registered collider or body that had a setting written: checked before the next step.
   void noteWritten(Collider& c);
   void noteWritten(RigidBody& b);
@@ -176,6 +179,11 @@ class PhysicsWorld : public System {
   void writeBack();
   // Draws each dynamic body at `alpha` (0..1) of the way from its pose before the last step to its pose now.
   void blendDrawnPoses(float alpha);
+  void blendDrawnPose(RigidBody& b, float alpha);
+  void gatherLive();
+  void leaveLive(RigidBody& b);
+  void renumberLive();
+  bool settled(const RigidBody& b) const;
   void collectPairs(std::vector<Pair>& out);
   // Notes in the object (its second user index) whether Bullet will pass it over in this step: asleep.
   void markDozing(btCollisionObject& o);
@@ -206,6 +214,17 @@ class PhysicsWorld : public System {
   std::vector<Collider*> colliders_;
   std::vector<RigidBody*> bodies_;
   std::size_t colliderGaps_ = 0, bodyGaps_ = 0;
+  std::size_t bodyCount_ = 0;  // registered bodies
+  // The bodies that are awake, or asleep but not yet settled, in registration order (`slot` is the
+  // body's index in bodies_; a null where one left). Every other body sleeps and nothing about it changes
+  // from step to step, so the steps and frames look at these only. Bodies woken or moved since the list
+  // was last read wait in waking_ (a null where one left).
+  struct LiveBody {
+    std::size_t slot;
+    RigidBody* body;
+  };
+  std::vector<LiveBody> live_, liveScratch_;
+  std::vector<RigidBody*> waking_, wokenScratch_;
   // What moved since it was last looked at (a null where one left), and kinematic bodies on their way
   // through a move: the steps re-pose these instead of checking everything.
   std::vector<Collider*> movedColliders_, writtenColliders_;

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <LinearMath/btMotionState.h>
 
 #include "engine/core/world.h"
 #include "engine/physics/bullet_convert.h"
@@ -9,12 +10,29 @@
 
 namespace engine {
 
+// Bullet calls a body's motion state after each step it was awake in, and only then: that is how the
+// physics world hears of bodies Bullet woke (a crate knocked by the car) without looking at the sleeping
+// ones. It only listens: the body's own transform stands, and the world reads poses itself.
+class RigidBody::AwakeWatch : public btMotionState {
+ public:
+  explicit AwakeWatch(RigidBody& owner) : owner_(owner) {}
+  void getWorldTransform(btTransform&) const override {}
+  void setWorldTransform(const btTransform&) override {
+    if (owner_.in_) owner_.in_->noteAwake(owner_);
+  }
+
+ private:
+  RigidBody& owner_;
+};
+
 RigidBody::RigidBody() {
   link_.body = this;
   compound_ = std::make_unique<btCompoundShape>();
   btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, compound_.get());
   body_ = std::make_unique<btRigidBody>(info);
   body_->setUserPointer(&link_);
+  awakeWatch_ = std::make_unique<AwakeWatch>(*this);
+  body_->setMotionState(awakeWatch_.get());
 }
 
 RigidBody::~RigidBody() = default;
@@ -61,22 +79,27 @@ glm::vec3 RigidBody::angularVelocity() const { return bt::toGlm(body_->getAngula
 void RigidBody::setVelocity(const glm::vec3& v) {
   if (isKinematic) return;
   body_->setLinearVelocity(bt::toBt(v));
-  body_->activate(true);
+  wake();
 }
 
 void RigidBody::addImpulse(const glm::vec3& impulse) {
   body_->applyCentralImpulse(bt::toBt(impulse));
-  body_->activate(true);
+  wake();
 }
 
 void RigidBody::addForce(const glm::vec3& force) {
   body_->applyCentralForce(bt::toBt(force));
-  body_->activate(true);
+  wake();
 }
 
 bool RigidBody::sleeping() const { return registered_ && !body_->isActive(); }
 
-void RigidBody::wakeUp() { body_->activate(true); }
+void RigidBody::wakeUp() { wake(); }
+
+void RigidBody::wake() {
+  body_->activate(true);
+  if (in_) in_->noteAwake(*this);
+}
 
 void RigidBody::onEnabled() {
   if (auto* p = physics()) p->addBody(*this);

@@ -58,13 +58,21 @@ class RigidBody : public Behaviour, private TransformWatcher, private SettingOwn
   void transformChanged() override;
   void settingWritten() override;
 
+  // Tells the physics world of each step Bullet leaves the body awake after (see the .cpp).
+  class AwakeWatch;
+  // Wakes the body in Bullet and tells the physics world, which keeps a list of the awake ones.
+  void wake();
+
   bool registered_ = false;
   class PhysicsWorld* in_ = nullptr;      // the physics world it is registered with
   std::size_t slot_ = 0;                  // index in the physics world's list
   std::size_t movedSlot_ = kNotListed;    // index in the physics world's list of what moved
   std::size_t writtenSlot_ = kNotListed;  // index in its list of what had settings written
   bool sweeping_ = false;                 // listed among the kinematic bodies on their way (or moved this frame)
+  bool live_ = false;                     // in the physics world's lists of bodies awake or settling
+  std::size_t wakingSlot_ = kNotListed;   // index in its list of bodies woken since the list was last read
   std::unique_ptr<btCompoundShape> compound_;
+  std::unique_ptr<AwakeWatch> awakeWatch_;
   std::unique_ptr<btRigidBody> body_;
   std::vector<Collider*> solids_;     // compound children, in order
   std::vector<Collider*> followers_;  // trigger colliders of the body, each its own Bullet object

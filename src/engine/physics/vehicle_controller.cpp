@@ -165,7 +165,7 @@ void VehicleController::prePhysicsStep(PhysicsWorld& physics, float dt) {
   gravity_ = std::max(0.0f, -physics.gravity().y);
   if (!vehicle_ || body_ != body || builtFor_ != tuning) build(physics, *body);
   // A pedal wakes a vehicle that fell asleep at rest: asleep, Bullet would hold it where it stands.
-  if (controls.throttle != 0.0f || controls.brake != 0.0f) body->bulletBody()->activate(true);
+  if (controls.throttle != 0.0f || controls.brake != 0.0f) body->wakeUp();
   drive(dt);
 }
 

@@ -523,6 +523,69 @@ TEST_F(PhysicsTest, ASleepingBodyStaysInsideItsTriggerAndLeavesOnceWoken) {
   }
 }
 
+// A crate long asleep is left out of the steps' bookkeeping until something wakes it; however it wakes
+// (Bullet waking it for a block that runs into it, a push, code that moves it), it is simulated and
+// drawn blended from there, and once it is asleep again it is drawn exactly where it rests.
+TEST_F(PhysicsTest, ABodyLongAsleepWakesIntoTheStepsAndTheDrawnPoses) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject& crate)> wake;
+  };
+  const Case cases[] = {
+      {"a sliding block running into it",
+       [this](GameObject&) {
+         GameObject& block = box("Block", {-3, 0.5f, 0}, {1, 1, 1});
+         block.addBehaviour<RigidBody>().mass = 20.0f;
+         block.getBehaviour<RigidBody>()->setVelocity({9, 0, 0});
+       }},
+      {"an impulse",
+       [](GameObject& c) {
+         c.getBehaviour<RigidBody>()->addImpulse({40, 5, 0});
+       }},
+      {"moved by code",
+       [](GameObject& c) {
+         c.transform().setPosition({0, 2, 10});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world->unloadScene();
+    road();
+    GameObject& pen = box("Pen", {0, 0.5f, 0}, {3, 1, 3}, true);
+    GameObject& crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    crate.addBehaviour<RigidBody>().mass = 5.0f;
+    auto& penLog = recorder(pen);
+    world.seconds(6);
+    ASSERT_TRUE(asleep(crate));
+    const glm::vec3 rested = crate.transform().position();
+
+    c.wake(crate);
+    const std::uint64_t woken = physics->stepCount();
+    bool blended = false;
+    for (int i = 0; i < 30; ++i) {
+      world.frames(1);
+      if (physics->stepCount() == woken) continue;  // not yet stepped since: drawn where it was
+      const glm::vec3 drawn = crate.transform().drawnPosition();
+      const glm::vec3 simulated = crate.transform().position();
+      const float reach = glm::length(crate.getBehaviour<RigidBody>()->velocity()) * 0.02f + 0.2f;
+      EXPECT_LE(glm::distance(drawn, simulated), reach) << "frame " << i;
+      if (glm::distance(drawn, simulated) > 1e-4f) blended = true;
+    }
+    EXPECT_GT(glm::distance(crate.transform().position(), rested), 1.0f) << "it moved";
+    EXPECT_TRUE(blended) << "drawn between its steps while it moved";
+
+    world.seconds(6);
+    ASSERT_TRUE(asleep(crate));
+    EXPECT_LT(glm::distance(crate.transform().drawnPosition(), crate.transform().position()), 1e-4f);
+    const glm::vec3 top = crate.transform().position() + glm::vec3(0, 5, 0);
+    auto hit = physics->rayCast(top, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &crate) << "Bullet has it where the scene does";
+    EXPECT_EQ(penLog.count("trigger:Crate"), 1);
+    EXPECT_EQ(penLog.count("leave:Crate"), 1);
+  }
+}
+
 // Changes around a sleeping body reach it: a static trigger moved onto it reports it, and the floor taken
 // away from under it lets it fall.
 TEST_F(PhysicsTest, ChangesAroundASleepingBodyReachIt) {
