@@ -60,6 +60,15 @@ class PhysicsTest : public ::testing::Test {
   ContactRecorder& recorder(GameObject& o) { return o.addBehaviour<ContactRecorder>(); }
   // A 200 m square road whose top is at y = 0.
   GameObject& road() { return box("Road", {0, -0.5f, 0}, {200, 1, 200}); }
+  // A fresh scene: the road, a trigger volume "Pen" and a 5 kg "Crate" standing inside it.
+  GameObject& crateInPen() {
+    world->unloadScene();
+    road();
+    box("Pen", {0, 0.5f, 0}, {3, 1, 3}, true);
+    GameObject& crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    crate.addBehaviour<RigidBody>().mass = 5.0f;
+    return crate;
+  }
 
   testsupport::TestWorld world{registerPhysicsTypes};
   Input* input = nullptr;

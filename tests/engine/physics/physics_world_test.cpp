@@ -499,11 +499,8 @@ TEST_F(PhysicsTest, ASleepingBodyStaysInsideItsTriggerAndLeavesOnceWoken) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    world->unloadScene();
-    road();
-    GameObject& pen = box("Pen", {0, 0.5f, 0}, {3, 1, 3}, true);
-    GameObject& crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
-    crate.addBehaviour<RigidBody>().mass = 5.0f;
+    GameObject& crate = crateInPen();
+    GameObject& pen = *world->find("Pen");
     GameObject& pusher = box("Pusher", {-3, 0.5f, 0}, {1, 1, 3});
     kinematicBody(pusher);
     auto& crateLog = recorder(crate);
@@ -549,11 +546,8 @@ TEST_F(PhysicsTest, ABodyLongAsleepWakesIntoTheStepsAndTheDrawnPoses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    world->unloadScene();
-    road();
-    GameObject& pen = box("Pen", {0, 0.5f, 0}, {3, 1, 3}, true);
-    GameObject& crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
-    crate.addBehaviour<RigidBody>().mass = 5.0f;
+    GameObject& crate = crateInPen();
+    GameObject& pen = *world->find("Pen");
     auto& penLog = recorder(pen);
     world.seconds(6);
     ASSERT_TRUE(asleep(crate));
