@@ -227,7 +227,11 @@ void PhysicsWorld::inOrder(std::vector<T*>& items) {
   items.erase(std::unique(items.begin(), items.end()), items.end());
 }
 
-void PhysicsWorld::noteMoved(Collider& c) { list(movedColliders_, c, &Collider::movedSlot_); }
+void PhysicsWorld::noteMoved(Collider& c) {
+  // Only colliders with a Bullet object of their own are posed; a body's solid ones move with its body,
+  // and one not yet placed is placed where it is then.
+  if (c.object_) list(movedColliders_, c, &Collider::movedSlot_);
+}
 void PhysicsWorld::noteWritten(Collider& c) { list(writtenColliders_, c, &Collider::writtenSlot_); }
 void PhysicsWorld::noteWritten(RigidBody& b) { list(writtenBodies_, b, &RigidBody::writtenSlot_); }
 
@@ -453,7 +457,6 @@ void PhysicsWorld::removeBody(RigidBody& b) {
   if (b.sweeping_) std::erase(sweeping_, &b);
   b.sweeping_ = false;
   leaveSlot(bodies_, b, bodyGaps_);
-  if (bodyGaps_ == 0) renumberLive();  // the list of bodies closed up
   // Its colliders go to the next body up, or become static (listed aside in a kept buffer: detaching
   // changes the body's lists).
   std::vector<Collider*> owned = std::exchange(handing_, {});
@@ -475,8 +478,10 @@ void PhysicsWorld::refreshBody(RigidBody& b) {
 
 void PhysicsWorld::adoptColliders(GameObject& o) {
   for (const auto& behaviour : o.behaviours()) {
-    // A body below may now be drawn under a body that blends its drawn pose: it is looked at again.
-    if (auto* below = dynamic_cast<RigidBody*>(behaviour.get()); below && below != gathering_) noteAwake(*below);
+    // A body below, if it has settled, is now drawn under a body that blends its drawn pose: it is looked
+    // at again. (Nothing has settled while nothing sleeps, as while a level loads.)
+    if (anyAsleep_)
+      if (auto* below = dynamic_cast<RigidBody*>(behaviour.get()); below && below != gathering_) noteAwake(*below);
     auto* c = dynamic_cast<Collider*>(behaviour.get());
     if (!c || !c->registered_) continue;
     if (!o.activeInHierarchy()) {
@@ -653,8 +658,7 @@ void PhysicsWorld::step(float dt) {
   for (std::size_t i = 0; i < hooks_.size(); ++i) hooks_[i].hook->beforeStep(*this, dt);
   // A body off the live list sleeps and has settled: all of this would leave it as it is.
   gatherLive();
-  for (const LiveBody& l : live_) {
-    RigidBody* b = l.body;
+  for (RigidBody* b : live_) {
     if (!b) continue;
     b->stepped_ = !b->isKinematic;
     b->stepFromPosition_ = b->lastPosition_;
@@ -778,8 +782,7 @@ void PhysicsWorld::poseCollider(Collider& c) {
 void PhysicsWorld::writeBack() {
   gatherLive();  // with the bodies Bullet woke in this step
   std::size_t awake = 0;
-  for (const LiveBody& l : live_) {
-    RigidBody* b = l.body;
+  for (RigidBody* b : live_) {
     if (!b || !b->body_->isActive()) continue;  // asleep: where it was
     ++awake;
     if (b->isKinematic) continue;
@@ -801,14 +804,16 @@ void PhysicsWorld::writeBack() {
 void PhysicsWorld::blendDrawnPoses(float alpha) {
   gatherLive();
   std::size_t kept = 0;
-  for (const LiveBody& l : live_) {
-    RigidBody* b = l.body;
+  for (RigidBody* b : live_) {
     if (!b) continue;
     blendDrawnPose(*b, alpha);
-    if (settled(*b))
-      b->live_ = false;
-    else
-      live_[kept++] = l;
+    if (!b->body_->isActive() && settled(*b)) {
+      b->liveSlot_ = kNotListed;
+      b->body_->setMotionState(&b->awakeWatch_);  // from now on Bullet says when it wakes the body
+      continue;
+    }
+    b->liveSlot_ = kept;
+    live_[kept++] = b;
   }
   live_.resize(kept);
 }
@@ -833,8 +838,7 @@ void PhysicsWorld::blendDrawnPose(RigidBody& b, float alpha) {
 // --- the live list ---
 
 void PhysicsWorld::noteAwake(RigidBody& b) {
-  if (b.live_ || !b.registered_) return;
-  b.live_ = true;
+  if (!b.registered_ || b.liveSlot_ != kNotListed) return;
   list(waking_, b, &RigidBody::wakingSlot_);
 }
 
@@ -844,41 +848,38 @@ void PhysicsWorld::gatherLive() {
   if (waking_.empty()) return;
   wokenScratch_.clear();
   takeListed(waking_, &RigidBody::wakingSlot_, wokenScratch_);
-  std::sort(wokenScratch_.begin(), wokenScratch_.end(),
-            [](const RigidBody* x, const RigidBody* y) { return x->slot_ < y->slot_; });
+  auto bySlot = [](const RigidBody* x, const RigidBody* y) { return x->slot_ < y->slot_; };
+  // A scene loading wakes its bodies in order.
+  if (!std::is_sorted(wokenScratch_.begin(), wokenScratch_.end(), bySlot))
+    std::sort(wokenScratch_.begin(), wokenScratch_.end(), bySlot);
   liveScratch_.clear();
+  auto keep = [&](RigidBody* b) {
+    b->liveSlot_ = liveScratch_.size();
+    liveScratch_.push_back(b);
+  };
   auto live = live_.begin();
   for (RigidBody* b : wokenScratch_) {
-    for (; live != live_.end() && live->slot < b->slot_; ++live)
-      if (live->body) liveScratch_.push_back(*live);
-    liveScratch_.push_back({b->slot_, b});
+    for (; live != live_.end() && (!*live || (*live)->slot_ < b->slot_); ++live)
+      if (*live) keep(*live);
+    b->body_->setMotionState(nullptr);  // on the list, it is looked at anyway
+    keep(b);
   }
   for (; live != live_.end(); ++live)
-    if (live->body) liveScratch_.push_back(*live);
+    if (*live) keep(*live);
   live_.swap(liveScratch_);
 }
 
 void PhysicsWorld::leaveLive(RigidBody& b) {
-  if (!b.live_) return;
-  b.live_ = false;
-  if (b.wakingSlot_ != kNotListed) {
-    unlist(waking_, b, &RigidBody::wakingSlot_);
-    return;
-  }
-  auto at = std::lower_bound(live_.begin(), live_.end(), b.slot_,
-                             [](const LiveBody& l, std::size_t slot) { return l.slot < slot; });
-  if (at != live_.end() && at->body == &b) at->body = nullptr;
-}
-
-void PhysicsWorld::renumberLive() {
-  std::erase_if(live_, [](const LiveBody& l) { return !l.body; });
-  for (LiveBody& l : live_) l.slot = l.body->slot_;
+  unlist(waking_, b, &RigidBody::wakingSlot_);
+  if (b.liveSlot_ == kNotListed) return;
+  live_[b.liveSlot_] = nullptr;
+  b.liveSlot_ = kNotListed;
 }
 
 // Whether the next steps and frames would do nothing to the body until something wakes or moves it: it
 // sleeps, is marked so for Bullet, stands where it stood before the last step and is drawn there.
 bool PhysicsWorld::settled(const RigidBody& b) const {
-  if (b.body_->isActive() || b.body_->getUserIndex2() == 0) return false;
+  if (b.body_->isActive() || b.body_->getUserIndex2() == 0) return false;  // awake, or asleep since this step
   if (b.movedSlot_ != kNotListed || b.writtenSlot_ != kNotListed || b.sweeping_) return false;
   for (const Collider* f : b.followers_)
     if (f->object_->getUserIndex2() == 0) return false;

@@ -182,7 +182,6 @@ class PhysicsWorld : public System {
   void blendDrawnPose(RigidBody& b, float alpha);
   void gatherLive();
   void leaveLive(RigidBody& b);
-  void renumberLive();
   bool settled(const RigidBody& b) const;
   void collectPairs(std::vector<Pair>& out);
   // Notes in the object (its second user index) whether Bullet will pass it over in this step: asleep.
@@ -215,15 +214,11 @@ class PhysicsWorld : public System {
   std::vector<RigidBody*> bodies_;
   std::size_t colliderGaps_ = 0, bodyGaps_ = 0;
   std::size_t bodyCount_ = 0;  // registered bodies
-  // The bodies that are awake, or asleep but not yet settled, in registration order (`slot` is the
-  // body's index in bodies_; a null where one left). Every other body sleeps and nothing about it changes
-  // from step to step, so the steps and frames look at these only. Bodies woken or moved since the list
-  // was last read wait in waking_ (a null where one left).
-  struct LiveBody {
-    std::size_t slot;
-    RigidBody* body;
-  };
-  std::vector<LiveBody> live_, liveScratch_;
+  // The bodies that are awake, or asleep but not yet settled, in registration order (a null where one
+  // left). Every other body sleeps and nothing about it changes from step to step, so the steps and frames
+  // look at these only. Bodies woken or moved since the list was last read wait in waking_ (a null where
+  // one left).
+  std::vector<RigidBody*> live_, liveScratch_;
   std::vector<RigidBody*> waking_, wokenScratch_;
   // What moved since it was last looked at (a null where one left), and kinematic bodies on their way
   // through a move: the steps re-pose these instead of checking everything.

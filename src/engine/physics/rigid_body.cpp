@@ -2,7 +2,6 @@
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
-#include <LinearMath/btMotionState.h>
 
 #include "engine/core/world.h"
 #include "engine/physics/bullet_convert.h"
@@ -10,20 +9,9 @@
 
 namespace engine {
 
-// Bullet calls a body's motion state after each step it was awake in, and only then: that is how the
-// physics world hears of bodies Bullet woke (a crate knocked by the car) without looking at the sleeping
-// ones. It only listens: the body's own transform stands, and the world reads poses itself.
-class RigidBody::AwakeWatch : public btMotionState {
- public:
-  explicit AwakeWatch(RigidBody& owner) : owner_(owner) {}
-  void getWorldTransform(btTransform&) const override {}
-  void setWorldTransform(const btTransform&) override {
-    if (owner_.in_) owner_.in_->noteAwake(owner_);
-  }
-
- private:
-  RigidBody& owner_;
-};
+void RigidBody::AwakeWatch::setWorldTransform(const btTransform&) {
+  if (owner_.in_) owner_.in_->noteAwake(owner_);
+}
 
 RigidBody::RigidBody() {
   link_.body = this;
@@ -31,8 +19,6 @@ RigidBody::RigidBody() {
   btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, compound_.get());
   body_ = std::make_unique<btRigidBody>(info);
   body_->setUserPointer(&link_);
-  awakeWatch_ = std::make_unique<AwakeWatch>(*this);
-  body_->setMotionState(awakeWatch_.get());
 }
 
 RigidBody::~RigidBody() = default;

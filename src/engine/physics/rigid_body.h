@@ -1,4 +1,6 @@
 #pragma once
+#include <LinearMath/btMotionState.h>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -58,8 +60,18 @@ class RigidBody : public Behaviour, private TransformWatcher, private SettingOwn
   void transformChanged() override;
   void settingWritten() override;
 
-  // Tells the physics world of each step Bullet leaves the body awake after (see the .cpp).
-  class AwakeWatch;
+  // Bullet calls a body's motion state after each step it was awake in, and only then: a body that has
+  // settled asleep gets this one, so that the physics world hears when Bullet wakes it (a crate knocked by
+  // the car) without looking at the sleeping ones. It only listens: the body's own transform stands.
+  class AwakeWatch : public btMotionState {
+   public:
+    explicit AwakeWatch(RigidBody& owner) : owner_(owner) {}
+    void getWorldTransform(btTransform&) const override {}
+    void setWorldTransform(const btTransform&) override;
+
+   private:
+    RigidBody& owner_;
+  };
   // Wakes the body in Bullet and tells the physics world, which keeps a list of the awake ones.
   void wake();
 
@@ -69,10 +81,10 @@ class RigidBody : public Behaviour, private TransformWatcher, private SettingOwn
   std::size_t movedSlot_ = kNotListed;    // index in the physics world's list of what moved
   std::size_t writtenSlot_ = kNotListed;  // index in its list of what had settings written
   bool sweeping_ = false;                 // listed among the kinematic bodies on their way (or moved this frame)
-  bool live_ = false;                     // in the physics world's lists of bodies awake or settling
+  std::size_t liveSlot_ = kNotListed;     // index in the physics world's list of bodies awake or settling
   std::size_t wakingSlot_ = kNotListed;   // index in its list of bodies woken since the list was last read
   std::unique_ptr<btCompoundShape> compound_;
-  std::unique_ptr<AwakeWatch> awakeWatch_;
+  AwakeWatch awakeWatch_{*this};
   std::unique_ptr<btRigidBody> body_;
   std::vector<Collider*> solids_;     // compound children, in order
   std::vector<Collider*> followers_;  // trigger colliders of the body, each its own Bullet object
