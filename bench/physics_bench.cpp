@@ -187,12 +187,15 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep_Engine)->Unit(benchmark::kMicrosecond);
 
 // The same Bullet world, its steps paced as the engine paces them, without our layer: the traffic is put
-// where it is at each step's time (as the engine spreads a frame's move over its steps).
+// where it is at each step's time (as the engine spreads a frame's move over its steps), and the player's
+// vehicle is kept awake while its throttle is held, as any program driving a Bullet vehicle keeps it
+// (without that it falls asleep here and this would step a smaller world than the engine does).
 void BM_PhysicsStep_RawBullet(benchmark::State& state) {
   Level level(kCrates);
   btDiscreteDynamicsWorld& bw = level.physics->bullet();
   std::vector<btRigidBody*> cars;
   for (GameObject* c : level.cars) cars.push_back(c->getBehaviour<RigidBody>()->bulletBody());
+  btRigidBody* vehicle = level.vehicle->getBehaviour<RigidBody>()->bulletBody();
   double accumulator = 0.0;
   double stepTime = level.t;
   for (auto _ : state) {
@@ -204,6 +207,7 @@ void BM_PhysicsStep_RawBullet(benchmark::State& state) {
         cars[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
         cars[i]->activate(true);
       }
+      vehicle->activate(true);
       bw.stepSimulation(kStep, 0, kStep);
       accumulator -= kStep;
     }

@@ -289,6 +289,7 @@ void PhysicsWorld::refreshCollider(Collider& c) {
 }
 
 void PhysicsWorld::placeCollider(Collider& c) {
+  dozingChanged_ = true;  // its pairs are sorted out again with the Bullet object it is in now
   const GameObject& obj = c.gameObject();
   c.appliedTrigger_ = c.isTrigger;
   c.appliedCenter_ = c.center;
@@ -388,6 +389,7 @@ void PhysicsWorld::placeWaiting() {
 }
 
 void PhysicsWorld::detachCollider(Collider& c) {
+  dozingChanged_ = true;
   if (!waiting_.empty()) std::erase(waiting_, &c);
   if (c.inCompound_ && c.body_) {
     RigidBody& body = *c.body_;
@@ -861,22 +863,19 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& out) {
   std::sort(out.begin(), out.end(),
             [](const Pair& x, const Pair& y) { return x < y || (!(y < x) && x.seen < y.seen); });
   out.erase(std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.sameAs(y); }), out.end());
-  // Bullet did not look at pairs whose two sides both slept: what it found before stands, and so do the
-  // pairs made from it (both lists are sorted; one merge).
-  carried_.clear();
-  auto dozing = [](const Collider& c) {
-    const btCollisionObject* o = bulletObjectOf(c);
-    return o && o->getUserIndex2() != 0;
-  };
-  for (const Pair& p : pairs_)
-    if (dozing(*p.a) && dozing(*p.b)) carried_.push_back(p);
-  if (carried_.empty()) return;
-  merged_.clear();
-  std::merge(out.begin(), out.end(), carried_.begin(), carried_.end(), std::back_inserter(merged_));
-  out.swap(merged_);
 }
 
-void PhysicsWorld::markDozing(btCollisionObject& o) { o.setUserIndex2(o.isActive() ? 0 : 1); }
+void PhysicsWorld::markDozing(btCollisionObject& o) {
+  const int dozing = o.isActive() ? 0 : 1;
+  if (o.getUserIndex2() == dozing) return;
+  o.setUserIndex2(dozing);
+  dozingChanged_ = true;
+}
+
+bool PhysicsWorld::dozing(const Collider& c) {
+  const btCollisionObject* o = bulletObjectOf(c);
+  return o && o->getUserIndex2() != 0;
+}
 
 const btCollisionObject* PhysicsWorld::bulletObjectOf(const Collider& c) {
   if (c.object_) return c.object_.get();
@@ -888,7 +887,9 @@ void PhysicsWorld::dropForgottenPairs() {
   if (forgotten_.empty()) return;
   std::sort(forgotten_.begin(), forgotten_.end());
   auto gone = [&](std::uint64_t serial) { return std::binary_search(forgotten_.begin(), forgotten_.end(), serial); };
-  std::erase_if(pairs_, [&](const Pair& p) { return gone(p.sa) || gone(p.sb); });
+  auto leaving = [&](const Pair& p) { return gone(p.sa) || gone(p.sb); };
+  std::erase_if(awakePairs_, leaving);
+  std::erase_if(restingPairs_, leaving);
   forgotten_.clear();
 }
 
@@ -939,11 +940,35 @@ void PhysicsWorld::notify(EventKind kind, Collider& own, Collider& other, const 
   targets_ = std::move(targets);
 }
 
-void PhysicsWorld::deliver(const std::vector<Pair>& current) {
-  // The last step's pairs move aside into a kept buffer, so that a steady step allocates nothing.
-  previousPairs_.swap(pairs_);
-  pairs_.assign(current.begin(), current.end());
-  const std::vector<Pair>& previous = previousPairs_;
+// Bullet did not look at pairs whose two sides both slept: what it found before stands. Those pairs are kept
+// apart from the ones found this step; while no side of any pair has fallen asleep or woken, they stay as
+// they are and only the pairs found are compared, so a world at rest costs what moves in it.
+void PhysicsWorld::deliver(std::vector<Pair>& found) {
+  // The last step's pairs move aside into kept buffers, so that a steady step allocates nothing.
+  previousPairs_.swap(awakePairs_);
+  awakePairs_.swap(found);
+  const std::vector<Pair>* previous = &previousPairs_;
+  const std::vector<Pair>* current = &awakePairs_;
+  if (dozingChanged_) {
+    // Something fell asleep or woke (or came or went): which pairs are carried is worked out again.
+    dozingChanged_ = false;
+    mergedPrevious_.resize(previousPairs_.size() + restingPairs_.size());
+    std::merge(previousPairs_.begin(), previousPairs_.end(), restingPairs_.begin(), restingPairs_.end(),
+               mergedPrevious_.begin());
+    restingPairs_.clear();
+    for (const Pair& p : mergedPrevious_)
+      if (dozing(*p.a) && dozing(*p.b)) restingPairs_.push_back(p);
+    mergedCurrent_.resize(awakePairs_.size() + restingPairs_.size());
+    std::merge(awakePairs_.begin(), awakePairs_.end(), restingPairs_.begin(), restingPairs_.end(),
+               mergedCurrent_.begin());
+    previous = &mergedPrevious_;
+    current = &mergedCurrent_;
+  }
+  sendChanges(*previous, *current);
+}
+
+// The events between two sorted lists of pairs.
+void PhysicsWorld::sendChanges(const std::vector<Pair>& previous, const std::vector<Pair>& current) {
   auto event = [](EventKind kind, const Pair& p) {
     return Event{kind, p.a->handle(), p.b->handle(), p.point, p.normalOnB};
   };

@@ -186,7 +186,7 @@ class PhysicsWorld : public System {
   void blendDrawnPoses(float alpha);
   void collectPairs(std::vector<Pair>& out);
   // Notes in the object (its second user index) whether Bullet will pass it over in this step: asleep.
-  static void markDozing(btCollisionObject& o);
+  void markDozing(btCollisionObject& o);
   static const btCollisionObject* bulletObjectOf(const Collider& c);
   enum class EventKind { CollisionEnter, TriggerEnter, TriggerLeave };
   // Callbacks may take colliders out of the world or destroy them: events hold handles.
@@ -195,7 +195,11 @@ class PhysicsWorld : public System {
     Handle<Behaviour> a, b;
     glm::vec3 point, normalOnB;
   };
-  void deliver(const std::vector<Pair>& current);
+  // Takes the pairs found in this step (sorted; `found` is left with a spare buffer).
+  void deliver(std::vector<Pair>& found);
+  void sendChanges(const std::vector<Pair>& previous, const std::vector<Pair>& current);
+  // Whether the collider's Bullet object was passed over in this step (see markDozing).
+  static bool dozing(const Collider& c);
   void notify(EventKind kind, Collider& own, Collider& other, const glm::vec3& point, const glm::vec3& normal);
   void dropForgottenPairs();
 
@@ -234,9 +238,13 @@ class PhysicsWorld : public System {
   std::vector<Hook> hooks_;
   // Type-erased so the world needs no header of what it keeps; destroyed before the Bullet world.
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> shared_;
-  std::vector<Pair> pairs_;          // overlaps of the last step, sorted
+  // The overlaps of the last step, sorted, in two parts: those Bullet found (a side was awake), and those
+  // both sides of which slept, carried from before. The carried ones are sorted out again only after a
+  // side of some pair fell asleep or woke, or a collider came or went.
+  std::vector<Pair> awakePairs_, restingPairs_;
+  bool dozingChanged_ = true;
   std::vector<Pair> previousPairs_;  // the step before, while its events are sent
-  std::vector<Pair> scratch_, carried_, merged_;
+  std::vector<Pair> scratch_, mergedPrevious_, mergedCurrent_;
   // Kept from step to step so that events, and bodies leaving, allocate nothing once they have grown.
   std::vector<Event> events_, began_;
   std::vector<Handle<Behaviour>> targets_;
