@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <utility>
 
 #include "engine/core/debug_draw.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 #include "traffic/look_ray.h"
 
 namespace traffic {
@@ -28,6 +32,9 @@ constexpr double kProbeSeconds = 0.1;
 // ... and only while the car keeps its heading (within a degree) and its line.
 constexpr float kProbeHeadingCos = 0.99985f;
 constexpr float kProbeDrift = 0.05f;
+// Room round the rays for the heading and drift above over a probe's length (a degree over 16 units is
+// about 0.3).
+constexpr float kCorridorSlack = 0.5f;
 }  // namespace
 
 void LookAheadCar::start() {
@@ -94,17 +101,39 @@ void LookAheadCar::rayCastFunction() {
     }
 }
 
-bool LookAheadCar::probeHolds(const glm::vec3& direction, bool drawing) const {
+bool LookAheadCar::probeHolds(const glm::vec3& direction, bool drawing) {
   if (!probe_.taken || (drawing && !probe_.sides)) return false;
-  const engine::GameTime& time = world().time();
-  if (time.frame - probe_.frame >= kProbeFrames || time.gameTime - probe_.gameTime > kProbeSeconds) return false;
   // Something switched on or off may stand in a ray now, or a hit's collider may be gone.
   if (world().hierarchyChanges() != probe_.hierarchy) return false;
   if (glm::dot(direction, probe_.direction) < kProbeHeadingCos) return false;
   const glm::vec3 moved = position_ - probe_.from;
   const float along = glm::dot(moved, probe_.direction);
   const glm::vec3 aside = moved - along * probe_.direction;
-  return along >= 0.0f && along < probe_.reach && glm::dot(aside, aside) <= kProbeDrift * kProbeDrift;
+  if (!(along >= 0.0f && along < probe_.reach && glm::dot(aside, aside) <= kProbeDrift * kProbeDrift)) return false;
+  const engine::GameTime& time = world().time();
+  if (time.frame - probe_.frame < kProbeFrames && time.gameTime - probe_.gameTime <= kProbeSeconds) return true;
+  if (!nothingMayHaveChanged()) return false;
+  probe_.frame = time.frame;
+  probe_.gameTime = time.gameTime;
+  return true;
+}
+
+// Whether a new probe taken now could only see what this one saw: it met nothing that moves, the fixed
+// world has not changed, and nothing that may move is near any ray the car casts while the probe holds.
+bool LookAheadCar::nothingMayHaveChanged() {
+  engine::PhysicsWorld* physics = physics_.get(world());
+  if (probe_.metMover || !physics || physics->fixedChanges() != probe_.fixed) return false;
+  // From the rays' starts to as far as the car may drive on and still look, and aside by what a degree of
+  // heading and the drift allow over that length.
+  const float far = kRayLength + kProbeMargin + probe_.reach;
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (const glm::vec3& offset : {kRayA, kRayB, kRayC}) {
+    const glm::vec3 start = probe_.from + offset, end = start + probe_.direction * far;
+    lo = glm::min(lo, glm::min(start, end));
+    hi = glm::max(hi, glm::max(start, end));
+  }
+  const glm::vec3 slack(kCorridorSlack);
+  return !physics->mayBeMovingIn(lo - slack, hi + slack, gameObject().getBehaviour<engine::RigidBody>());
 }
 
 void LookAheadCar::takeProbe(const glm::vec3& direction, bool drawing) {
@@ -115,6 +144,8 @@ void LookAheadCar::takeProbe(const glm::vec3& direction, bool drawing) {
   probe_.frame = time.frame;
   probe_.gameTime = time.gameTime;
   probe_.hierarchy = world().hierarchyChanges();
+  const engine::PhysicsWorld* physics = physics_.get(world());
+  probe_.fixed = physics ? physics->fixedChanges() : 0;
   probe_.a.reset();
   probe_.b.reset();
   float reach = castRay(position_ + kRayC, direction, probe_.c);
@@ -126,6 +157,9 @@ void LookAheadCar::takeProbe(const glm::vec3& direction, bool drawing) {
     reach = std::min(reach, castRay(position_ + kRayB, direction, probe_.b));
   }
   probe_.reach = reach;
+  probe_.metMover = false;
+  for (const auto* seen : {&probe_.a, &probe_.b, &probe_.c})
+    if (*seen && (*seen)->collider && (*seen)->collider->attachedBody()) probe_.metMover = true;
 }
 
 float LookAheadCar::castRay(const glm::vec3& origin, const glm::vec3& direction, std::optional<engine::RayHit>& seen) {

@@ -13,7 +13,8 @@
 
 namespace engine {
 class DebugDraw;
-}
+class PhysicsWorld;
+}  // namespace engine
 
 namespace traffic {
 
@@ -24,7 +25,9 @@ namespace traffic {
 // The rays are probed a little farther than they reach, and what a probe saw stands for a few frames
 // while the car drives straight on inside what it saw clear: the fixed world is met exactly where a ray
 // cast every frame would meet it; something that moves across the rays, or changes while nothing is
-// switched on or off, is seen at the latest a few frames later.
+// switched on or off, is seen at the latest a few frames later. When those frames are up and the probe
+// met nothing that moves, the fixed world is as it was and nothing that may move is near the rays, a new
+// probe would see the same: the probe stands for as long again instead.
 class LookAheadCar : public engine::Behaviour {
  public:
   float accel = 0.8f;  // the speed grows by accel x accel per frame, whatever the frame time
@@ -64,6 +67,8 @@ class LookAheadCar : public engine::Behaviour {
     glm::vec3 from{0.0f}, direction{0.0f};
     float reach = 0.0f;  // how far the car may drive on along `direction` before a ray could meet another thing
     std::uint64_t frame = 0, hierarchy = 0;
+    std::uint64_t fixed = 0;  // the physics world's fixed changes when it was taken
+    bool metMover = false;    // a ray met something with a rigid body, which may move away
     double gameTime = 0.0;
   };
 
@@ -71,7 +76,8 @@ class LookAheadCar : public engine::Behaviour {
   void Accell();
   void Slow();
   void moveForward();
-  bool probeHolds(const glm::vec3& direction, bool drawing) const;
+  bool probeHolds(const glm::vec3& direction, bool drawing);
+  bool nothingMayHaveChanged();
   void takeProbe(const glm::vec3& direction, bool drawing);
   // Casts one ray of the probe into `seen`; returns how far it holds (see Probe::reach).
   float castRay(const glm::vec3& origin, const glm::vec3& direction, std::optional<engine::RayHit>& seen);
@@ -80,6 +86,7 @@ class LookAheadCar : public engine::Behaviour {
   std::optional<engine::RayHit> hit;  // what the ray looked at last met, as applyBrak is given it
   Probe probe_;
   engine::CachedSystem<engine::DebugDraw> debugDraw_;
+  engine::CachedSystem<engine::PhysicsWorld> physics_;
   glm::vec3 position_{0.0f};
   glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   bool turned_ = false;  // Accell turned the car this frame (and then moved it)

@@ -89,22 +89,48 @@ TEST_F(TrafficTest, AParkedObstacleIsMetInTheFrameTheRayFirstReachesIt) {
 }
 
 // What moves across the rays is seen at the latest when the probe ends, six frames on (plus the frame in
-// which physics, stepping every 0.02 s, may not yet have taken the moved collider in).
-TEST_F(TrafficTest, AnObstacleMovedAcrossTheRaysIsSeenWithinSixFrames) {
+// which physics, stepping every 0.02 s, may not yet have taken the moved collider in), however long the
+// probe has stood on a clear road before: a fixed obstacle put there by code, a car driving in from the
+// side, and one parked beside the road that pulls out.
+enum class Crossing { Put, DrivesIn, PullsOut };
+struct CrossingCase {
+  Crossing kind;
+  int after;  // frames past the first 30: the probe's six frames are up at any point of its round
+};
+
+class CrossingTest : public TrafficTest, public ::testing::WithParamInterface<CrossingCase> {};
+
+TEST_P(CrossingTest, AnObstacleComingAcrossTheRaysIsSeenWithinSixFrames) {
+  const Crossing kind = GetParam().kind;
   auto& c = car<TrafficScript>("Car", {0, 0, 0});
   c.waypoints = {point("Ahead", {0, 0, 1000}).handle()};
   GameObject& crossing = block("Crossing", "Trafic", {100, 1, 0}, {4, 2, 1});
-  world.frames(30);
+  if (kind != Crossing::Put) crossing.addBehaviour<RigidBody>().setKinematic(true);
+  world.frames(30 + GetParam().after);
+  if (kind == Crossing::PullsOut) {
+    crossing.transform().setPosition(c.transform().position() + glm::vec3(6, 1, 15));
+    world.frames(60);
+  }
   ASSERT_EQ(c.functionState, 0);
-  crossing.transform().setPosition(c.transform().position() + glm::vec3(0, 1, 5));
+  const glm::vec3 from = crossing.transform().position();
+  const glm::vec3 to = c.transform().position() + glm::vec3(0, 1, kind == Crossing::PullsOut ? 9 : 5);
   int seenAfter = 0;
-  for (int frame = 1; frame <= 10 && !seenAfter; ++frame) {
+  for (int frame = 1; frame <= 12 && !seenAfter; ++frame) {
+    // Driven in over three frames; the fixed one is put there at once.
+    const float share = kind == Crossing::Put ? 1.0f : std::min(1.0f, frame / 3.0f);
+    crossing.transform().setPosition(glm::mix(from, to, share));
     world.frames(1);
     if (c.functionState == 1) seenAfter = frame;
   }
   EXPECT_GE(seenAfter, 1);
-  EXPECT_LE(seenAfter, 7);
+  EXPECT_LE(seenAfter, kind == Crossing::Put ? 7 : 9);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CrossingTest,
+                         ::testing::Values(CrossingCase{Crossing::Put, 0}, CrossingCase{Crossing::Put, 1},
+                                           CrossingCase{Crossing::Put, 2}, CrossingCase{Crossing::Put, 3},
+                                           CrossingCase{Crossing::Put, 4}, CrossingCase{Crossing::Put, 5},
+                                           CrossingCase{Crossing::DrivesIn, 0}, CrossingCase{Crossing::PullsOut, 0}));
 
 struct RayCase {
   const char* name;

@@ -366,6 +366,7 @@ void PhysicsWorld::placeCollider(Collider& c) {
 // step Bullet walks that list several times (boxes to update, islands to build); a town's fixed scenery
 // would be walked each time, though it never moves and is asleep. Moving one updates its box directly.
 void PhysicsWorld::addStatic(btCollisionObject& o) {
+  ++fixedChanges_;
   btVector3 min, max;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
   o.setBroadphaseHandle(broadphase_->createProxy(min, max, o.getCollisionShape()->getShapeType(), &o,
@@ -376,6 +377,7 @@ void PhysicsWorld::addStatic(btCollisionObject& o) {
 void PhysicsWorld::removeStatic(btCollisionObject& o) {
   btBroadphaseProxy* proxy = o.getBroadphaseHandle();
   if (!proxy) return;
+  ++fixedChanges_;
   broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
   broadphase_->destroyProxy(proxy, dispatcher_.get());
   o.setBroadphaseHandle(nullptr);
@@ -766,7 +768,10 @@ void PhysicsWorld::poseCollider(Collider& c) {
     p = {bodyAt.position + turn * (p.position - bodyNow.position), turn * p.rotation};
   }
   if (p.position == c.lastPosition_ && p.rotation == c.lastRotation_) return;
-  if (!body) wakeAround(o);  // what rested on it, or slept inside it, where it was
+  if (!body) {
+    wakeAround(o);  // what rested on it, or slept inside it, where it was
+    ++fixedChanges_;
+  }
   o.setWorldTransform(shapePose(c, p));
   world_->updateSingleAabb(&o);
   c.lastPosition_ = p.position;
@@ -1115,6 +1120,25 @@ float PhysicsWorld::sweepSphereStatic(const glm::vec3& from, const glm::vec3& to
   FixedOnly nearest(a.getOrigin(), b.getOrigin());
   world_->convexSweepTest(&sphere, a, b, nearest);
   return nearest.hasHit() ? std::clamp(nearest.m_closestHitFraction, 0.0f, 1.0f) : 1.0f;
+}
+
+bool PhysicsWorld::mayBeMovingIn(const glm::vec3& min, const glm::vec3& max, const RigidBody* ignore) const {
+  // Bullet keeps boxes that moved in the last steps, and new ones, in its first tree; the rest (what
+  // stands) moves to the second. A box is put back in the first whenever it moves.
+  struct Finds : btDbvt::ICollide {
+    const btCollisionObject* ignore = nullptr;
+    bool found = false;
+    void Process(const btDbvtNode* leaf) override {
+      const auto* proxy = static_cast<const btDbvtProxy*>(leaf->data);
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (o != ignore) found = true;
+    }
+  };
+  Finds finds;
+  if (ignore && ignore->registered_) finds.ignore = ignore->body_.get();
+  const btDbvt& moving = static_cast<const btDbvtBroadphase&>(*broadphase_).m_sets[0];
+  moving.collideTV(moving.m_root, btDbvtVolume::FromMM(bt::toBt(min), bt::toBt(max)), finds);
+  return finds.found;
 }
 
 std::optional<RayHit> PhysicsWorld::rayCast(const glm::vec3& origin, const glm::vec3& direction,

@@ -68,6 +68,14 @@ class PhysicsWorld : public System {
   // nothing is in the way. Triggers and moving things are passed through.
   float sweepSphereStatic(const glm::vec3& from, const glm::vec3& to, float radius) const;
 
+  // For holding on to what a ray saw: whether a collider that may be moving overlaps the world box (one
+  // that moved in the last steps, or came in: Bullet's set of moving broadphase boxes, grown ahead of
+  // them), leaving out the colliders of `ignore`. It may say yes for something standing, never no for
+  // something moving there. What stands and belongs to no body changes only when `fixedChanges` changes.
+  bool mayBeMovingIn(const glm::vec3& min, const glm::vec3& max, const RigidBody* ignore = nullptr) const;
+  // Counts changes of the fixed world: a collider without a body placed, moved, or taken out.
+  std::uint64_t fixedChanges() const { return fixedChanges_; }
+
   glm::vec3 gravity() const;
   // Wakes every body, so that sleeping ones feel the new pull.
   void setGravity(const glm::vec3& g);
@@ -257,6 +265,7 @@ class PhysicsWorld : public System {
   std::vector<Collider*> handing_;
   std::uint64_t nextSerial_ = 1;
   std::uint64_t steps_ = 0;
+  std::uint64_t fixedChanges_ = 0;
   double accumulator_ = 0.0;
   // How far into this frame's kinematic moves the current step ends: 1 outside onPhysics.
   float moveFraction_ = 1.0f;

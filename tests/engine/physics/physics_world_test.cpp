@@ -705,5 +705,45 @@ TEST_F(PhysicsTest, StepHooksRunByOrderThenInTheOrderAddedAndHearOfLeavingBodies
   physics->removeStepHook(late);
 }
 
+// --- what may be moving ---
+
+bool movingNear(PhysicsWorld& p, const GameObject& o, const RigidBody* ignore = nullptr) {
+  const glm::vec3 at = o.transform().position();
+  return p.mayBeMovingIn(at - glm::vec3(1.0f), at + glm::vec3(1.0f), ignore);
+}
+
+// A holder of a ray's result asks whether anything may have moved into it: a body on the move is always
+// reported (its own left out on request), what stands is not once it has stood a few steps, and the fixed
+// world counts its changes.
+TEST_F(PhysicsTest, WhatMayBeMovingIsReportedAndFixedChangesAreCounted) {
+  road();
+  GameObject& wall = box("Wall", {10, 1, 0}, {1, 2, 4});
+  GameObject& car = box("Car", {-10, 0.5f, 0}, {2, 1, 4});
+  RigidBody& carBody = kinematicBody(car);
+  GameObject& crate = ball("Crate", {0, 0.5f, 20}, 0.5f);
+  world.frames(240);  // the crate comes to rest and sleeps; the wall and the car have long stood
+  ASSERT_TRUE(crate.getBehaviour<RigidBody>()->sleeping());
+  EXPECT_FALSE(movingNear(*physics, wall));
+  EXPECT_FALSE(movingNear(*physics, crate));
+  EXPECT_FALSE(movingNear(*physics, car));
+  car.transform().setPosition({-9.9f, 0.5f, 0});
+  world.frames(2);  // as rays do, it sees the world as the last step left it
+  EXPECT_TRUE(movingNear(*physics, car)) << "driven by its transform";
+  EXPECT_FALSE(movingNear(*physics, car, &carBody)) << "its own body is left out";
+
+  const std::uint64_t fixed = physics->fixedChanges();
+  crate.getBehaviour<RigidBody>()->addForce({0, 0, 400});
+  world.frames(2);
+  EXPECT_TRUE(movingNear(*physics, crate)) << "woken and moving";
+  EXPECT_EQ(physics->fixedChanges(), fixed) << "bodies are not the fixed world";
+  wall.transform().setPosition({12, 1, 0});
+  world.frames(1);
+  EXPECT_GT(physics->fixedChanges(), fixed) << "a fixed collider moved by code";
+  const std::uint64_t moved = physics->fixedChanges();
+  wall.setActive(false);
+  world.frames(1);
+  EXPECT_GT(physics->fixedChanges(), moved) << "a fixed collider taken out";
+}
+
 }  // namespace
 }  // namespace physics_test
