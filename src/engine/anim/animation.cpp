@@ -45,7 +45,7 @@ void Animation::lateUpdate() {
     std::size_t call;
   };
   const ClipPlayer::Passed passed = player_.advance(world().time().delta, gameObject(), seen());
-  if (!passed.clip) return;
+  if (!passed.clip || clipEvents.calls.empty()) return;
   std::vector<Due> due;
   const nlohmann::json& times = *clipEventTimes;
   const std::size_t n = std::min(clipEvents.calls.size(), times.is_array() ? times.size() : 0);

@@ -12,11 +12,12 @@ namespace engine {
 // Clip animation of an object and its subtree: named clips from scene data, played by name at a speed
 // per clip, with clip events. Disabled, it holds its pose and fires nothing.
 class Animation : public Behaviour {
+  // What every frame reads sits first, next to the behaviour's own state: a town has hundreds of figures
+  // and most frames only move their clips on.
+  Sight* sight_ = nullptr;
+  SightCheck sightCheck_;
+
  public:
-  // The clip list (format: parseClips in clip.h).
-  JsonValue clips = JsonValue::array();
-  // The clip started whenever the component is enabled and that clip is not already playing ("" for none).
-  std::string playOnAwake;
   // True for limbs and other parts whose pose the game never reads: while no camera may see the sphere
   // of `cullRadius` metres round the object, clip time and events go on but the pose waits.
   bool cullWhenUnseen = false;
@@ -24,7 +25,16 @@ class Animation : public Behaviour {
   // Clip events: call i of `clipEvents` runs when clip `clipEventTimes[i].clip` passes `clipEventTimes[i].time`
   // (seconds of clip time), e.g. [{"clip": "Passenger Pick", "time": 2.5}].
   EventList clipEvents;
-  JsonValue clipEventTimes = JsonValue::array();
+
+ private:
+  ClipPlayer player_;
+
+ public:
+  // The clip list (format: parseClips in clip.h).
+  JsonValue clips = JsonValue::array();
+  // The clip started whenever the component is enabled and that clip is not already playing ("" for none).
+  std::string playOnAwake;
+  JsonValue clipEventTimes = JsonValue::array();  // see clipEvents
 
   // Starts the clip from its beginning; a clip already playing goes on without rewinding. False if unknown.
   bool play(const std::string& clip);
@@ -44,10 +54,6 @@ class Animation : public Behaviour {
 
  private:
   void reload();
-
-  ClipPlayer player_;
-  Sight* sight_ = nullptr;
-  SightCheck sightCheck_;
   bool seen();
 };
 

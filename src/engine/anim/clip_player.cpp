@@ -18,12 +18,17 @@ std::vector<std::string> ClipPlayer::load(const nlohmann::json& data) {
   current_ = -1;
   for (std::size_t i = 0; i < clips_.size(); ++i)
     if (clips_[i].name == playing) current_ = static_cast<int>(i);
-  keepSpeed();
+  keepCurrent();
   return errors;
 }
 
-void ClipPlayer::keepSpeed() {
-  if (current_ >= 0) currentSpeed_ = speed(clips_[current_].name);
+void ClipPlayer::keepCurrent() {
+  if (current_ < 0) return;
+  const Clip& clip = clips_[current_];
+  currentSpeed_ = speed(clip.name);
+  currentLength_ = clip.length;
+  currentEnds_ = clip.wrap == WrapMode::Once || clip.wrap == WrapMode::Clamp || clip.length <= 0.0;
+  currentFinishes_ = clip.wrap == WrapMode::Once || clip.length <= 0.0;
 }
 
 const Clip* ClipPlayer::find(const std::string& name) const {
@@ -39,7 +44,7 @@ bool ClipPlayer::play(const std::string& name) {
       current_ = static_cast<int>(i);
       elapsed_ = 0.0;
       fresh_ = true;
-      keepSpeed();
+      keepCurrent();
       return true;
     }
   return false;
@@ -49,7 +54,7 @@ bool ClipPlayer::isPlaying(const std::string& name) const { return current_ >= 0
 
 void ClipPlayer::setSpeed(const std::string& name, float speed) {
   speeds_[name] = std::max(0.0f, speed);
-  keepSpeed();
+  keepCurrent();
 }
 
 float ClipPlayer::speed(const std::string& name) const {
@@ -78,12 +83,10 @@ ClipPlayer::Passed ClipPlayer::advance(double dt, GameObject& root, bool pose) {
     unposedClip_ = -1;
   }
   if (current_ < 0) return {};
-  const Clip& clip = clips_[current_];
   const double step = dt * currentSpeed_;
   const double from = elapsed_;
   double to = from + step;
-  const bool ends = clip.wrap == WrapMode::Once || clip.wrap == WrapMode::Clamp || clip.length <= 0.0;
-  if (ends) to = std::min(to, clip.length);
+  if (currentEnds_) to = std::min(to, currentLength_);
   // Stopped time (time scale 0 or speed 0) moves nothing and fires nothing; a clip held at its end neither.
   if (step <= 0.0 || (to == from && !fresh_)) {
     if (pose && unposedClip_ == current_) {
@@ -95,7 +98,7 @@ ClipPlayer::Passed ClipPlayer::advance(double dt, GameObject& root, bool pose) {
   const bool inclusive = fresh_;
   elapsed_ = to;
   fresh_ = false;
-  const bool finished = to >= clip.length && (clip.wrap == WrapMode::Once || clip.length <= 0.0);
+  const bool finished = currentFinishes_ && to >= currentLength_;
   // Pose first: an event at the end of a clip sees the final pose.
   if (pose || finished) {
     applyPose(current_, to, root);
@@ -104,8 +107,9 @@ ClipPlayer::Passed ClipPlayer::advance(double dt, GameObject& root, bool pose) {
     unposedClip_ = current_;
     unposedAt_ = to;
   }
+  const Clip* clip = &clips_[current_];
   if (finished) current_ = -1;
-  return {&clip, from, to, inclusive};
+  return {clip, from, to, inclusive};
 }
 
 }  // namespace engine

@@ -43,18 +43,23 @@ class ClipPlayer {
   Passed advance(double dt, GameObject& root, bool pose = true);
 
  private:
-  JsonValue loaded_;
-  std::vector<Clip> clips_;
-  std::map<std::string, float> speeds_;
+  // What every frame's advance reads comes first: the playing clip's speed, length and how it ends are
+  // kept here, so that a frame whose pose waits does not reach into the clip at all.
   int current_ = -1;
   float currentSpeed_ = 1.0f;  // speed() of the playing clip, kept so that a frame needs no lookup by name
-  void keepSpeed();
-  double elapsed_ = 0.0;
-  bool fresh_ = false;  // nothing of the clip has been passed yet: an event at 0 still fires
+  double currentLength_ = 0.0;
+  bool currentEnds_ = false;      // it stops at its end (once) or holds there (clamp)
+  bool currentFinishes_ = false;  // reaching its end stops it
+  bool fresh_ = false;            // nothing of the clip has been passed yet: an event at 0 still fires
   // The pose that waits: clip `unposedClip_` at `unposedAt_` seconds (-1: none waits).
   int unposedClip_ = -1;
+  double elapsed_ = 0.0;
   double unposedAt_ = 0.0;
+  std::vector<Clip> clips_;
+  void keepCurrent();
   void applyPose(int clip, double at, GameObject& root);
+  JsonValue loaded_;
+  std::map<std::string, float> speeds_;
   // The playing clip's track objects, found by path again only after the root's subtree changed.
   std::vector<GameObject*> targets_;
   const GameObject* targetsRoot_ = nullptr;
