@@ -9,7 +9,7 @@
 namespace engine {
 
 GameObject::GameObject(World& world, std::string name)
-    : world_(world), name_(std::move(name)), transform_(*this), anchor_(std::make_shared<Anchor>()) {
+    : transform_(*this), world_(world), name_(std::move(name)), anchor_(std::make_shared<Anchor>()) {
   anchor_->target = this;
 }
 

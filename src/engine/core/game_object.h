@@ -16,7 +16,7 @@ class World;
 struct TypeInfo;
 
 // A named, tagged, activatable node of the scene tree with a transform and behaviours.
-class GameObject {
+class alignas(64) GameObject {
  public:
   GameObject(World& world, std::string name);
   ~GameObject();
@@ -111,6 +111,11 @@ class GameObject {
   void addChildNode(std::unique_ptr<GameObject> child);
   std::unique_ptr<GameObject> detachChildNode(GameObject* child);
 
+  // First, and on one cache line with the transform's stamps (the object starts a line): a move stamps
+  // every transform below it, reading each one's children, and a world pose is read through the parent.
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  Transform transform_;
   World& world_;
   std::string name_;
   std::string tag_ = "Untagged";
@@ -121,10 +126,6 @@ class GameObject {
   bool destroyPending_ = false;
   bool surviveLoads_ = false;
   std::size_t tagSlot_ = 0;  // index in the world's list of its tag
-  // Beside the transform: a move stamps every transform below it, and a world pose is read through the parent.
-  GameObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<GameObject>> children_;
-  Transform transform_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
   std::shared_ptr<Anchor> anchor_;
 };
