@@ -344,6 +344,7 @@ void PhysicsWorld::placeCollider(Collider& c) {
     kinds |= kHasBody;
     if (body->followers_.empty()) followed_.push_back(body);
     body->followers_.push_back(&c);
+    noteAwake(*body);  // the new trigger is marked for Bullet with the body's other objects
   } else {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
   }
