@@ -16,6 +16,7 @@ GameObject::GameObject(World& world, std::string name)
 GameObject::~GameObject() {
   anchor_->target = nullptr;
   // Children first, then behaviours, so that nothing below sees a half-destroyed parent.
+  transform_.childrenGone();
   children_.clear();
   behaviours_.clear();
 }
@@ -66,6 +67,7 @@ GameObject* GameObject::findChild(std::string_view name) const {
 void GameObject::addChildNode(std::unique_ptr<GameObject> child) {
   child->parent_ = this;
   children_.push_back(std::move(child));
+  children_.back()->transform_.joinedParent();
   children_.back()->transform_.touch();  // placed by a new chain of parents
 }
 
@@ -79,6 +81,7 @@ GameObject& GameObject::addChild(std::unique_ptr<GameObject> child) {
 std::unique_ptr<GameObject> GameObject::detachChildNode(GameObject* child) {
   auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
   if (it == children_.end()) return nullptr;
+  child->transform_.leavingParent();
   auto out = std::move(*it);
   children_.erase(it);
   out->parent_ = nullptr;

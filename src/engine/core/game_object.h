@@ -111,11 +111,11 @@ class alignas(64) GameObject {
   void addChildNode(std::unique_ptr<GameObject> child);
   std::unique_ptr<GameObject> detachChildNode(GameObject* child);
 
-  // First, and on one cache line with the transform's stamps (the object starts a line): a move stamps
-  // every transform below it, reading each one's children, and a world pose is read through the parent.
+  // First, and on one cache line with the transform's stamps and the children it stamps (the object
+  // starts a line): a move stamps the transforms below it, and a world pose is read through the parent.
   GameObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<GameObject>> children_;
   Transform transform_;
+  std::vector<std::unique_ptr<GameObject>> children_;
   World& world_;
   std::string name_;
   std::string tag_ = "Untagged";

@@ -20,20 +20,55 @@ void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(math:
 
 void Transform::touch() { stampMoved(owner_.world().nextTransformStamp()); }
 
-// Every move of every moving thing comes through here, once per object below it: kept to the stores.
+// Every move of every moving thing comes through here, once per object below it that is stamped: kept
+// to the stores.
 void Transform::stampMoved(std::uint64_t stamp) {
   latest_ = stamp;
   latestDrawn_ = stamp;
   for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->transformChanged();
-  for (const auto& child : owner_.children()) child->transform().stampMoved(stamp);
+  for (Transform* child : pushed_) child->stampMoved(stamp);
 }
 
 void Transform::stampDrawn(std::uint64_t stamp) {
   latestDrawn_ = stamp;
-  for (const auto& child : owner_.children()) child->transform().stampDrawn(stamp);
+  for (Transform* child : pushed_) child->stampDrawn(stamp);
+}
+
+const Transform& Transform::parentStamps() const { return owner_.parent()->transform(); }
+
+void Transform::joinedParent() {
+  Transform& parent = owner_.parent()->transform();
+  parent.stopPulling();
+  if (owner_.children().empty() && !watchers_) {
+    pulls_ = true;
+  } else {
+    parent.pushed_.push_back(this);
+  }
+}
+
+void Transform::leavingParent() {
+  Transform& parent = owner_.parent()->transform();
+  if (pulls_) {
+    latest_ = latestChange();
+    latestDrawn_ = latestDrawnChange();
+    pulls_ = false;
+  } else {
+    std::erase(parent.pushed_, this);
+  }
+}
+
+// Once stamped, it stays so (also when it loses its children or watchers): only joining a parent makes a
+// transform read its parent's stamps.
+void Transform::stopPulling() {
+  if (!pulls_) return;
+  latest_ = latestChange();
+  latestDrawn_ = latestDrawnChange();
+  pulls_ = false;
+  owner_.parent()->transform().pushed_.push_back(this);
 }
 
 void Transform::watch(TransformWatcher& w) {
+  stopPulling();  // it must hear of its ancestors' moves
   w.nextWatcher_ = watchers_;
   watchers_ = &w;
 }
@@ -116,19 +151,21 @@ glm::quat Transform::drawnRotation() const {
 // Kept by stamp like the matrices: what stands still (route points, stops, waypoints) is read by moving
 // things every frame, and a moving thing reads its own position several times a frame.
 glm::vec3 Transform::position() const {
-  if (positionFor_ != latest_) {
+  const std::uint64_t now = latestChange();
+  if (positionFor_ != now) {
     const Transform* p = parent();
     worldPosition_ = p ? p->transformPoint(localPosition_) : localPosition_;
-    positionFor_ = latest_;
+    positionFor_ = now;
   }
   return worldPosition_;
 }
 
 glm::quat Transform::rotation() const {
-  if (rotationFor_ != latest_) {
+  const std::uint64_t now = latestChange();
+  if (rotationFor_ != now) {
     const Transform* p = parent();
     worldRotation_ = p ? p->rotation() * localRotation_ : localRotation_;
-    rotationFor_ = latest_;
+    rotationFor_ = now;
   }
   return worldRotation_;
 }

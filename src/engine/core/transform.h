@@ -1,7 +1,9 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 namespace engine {
 
@@ -91,9 +93,13 @@ class Transform {
   // The latest change stamp of this transform and its ancestors: unchanged means the world placement is
   // unchanged, so a caller can skip recomputing it. Stamps come from one counter per world; a change is
   // stamped down the subtree when it is made, so reading one costs nothing however deep the object is.
-  std::uint64_t latestChange() const { return latest_; }
+  // A leaf that nothing watches is not stamped: it reads its parent's stamp instead (most of what moves
+  // is such parts: a car's panels and lights, a figure's limbs).
+  std::uint64_t latestChange() const { return pulls_ ? std::max(latest_, parentStamps().latest_) : latest_; }
   // The same, counting changes of drawn poses too: unchanged means drawnToWorld() is unchanged.
-  std::uint64_t latestDrawnChange() const { return latestDrawn_; }
+  std::uint64_t latestDrawnChange() const {
+    return pulls_ ? std::max(latestDrawn_, parentStamps().latestDrawn_) : latestDrawn_;
+  }
   // Marks a change that moves this object and its subtree without a setter (a new parent).
   void touch();
 
@@ -101,7 +107,16 @@ class Transform {
   void watch(TransformWatcher& w);
   void unwatch(TransformWatcher& w);
 
+  // Kept by GameObject as the tree changes: this object was put under a parent, or is about to leave it.
+  void joinedParent();
+  void leavingParent();
+  // The object is going with all its children.
+  void childrenGone() { pushed_.clear(); }
+
  private:
+  const Transform& parentStamps() const;
+  // From reading the parent's stamps to being stamped by it (it gets a child or a watcher).
+  void stopPulling();
   const Transform* parent() const;
   bool drawnHolds() const { return hasDrawn_ && localPosition_ == drawnFor_ && localRotation_ == drawnForRotation_; }
 
@@ -115,8 +130,10 @@ class Transform {
   // matrices after.
   GameObject& owner_;
   TransformWatcher* watchers_ = nullptr;
-  std::uint64_t latest_ = 0;       // newest change of this transform or an ancestor
-  std::uint64_t latestDrawn_ = 0;  // the same, drawn poses included
+  std::uint64_t latest_ = 0;        // newest change of this transform or an ancestor
+  std::uint64_t latestDrawn_ = 0;   // the same, drawn poses included
+  std::vector<Transform*> pushed_;  // the children it stamps: those with children or watchers of their own
+  bool pulls_ = false;              // a leaf, not stamped: its parent's stamps count as its own
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};

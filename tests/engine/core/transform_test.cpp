@@ -103,4 +103,46 @@ TEST(TransformTree, CachedMatricesFollowEveryChangeUpTheChain) {
   expectNear(drawnAt(), {0, -2, 3});
 }
 
+// A leaf that nothing watches is not stamped by its ancestors' moves but reads its parent's stamp; one
+// that gets a watcher or a child of its own is stamped from then on, and one that leaves its parent keeps
+// the stamps it had. In each state a move up the chain shows in the next read and reaches the watchers.
+TEST(TransformTree, LeavesFollowTheirAncestorsWhetherStampedOrNot) {
+  struct Counter : engine::TransformWatcher {
+    int changes = 0;
+    void transformChanged() override { ++changes; }
+  };
+  testsupport::TestWorld w;
+  auto& root = w->createObject("R");
+  auto& mid = w->createObject("M", &root);
+  auto& watched = w->createObject("Watched", &mid);
+  auto& parent = w->createObject("Parent", &mid);
+  auto& leaving = w->createObject("Leaving", &mid);
+  for (auto* o : {&watched, &parent, &leaving}) o->transform().setLocalPosition({0, 0, 1});
+  // Read once while they are plain leaves, so that every later read must see past a kept value.
+  for (auto* o : {&watched, &parent, &leaving}) expectNear(o->transform().position(), {0, 0, 1});
+  Counter counter;
+  watched.transform().watch(counter);
+  auto& child = w->createObject("Child", &parent);
+  child.transform().setLocalPosition({1, 0, 0});
+  const std::uint64_t before = leaving.transform().latestChange();
+  leaving.setParent(nullptr, true);
+  EXPECT_GE(leaving.transform().latestChange(), before) << "stamps never go back";
+
+  root.transform().setLocalPosition({5, 0, 0});
+  EXPECT_EQ(counter.changes, 1) << "the watched leaf hears its grandparent move";
+  expectNear(watched.transform().position(), {5, 0, 1});
+  expectNear(parent.transform().position(), {5, 0, 1});
+  expectNear(child.transform().position(), {6, 0, 1});
+  expectNear(leaving.transform().position(), {0, 0, 1});  // it left before the move
+  mid.transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), vec3(0, 1, 0)));
+  expectNear(child.transform().position(), {6, 0, -1});
+  expectNear(vec3(child.transform().drawnToWorld()[3]), {6, 0, -1});
+  watched.transform().unwatch(counter);
+  child.setParent(nullptr, true);
+  root.transform().setLocalPosition({0, 0, 0});
+  expectNear(parent.transform().position(), {1, 0, 0});  // stamped still, with no child left
+  expectNear(watched.transform().position(), {1, 0, 0});
+  EXPECT_EQ(counter.changes, 2);
+}
+
 }  // namespace
