@@ -111,8 +111,7 @@ void Transform::setDrawnPose(const glm::vec3& worldPosition, const glm::quat& wo
   hasDrawn_ = true;
   drawnPosition_ = worldPosition;
   drawnRotation_ = glm::normalize(worldRotation);
-  drawnFor_ = localPosition_;
-  drawnForRotation_ = localRotation_;
+  drawnFor_ = latestChange();
   stampDrawn(owner_.world().nextTransformStamp());
 }
 

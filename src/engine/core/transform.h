@@ -81,7 +81,8 @@ class Transform {
   // The pose rendering draws, which may trail the simulated one: a body moved by fixed physics steps is
   // drawn blended between its last two steps so it moves smoothly at any frame rate. Game rules read the
   // simulated pose above; only rendering and cameras read these. The drawn pose holds only while the
-  // object stays where it was when the pose was set (code that moves the object wins at once).
+  // object and what it hangs from stay where they were when the pose was set (code that moves either wins
+  // at once).
   void setDrawnPose(const glm::vec3& worldPosition, const glm::quat& worldRotation);
   void clearDrawnPose();
   const glm::mat4& drawnToWorld() const;
@@ -118,7 +119,8 @@ class Transform {
   // From reading the parent's stamps to being stamped by it (it gets a child or a watcher).
   void stopPulling();
   const Transform* parent() const;
-  bool drawnHolds() const { return hasDrawn_ && localPosition_ == drawnFor_ && localRotation_ == drawnForRotation_; }
+  // A drawn pose holds until the object or anything above it moves.
+  bool drawnHolds() const { return hasDrawn_ && latestChange() == drawnFor_; }
 
   // Stamps each transform of the subtree with `stamp` (the newest there is, so it is also the latest):
   // a move tells the watchers and stamps both; a drawn pose stamps only what rendering reads.
@@ -146,8 +148,7 @@ class Transform {
   bool hasDrawn_ = false;
   glm::vec3 drawnPosition_{0.0f};
   glm::quat drawnRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 drawnFor_{0.0f};
-  glm::quat drawnForRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  std::uint64_t drawnFor_ = 0;  // the change stamp the drawn pose was set at
 };
 
 }  // namespace engine

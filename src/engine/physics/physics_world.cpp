@@ -832,6 +832,13 @@ void PhysicsWorld::blendDrawnPose(RigidBody& b, float alpha) {
     return;
   }
   Transform& tr = b.gameObject().transform();
+  // Moved by code (or with what it hangs from) since physics last read it, in a frame without a step: it
+  // is drawn where it was put, not blended between steps from where it was.
+  if (tr.latestChange() != b.seenChange_) {
+    if (b.mayHaveDrawnPose_) tr.clearDrawnPose();
+    b.mayHaveDrawnPose_ = false;
+    return;
+  }
   // At rest the drawn pose is the pose, and stays set until something moves.
   const bool atRest = b.stepFromPosition_ == b.lastPosition_ && b.stepFromRotation_ == b.lastRotation_;
   if (atRest && b.drawnStamp_ == tr.latestDrawnChange()) return;

@@ -111,6 +111,36 @@ TEST_F(PhysicsTest, MovingBodyIsDrawnBlendedBetweenStepsAndAdvancesEveryFrame) {
   EXPECT_EQ(puck.transform().drawnToWorld()[3], glm::vec4(5, 0, 0, 1));
 }
 
+// Put somewhere by code, or carried by what it hangs from, a moving body is drawn there from that frame
+// on, also through a frame that runs no physics step (one in six here), and moves on from there.
+TEST_F(PhysicsTest, ABodyPutElsewhereIsDrawnThereInTheFramesAfter) {
+  physics->setGravity({0, 0, 0});
+  GameObject& holder = world->createObject("Holder");
+  GameObject& puck = ball("Puck", {0, 0, 0}, 0.5f);
+  puck.setParent(&holder, true);
+  world.frames(1);
+  auto& body = *puck.getBehaviour<RigidBody>();
+  for (int phase = 0; phase < 6; ++phase) {
+    SCOPED_TRACE(phase);
+    body.setVelocity({0, 0, 10});
+    world.frames(1);  // five frames a round: each round moves at another point of the steps' rhythm
+    const float step = 10.0f * static_cast<float>(phase + 1);
+    if (phase % 2 == 1) {
+      holder.transform().setPosition(holder.transform().position() + glm::vec3(step, 0, 0));
+    } else {
+      puck.transform().setPosition(puck.transform().position() + glm::vec3(step, 0, 0));
+    }
+    const float x = puck.transform().position().x;
+    EXPECT_NEAR(puck.transform().drawnPosition().x, x, 1e-4f);
+    for (int frame = 0; frame < 3; ++frame) {
+      world.frames(1);
+      EXPECT_NEAR(puck.transform().drawnPosition().x, x, 1e-4f) << "frame " << frame;
+      EXPECT_NEAR(puck.transform().drawnToWorld()[3].x, x, 1e-4f) << "frame " << frame;
+      EXPECT_LE(puck.transform().drawnPosition().z, puck.transform().position().z + 1e-4f);
+    }
+  }
+}
+
 TEST_F(PhysicsTest, CentreOfMassMovesTheBalanceNotTheObject) {
   road();
   GameObject& crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
